@@ -1,0 +1,149 @@
+#pragma once
+// Classes: name, superclass, method table, named instance variables and the
+// process-wide registry by name. A Class is itself an object whose class is
+// its metaclass, so class methods are messages like any other.
+
+#include "objc/Ref.h"
+#include "objc/Selector.h"
+#include "objc/Signature.h"
+#include "objc/Weak.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace objc {
+
+using IMP = void (*)();
+
+struct Method {
+    SEL sel = nullptr;
+    std::atomic<IMP> imp{nullptr};
+    const Signature* signature = nullptr;
+    Class* owner = nullptr;
+};
+
+// A named instance variable bound to a typed C++ member of the class.
+struct Ivar {
+    std::string name;
+    const Signature* type = nullptr;              // tag of the member's type
+    std::function<void*(Object*)> address;        // the member in a given instance
+    // Present for members holding objects (Ref or Weak): read and written as id.
+    std::function<Ref<Object>(Object*)> getObject;
+    std::function<bool(Object*, Object*)> setObject;
+};
+
+struct DispatchCache;
+
+class Class final : public Object {
+public:
+    using Factory = std::function<Object*()>;
+
+    // Defines and registers a class. `factory` builds the C++ object that
+    // backs instances; a class without one uses its nearest ancestor's.
+    // Defining a name twice answers the existing class.
+    static Class* define(std::string_view name, Class* superclass, Factory factory = {});
+
+    const std::string& name() const { return name_; }
+    Class* superclass() const { return superclass_; }
+    Class* metaclass() const { return isa(); }
+    bool isMetaclass() const { return isMeta_; }
+
+    // The platform's class_addMethod: adds only where this class itself
+    // lacks the selector (it may override an inherited one). False when the
+    // class already has it or an argument is null.
+    bool addMethod(SEL sel, IMP imp, const Signature* signature);
+    // Replaces this class's own method, or adds it when the class lacks it
+    // (class_replaceMethod). Answers the previous implementation of this
+    // class itself, or null when it was added.
+    IMP replaceMethod(SEL sel, IMP imp, const Signature* signature);
+
+    // The method this class defines itself, or null.
+    Method* ownMethod(SEL sel) const;
+    // The method an instance answers with, searching superclasses; cached.
+    Method* lookup(SEL sel);
+    bool instancesRespondTo(SEL sel) { return lookup(sel) != nullptr; }
+    bool isSubclassOf(const Class* other) const;
+
+    template <class C, class T>
+    void addIvar(std::string_view ivarName, T C::*member);
+    const Ivar* findIvar(std::string_view ivarName) const;  // here or in a superclass
+
+    // A new instance of this class (alloc): retained once, owned by the Ref.
+    Ref<Object> createInstance();
+
+    // For every class: the method table changed, drop the caches.
+    static void flushAllCaches();
+
+private:
+    Class(std::string_view name, Class* superclass, bool isMeta);
+    Method* resolve(SEL sel) const;
+    Method* insertMethod(SEL sel, IMP imp, const Signature* signature);
+    void addIvarRecord(Ivar ivar);
+
+    std::string name_;
+    Class* superclass_ = nullptr;
+    bool isMeta_ = false;
+    Factory factory_;
+    mutable std::mutex tableLock_;
+    std::vector<std::unique_ptr<Method>> methods_;
+    std::vector<Ivar> ivars_;
+    std::atomic<DispatchCache*> cache_;
+
+    friend struct ClassTable;
+};
+
+// Registry lookups: null for an unknown name.
+Class* objc_getClass(std::string_view name);
+inline Class* NSClassFromString(std::string_view name) { return objc_getClass(name); }
+inline Class* object_getClass(const Object* obj) { return obj ? obj->isa() : nullptr; }
+std::vector<Class*> objc_copyClassList();
+
+template <class T>
+struct IvarObjectAccess {
+    static constexpr bool isObject = false;
+};
+template <class T>
+struct IvarObjectAccess<Ref<T>> {
+    static constexpr bool isObject = true;
+    static Ref<Object> get(Ref<T>& member) { return member; }
+    static bool set(Ref<T>& member, Object* value) {
+        T* typed = dynamic_cast<T*>(value);
+        if (value && !typed) return false;
+        member = Ref<T>(typed);
+        return true;
+    }
+};
+template <class T>
+struct IvarObjectAccess<Weak<T>> {
+    static constexpr bool isObject = true;
+    static Ref<Object> get(Weak<T>& member) { return member.lock(); }
+    static bool set(Weak<T>& member, Object* value) {
+        T* typed = dynamic_cast<T*>(value);
+        if (value && !typed) return false;
+        member = Weak<T>(typed);
+        return true;
+    }
+};
+
+template <class C, class T>
+void Class::addIvar(std::string_view ivarName, T C::*member) {
+    Ivar ivar;
+    ivar.name = std::string(ivarName);
+    ivar.type = signatureOf<T()>();
+    ivar.address = [member](Object* obj) -> void* { return &(static_cast<C*>(obj)->*member); };
+    if constexpr (IvarObjectAccess<T>::isObject) {
+        ivar.getObject = [member](Object* obj) { return IvarObjectAccess<T>::get(static_cast<C*>(obj)->*member); };
+        ivar.setObject = [member](Object* obj, Object* value) {
+            return IvarObjectAccess<T>::set(static_cast<C*>(obj)->*member, value);
+        };
+    }
+    addIvarRecord(std::move(ivar));
+}
+
+} // namespace objc

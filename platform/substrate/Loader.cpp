@@ -1,0 +1,47 @@
+#include "substrate/Loader.h"
+
+#include "foundation/DeviceRoot.h"
+#include "objc/Log.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+namespace substrate {
+
+std::vector<LoadedLibrary> loadDynamicLibraries(const std::filesystem::path& root) {
+    std::filesystem::path folder = root / std::filesystem::path(kDynamicLibrariesPath).relative_path();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 6 && name.ends_with(".dylib") && entry.is_regular_file()) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<LoadedLibrary> loaded;
+    for (const std::string& name : names) {
+        std::string path = (folder / name).string();
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            objc::platformLog("substrate: cannot load " + path + ": " + (why ? why : "unknown error"));
+            continue;
+        }
+        loaded.push_back({name, handle});
+    }
+    return loaded;
+}
+
+void* dlopenDevicePath(const std::string& devicePath, int mode) {
+    std::filesystem::path path = foundation::resolveDevicePath(devicePath);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return nullptr;
+    void* handle = dlopen(path.c_str(), mode);
+    if (!handle) {
+        const char* why = dlerror();
+        objc::platformLog("dlopen: cannot load " + path.string() + ": " + (why ? why : "unknown error"));
+    }
+    return handle;
+}
+
+} // namespace substrate
