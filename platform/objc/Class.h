@@ -73,6 +73,9 @@ public:
     template <class C, class T>
     void addIvar(std::string_view ivarName, T C::*member);
     const Ivar* findIvar(std::string_view ivarName) const;  // here or in a superclass
+    // The instance variables this class declares itself, in declaration
+    // order (a dump walks them to show what a class keeps).
+    std::vector<const Ivar*> ownIvars() const;
 
     // A new instance of this class (alloc): retained once, owned by the Ref.
     Ref<Object> createInstance();
@@ -92,7 +95,7 @@ private:
     Factory factory_;
     mutable std::mutex tableLock_;
     std::vector<std::unique_ptr<Method>> methods_;
-    std::vector<Ivar> ivars_;
+    std::vector<std::unique_ptr<Ivar>> ivars_;  // stable addresses: lookups hand out pointers
     std::atomic<DispatchCache*> cache_;
 
     friend struct ClassTable;

@@ -1,0 +1,126 @@
+#pragma once
+// The simulated home-screen process, as the simulator drives it. One Host
+// is one boot of the host on one device root: it registers the host
+// classes, loads the libraries of the device's DynamicLibraries folder
+// through the substrate loader, builds the lock screen and turns scenario
+// events into the host's own flows (a notification arriving, media
+// starting, a page settling...). Everything runs on the calling thread on
+// virtual time.
+
+#include "objc/Runtime.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+class UIView;
+
+namespace simhost {
+
+// A value as a scenario writes a setting: a boolean, a number or a string
+// (colours are strings "#RRGGBB" or "#RRGGBB:ALPHA", as the settings bundle
+// stores them).
+using SettingValue = std::variant<bool, double, std::string>;
+
+enum class BatteryState { Unknown = 0, Unplugged = 1, Charging = 2, Full = 3 };
+enum class Page { Today, Main };
+enum class TransportButton { Shuffle, Repeat };
+
+// One local notification seen on the default centre since the last take.
+struct PostedNotification {
+    std::string name;
+    objc::Ref<objc::Object> userInfo;  // an NSDictionary, or null
+};
+
+struct BootSettings {
+    double screenWidth = 375, screenHeight = 667, screenScale = 2;
+    std::string clock = "2026-12-18 09:41:00";  // local time
+    std::string timeZone = "UTC";
+    std::string locale = "en_US";
+    bool colorFlowInstalled = false;
+    std::optional<bool> colorFlowLockScreen;  // the peer's preferences entry; unset = absent
+    bool calendarInstalled = false;
+};
+
+class Host {
+public:
+    // Lays nothing out: `deviceRoot` must already hold the device's folders
+    // (see DeviceLayout.h). Sets the platform's device root.
+    explicit Host(std::filesystem::path deviceRoot);
+    ~Host();
+
+    // Before load. The peers' files are written or removed under the root.
+    BootSettings& boot() { return boot_; }
+
+    // Registers the host classes, applies the boot settings, loads every
+    // library of the DynamicLibraries folder (unless `withLibraries` is
+    // false) and shows the lock screen. Answers the library file names loaded.
+    std::vector<std::string> load(bool withLibraries);
+    bool loaded() const { return loaded_; }
+
+    // Settings: the user plist of the settings domain, then the system-wide
+    // change notification, as the settings bundle does.
+    void setSetting(const std::string& key, const SettingValue& value);
+    void unsetSetting(const std::string& key);
+    // Replaces the user settings with a plist file; false when it is not a
+    // readable plist dictionary.
+    bool replaceSettings(const std::filesystem::path& plist);
+
+    void advance(double seconds);
+    void screenOff();
+    void screenOn();
+
+    void notify(const std::string& app, const std::string& title, const std::string& message,
+                const std::optional<std::filesystem::path>& iconPng);
+    void clearNotifications();
+    void expand(int index);  // false-free: an index out of range does nothing
+    void collapse();
+    void swipe(int index);
+
+    void play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork);
+    void pause();
+    void resume();
+    void stop();
+    void setRepeatMode(int mode);   // 0..3
+    void setShuffleMode(int mode);  // 0..1
+    void tap(TransportButton button);
+
+    void settlePage(Page page);
+    void setBattery(double level, BatteryState state);
+    void setLowPowerMode(bool on);
+
+    // ColorFlow 3's lock-screen announcements; colours are "#RRGGBB[:A]".
+    void colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
+                           bool backgroundDark);
+    void colorFlowRevert();
+
+    // The weather library delivers new data (values as strings).
+    void deliverWeather(const std::map<std::string, std::string>& values);
+
+    void showPasscode();
+    void pressDigit(int digit);
+    void releaseDigit(int digit);
+
+    void addWidget(const std::string& title);
+    void longPressWidget(int index);
+
+    // What the dump shows.
+    UIView* window() const;
+    std::vector<objc::Ref<objc::Object>> controllers() const;  // view controllers that own views
+    std::vector<objc::Ref<objc::Object>> objects() const;      // other host objects the module changes
+    std::vector<PostedNotification> takePosted();
+    objc::Ref<objc::Object> runtimeStore() const;  // the module's runtime dictionary, if the module is loaded
+
+private:
+    struct State;
+    std::filesystem::path root_;
+    BootSettings boot_;
+    bool loaded_ = false;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace simhost
