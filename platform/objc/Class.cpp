@@ -3,53 +3,52 @@
 #include "objc/Log.h"
 #include "objc/Message.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace objc {
 
-// An open-addressing table from selector pointer to method, immutable once
-// published: a miss builds a larger copy and swaps it in, so readers on
-// other threads never see a table being written. A null method records that
-// the class does not answer the selector.
-struct DispatchCache {
-    struct Entry {
-        SEL sel;
-        Method* method;
-    };
-    size_t mask = 0;
-    size_t used = 0;
-    std::unique_ptr<Entry[]> entries;
+namespace {
 
-    explicit DispatchCache(size_t capacity) : mask(capacity - 1), entries(new Entry[capacity]()) {}
+DispatchCache* allocateCache(size_t capacity) {
+    size_t bytes = sizeof(DispatchCache) + (capacity - 1) * sizeof(DispatchEntry);
+    auto* cache = static_cast<DispatchCache*>(::operator new(bytes));
+    std::memset(static_cast<void*>(cache), 0, bytes);
+    cache->mask = capacity - 1;
+    return cache;
+}
 
-    static size_t slotFor(SEL sel, size_t mask) { return (reinterpret_cast<uintptr_t>(sel) >> 4) & mask; }
-
-    const Entry* find(SEL sel) const {
-        for (size_t i = slotFor(sel, mask);; i = (i + 1) & mask) {
-            const Entry& entry = entries[i];
-            if (entry.sel == sel) return &entry;
-            if (!entry.sel) return nullptr;
+void insertEntry(DispatchCache* cache, const DispatchEntry& entry) {
+    for (size_t i = DispatchCache::slotFor(entry.sel, cache->mask);; i = (i + 1) & cache->mask) {
+        if (!cache->entries[i].sel) {
+            cache->entries[i] = entry;
+            ++cache->used;
+            return;
         }
     }
+}
 
-    void insert(SEL sel, Method* method) {
-        for (size_t i = slotFor(sel, mask);; i = (i + 1) & mask) {
-            if (!entries[i].sel) {
-                entries[i] = {sel, method};
-                ++used;
-                return;
-            }
-        }
+const DispatchEntry* findEntry(const DispatchCache* cache, SEL sel) {
+    for (size_t i = DispatchCache::slotFor(sel, cache->mask);; i = (i + 1) & cache->mask) {
+        if (cache->entries[i].sel == sel) return &cache->entries[i];
+        if (!cache->entries[i].sel) return nullptr;
     }
+}
+
+struct CacheDeleter {
+    void operator()(DispatchCache* cache) const { ::operator delete(cache); }
 };
+
+} // namespace
 
 struct ClassTable {
     std::mutex lock;
     std::map<std::string, Class*, std::less<>> byName;
     // Replaced caches stay alive: a reader on another thread may still be
     // probing one. Caches change only while classes are set up and hooked.
-    std::vector<std::unique_ptr<DispatchCache>> retiredCaches;
-    DispatchCache empty{1};
+    std::vector<std::unique_ptr<DispatchCache, CacheDeleter>> retiredCaches;
+    DispatchCache* empty = allocateCache(1);
 
     static ClassTable& shared() {
         static ClassTable* table = new ClassTable;
@@ -58,7 +57,7 @@ struct ClassTable {
 };
 
 Class::Class(std::string_view name, Class* superclass, bool isMeta)
-    : name_(name), superclass_(superclass), isMeta_(isMeta), cache_(&ClassTable::shared().empty) {
+    : name_(name), superclass_(superclass), isMeta_(isMeta), cache_(ClassTable::shared().empty) {
     makeImmortal();
 }
 
@@ -106,33 +105,45 @@ Method* Class::resolve(SEL sel) const {
     return nullptr;
 }
 
-Method* Class::lookup(SEL sel) {
-    DispatchCache* cache = cache_.load(std::memory_order_acquire);
-    if (const DispatchCache::Entry* entry = cache->find(sel)) return entry->method;
-
+const DispatchEntry* Class::fillCache(SEL sel) {
     Method* method = resolve(sel);
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);
     DispatchCache* current = cache_.load(std::memory_order_acquire);
-    if (current->find(sel)) return method;
-    size_t capacity = current->mask + 1;
+    if (const DispatchEntry* entry = findEntry(current, sel)) return entry;
+    size_t capacity = std::max<size_t>(16, current->mask + 1);
     while ((current->used + 1) * 2 > capacity) capacity *= 2;
-    if (capacity < 16) capacity = 16;
-    auto grown = std::make_unique<DispatchCache>(capacity);
+    DispatchCache* grown = allocateCache(capacity);
     for (size_t i = 0; i <= current->mask; ++i)
-        if (current->entries[i].sel) grown->insert(current->entries[i].sel, current->entries[i].method);
-    grown->insert(sel, method);
-    cache_.store(grown.get(), std::memory_order_release);
-    table.retiredCaches.push_back(std::move(grown));
-    return method;
+        if (current->entries[i].sel) insertEntry(grown, current->entries[i]);
+    DispatchEntry entry{sel, nullptr, nullptr, method};
+    if (method) {
+        entry.imp = method->imp.load(std::memory_order_acquire);
+        entry.signature = method->signature;
+    }
+    insertEntry(grown, entry);
+    table.retiredCaches.emplace_back(grown);
+    cache_.store(grown, std::memory_order_release);
+    return findEntry(grown, sel);
+}
+
+std::atomic<uint64_t> dispatchEpoch{1};
+
+const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, uint64_t epoch) {
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<InlineCacheRecord>>* records = new std::vector<std::unique_ptr<InlineCacheRecord>>;
+    std::lock_guard guard(lock);
+    records->push_back(std::make_unique<InlineCacheRecord>(InlineCacheRecord{cls, imp, epoch}));
+    return records->back().get();
 }
 
 void Class::flushAllCaches() {
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);
+    dispatchEpoch.fetch_add(1, std::memory_order_acq_rel);
     for (auto& [name, cls] : table.byName) {
-        cls->cache_.store(&table.empty, std::memory_order_release);
-        cls->metaclass()->cache_.store(&table.empty, std::memory_order_release);
+        cls->cache_.store(table.empty, std::memory_order_release);
+        cls->metaclass()->cache_.store(table.empty, std::memory_order_release);
     }
 }
 
@@ -160,7 +171,11 @@ bool Class::addMethod(SEL sel, IMP imp, const Signature* signature) {
 
 IMP Class::replaceMethod(SEL sel, IMP imp, const Signature* signature) {
     if (!sel || !imp) return nullptr;
-    if (Method* existing = ownMethod(sel)) return existing->imp.exchange(imp, std::memory_order_acq_rel);
+    if (Method* existing = ownMethod(sel)) {
+        IMP previous = existing->imp.exchange(imp, std::memory_order_acq_rel);
+        flushAllCaches();  // caches hold copies of implementations
+        return previous;
+    }
     insertMethod(sel, imp, signature);
     return nullptr;
 }

@@ -38,7 +38,41 @@ struct Ivar {
     std::function<bool(Object*, Object*)> setObject;
 };
 
-struct DispatchCache;
+// What a dispatch cache remembers of one selector: the resolved method and
+// copies of its implementation and signature, so a cached send reads one
+// entry. A null method records that the class does not answer the selector.
+struct DispatchEntry {
+    SEL sel;
+    IMP imp;
+    const Signature* signature;
+    Method* method;
+};
+
+// An open-addressing table from selector pointer to entry, immutable once
+// published: a miss builds a larger copy and swaps it in, so readers on
+// other threads never see a table being written.
+struct DispatchCache {
+    size_t mask;
+    size_t used;
+    DispatchEntry entries[1];  // mask + 1 of them, allocated with the header
+
+    static size_t slotFor(SEL sel, size_t mask) { return (reinterpret_cast<uintptr_t>(sel) >> 4) & mask; }
+};
+
+// Bumped whenever a method table changes; inline caches of message sites
+// remember the epoch they were filled in.
+extern std::atomic<uint64_t> dispatchEpoch;
+
+// What one message site last dispatched to: the receiver's class and the
+// implementation it answered with. Immutable once published.
+struct InlineCacheRecord {
+    Class* cls;
+    IMP imp;
+    uint64_t epoch;
+};
+// A new record for the lifetime of the process (sites refill rarely: on a
+// new receiver class before they turn polymorphic, or after hooking).
+const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, uint64_t epoch);
 
 class Class final : public Object {
 public:
@@ -66,7 +100,16 @@ public:
     // The method this class defines itself, or null.
     Method* ownMethod(SEL sel) const;
     // The method an instance answers with, searching superclasses; cached.
-    Method* lookup(SEL sel);
+    Method* lookup(SEL sel) { return entryFor(sel)->method; }
+    // The cached entry for the selector (its method null when none answers).
+    const DispatchEntry* entryFor(SEL sel) {
+        const DispatchCache* cache = cache_.load(std::memory_order_acquire);
+        for (size_t i = DispatchCache::slotFor(sel, cache->mask);; i = (i + 1) & cache->mask) {
+            const DispatchEntry& entry = cache->entries[i];
+            if (entry.sel == sel) return &entry;
+            if (!entry.sel) return fillCache(sel);
+        }
+    }
     bool instancesRespondTo(SEL sel) { return lookup(sel) != nullptr; }
     bool isSubclassOf(const Class* other) const;
 
@@ -86,6 +129,7 @@ public:
 private:
     Class(std::string_view name, Class* superclass, bool isMeta);
     Method* resolve(SEL sel) const;
+    const DispatchEntry* fillCache(SEL sel);
     Method* insertMethod(SEL sel, IMP imp, const Signature* signature);
     void addIvarRecord(Ivar ivar);
 

@@ -13,6 +13,7 @@
 
 #include "objc/Class.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,15 +29,50 @@ public:
     using Result = R;
     using Imp = R (*)(id, SEL, A...);
 
+    // From a literal: constant-initialised and resolved on first use, so a
+    // message constant is usable from any library's load-time constructor,
+    // whatever order the loader runs static initialisers in.
+    constexpr Message(const char* literal) : name_(literal) {}
+    // From a computed name: resolved at once (the text need not outlive it).
     explicit Message(std::string_view name)
-        : sel_(sel_registerName(name)), signature_(signatureOf<R(A...)>()) {}
+        : name_(nullptr), sel_(sel_registerName(name)), signature_(signatureOf<R(A...)>()) {}
 
-    SEL sel() const { return sel_; }
-    const Signature* signature() const { return signature_; }
+    SEL sel() const {
+        SEL sel = sel_.load(std::memory_order_relaxed);
+        if (!sel) {
+            sel = sel_registerName(name_);
+            sel_.store(sel, std::memory_order_relaxed);
+        }
+        return sel;
+    }
+    const Signature* signature() const {
+        const Signature* signature = signature_.load(std::memory_order_relaxed);
+        if (!signature) {
+            signature = signatureOf<R(A...)>();
+            signature_.store(signature, std::memory_order_relaxed);
+        }
+        return signature;
+    }
+
+    // The implementation this site dispatches to for a receiver of `cls`:
+    // from the site's own one-class cache when it matches, else from the
+    // class's cache (checking the signature), refilling the site's cache
+    // until the site has seen a second class.
+    [[gnu::always_inline]] Imp resolve(Object* receiver, Class* cls) const {
+        const InlineCacheRecord* cached = inlineCache_.load(std::memory_order_acquire);
+        if (cached && cached->cls == cls && cached->epoch == dispatchEpoch.load(std::memory_order_relaxed)) [[likely]]
+            return reinterpret_cast<Imp>(cached->imp);
+        return resolveSlowly(receiver, cls, cached);
+    }
 
 private:
-    SEL sel_;
-    const Signature* signature_;
+    Imp resolveSlowly(Object* receiver, Class* cls, const InlineCacheRecord* cached) const;
+
+    const char* name_;
+    mutable std::atomic<SEL> sel_{nullptr};
+    mutable std::atomic<const Signature*> signature_{nullptr};
+    mutable std::atomic<const InlineCacheRecord*> inlineCache_{nullptr};
+    mutable std::atomic<bool> polymorphic_{false};
 };
 
 [[noreturn]] void fatalUnrecognizedSelector(const Object* receiver, SEL sel);
@@ -51,24 +87,39 @@ R zeroValue() {
 }
 
 template <class R, class... A>
-typename Message<R(A...)>::Imp checkedImp(Object* receiver, Method* method, const Message<R(A...)>& msg) {
-    if (!method) fatalUnrecognizedSelector(receiver, msg.sel());
-    if (method->signature != msg.signature()) fatalSignatureMismatch(receiver, method, msg.signature());
-    return reinterpret_cast<typename Message<R(A...)>::Imp>(method->imp.load(std::memory_order_relaxed));
+typename Message<R(A...)>::Imp checkedImp(Object* receiver, const DispatchEntry* entry, const Message<R(A...)>& msg) {
+    if (!entry->method) [[unlikely]] fatalUnrecognizedSelector(receiver, msg.sel());
+    if (entry->signature != msg.signature()) [[unlikely]] fatalSignatureMismatch(receiver, entry->method, msg.signature());
+    return reinterpret_cast<typename Message<R(A...)>::Imp>(entry->imp);
 }
 
 inline Object* asObject(Object* obj) { return obj; }
+inline Object* asObject(const Object* obj) { return const_cast<Object*>(obj); }
 template <class T>
 Object* asObject(const Ref<T>& ref) { return ref.get(); }
 
 } // namespace detail
 
+template <class R, class... A>
+typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver, Class* cls,
+                                                               const InlineCacheRecord* cached) const {
+    uint64_t epoch = dispatchEpoch.load(std::memory_order_acquire);
+    Imp imp = detail::checkedImp(receiver, cls->entryFor(sel()), *this);
+    if (!polymorphic_.load(std::memory_order_relaxed)) {
+        if (cached && cached->epoch == epoch && cached->cls != cls)
+            polymorphic_.store(true, std::memory_order_relaxed);
+        else
+            inlineCache_.store(newInlineCacheRecord(cls, reinterpret_cast<IMP>(imp), epoch), std::memory_order_release);
+    }
+    return imp;
+}
+
 // [receiver msg:args...]
 template <class Receiver, class R, class... A, class... Actual>
-R send(const Receiver& receiver, const Message<R(A...)>& msg, Actual&&... args) {
+[[gnu::always_inline]] inline R send(const Receiver& receiver, const Message<R(A...)>& msg, Actual&&... args) {
     Object* self = detail::asObject(receiver);
     if (!self) return detail::zeroValue<R>();
-    auto imp = detail::checkedImp(self, self->isa()->lookup(msg.sel()), msg);
+    auto imp = msg.resolve(self, self->isa());
     return imp(self, msg.sel(), std::forward<Actual>(args)...);
 }
 
@@ -77,7 +128,7 @@ template <class Receiver, class R, class... A, class... Actual>
 R sendSuper(const Receiver& receiver, Class* currentClass, const Message<R(A...)>& msg, Actual&&... args) {
     Object* self = detail::asObject(receiver);
     if (!self || !currentClass || !currentClass->superclass()) return detail::zeroValue<R>();
-    auto imp = detail::checkedImp(self, currentClass->superclass()->lookup(msg.sel()), msg);
+    auto imp = detail::checkedImp(self, currentClass->superclass()->entryFor(msg.sel()), msg);
     return imp(self, msg.sel(), std::forward<Actual>(args)...);
 }
 

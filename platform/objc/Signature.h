@@ -48,11 +48,9 @@ template <class R, class... A>
 struct SignatureOf<R(A...)> {
     static const Signature* get() {
         static const Signature* sig = [] {
-            std::string text = TypeName<R>::get() + "(";
-            bool first = true;
-            ((text += (first ? "" : ", ") + TypeName<A>::get(), first = false), ...);
-            text += ")";
-            return internSignature(text);
+            std::string arguments;
+            ((arguments.append(arguments.empty() ? "" : ", ").append(TypeName<A>::get())), ...);
+            return internSignature(TypeName<R>::get() + "(" + arguments + ")");
         }();
         return sig;
     }
