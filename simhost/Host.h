@@ -120,6 +120,7 @@ private:
     std::filesystem::path root_;
     BootSettings boot_;
     bool loaded_ = false;
+    bool pluggedIn_ = false;  // the power source as the host last reported it
     std::unique_ptr<State> state_;
 };
 

@@ -23,7 +23,16 @@ std::filesystem::path deviceRoot() {
 }
 
 std::filesystem::path resolveDevicePath(std::string_view devicePath) {
-    return deviceRoot() / std::filesystem::path(devicePath).relative_path();
+    std::filesystem::path inside;
+    for (const auto& part : std::filesystem::path(devicePath).relative_path()) {
+        if (part == "." || part.empty()) continue;
+        if (part == "..") {
+            if (!inside.empty()) inside = inside.parent_path();
+            continue;
+        }
+        inside /= part;
+    }
+    return deviceRoot() / inside;
 }
 
 } // namespace foundation

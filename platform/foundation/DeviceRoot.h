@@ -11,7 +11,9 @@ namespace foundation {
 void setDeviceRoot(const std::filesystem::path& root);
 std::filesystem::path deviceRoot();
 // "/Library/Preferences/x.plist" -> <root>/Library/Preferences/x.plist.
-// Only the platform's and the module's own fixed paths are joined this way.
+// The path is normalised first and ".." never climbs above the device's
+// "/", so a path read from a file or a setting cannot leave the root.
+// (Symbolic links inside the root are followed as they are.)
 std::filesystem::path resolveDevicePath(std::string_view devicePath);
 
 } // namespace foundation

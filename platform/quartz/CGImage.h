@@ -7,7 +7,9 @@
 // the top; `bytesPerRow` may exceed width * 4. Colour values are sRGB.
 
 #include "objc/Runtime.h"
+#include "quartz/CGGeometry.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +30,21 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
     // Byte offsets of the channels inside one pixel.
-    static constexpr int kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3;
+    static constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    static constexpr int kBlue = kLittleEndian ? 0 : 3, kGreen = kLittleEndian ? 1 : 2;
+    static constexpr int kRed = kLittleEndian ? 2 : 1, kAlpha = kLittleEndian ? 3 : 0;
+
+    // One stored pixel, still premultiplied.
+    struct Pixel {
+        uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+        friend bool operator==(const Pixel&, const Pixel&) = default;
+    };
+    // Transparent black outside the bitmap.
+    Pixel pixel(int x, int y) const;
+
+    // The pixels inside `rect` (in pixels, rounded out to whole pixels and
+    // cut to the bitmap); null when nothing is left.
+    objc::Ref<CGImage> cropped(CGRect rect) const;
 
     CGImage() = default;
 
@@ -40,3 +56,13 @@ private:
 };
 
 using CGImageRef = CGImage*;
+
+inline int CGImageGetWidth(const CGImage* image) { return image ? image->width() : 0; }
+inline int CGImageGetHeight(const CGImage* image) { return image ? image->height() : 0; }
+inline int CGImageGetBytesPerRow(const CGImage* image) { return image ? image->bytesPerRow() : 0; }
+inline int CGImageGetBitsPerPixel(const CGImage* image) { return image ? 32 : 0; }
+inline int CGImageGetBitsPerComponent(const CGImage* image) { return image ? 8 : 0; }
+// CGImageCreateWithImageInRect.
+inline objc::Ref<CGImage> CGImageCreateWithImageInRect(const CGImage* image, CGRect rect) {
+    return image ? image->cropped(rect) : nullptr;
+}

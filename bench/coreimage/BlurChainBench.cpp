@@ -1,0 +1,92 @@
+// The artwork background's filter chain (colour controls, three blurs,
+// colour dodge, crop) at the two artwork sizes and three radii, beside
+// three single-threaded OpenCV Gaussian blurs with a zero border on the
+// same 8-bit RGBA pixels; and dominantColor's pass over the pixels beside
+// a memcpy of them. Compare the rows of one run.
+
+#include "visual/BlurredFrame.h"
+#include "visual/DominantColor.h"
+
+#include "uikit/UIGraphicsMessages.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Artwork-like pixels: smooth gradients with noise on top.
+objc::Ref<UIImage> artwork(int size) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size) * size * 4);
+    std::mt19937 random(42);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = bytes.data() + 4 * (static_cast<size_t>(y) * size + x);
+            p[CGImage::kRed] = static_cast<uint8_t>(x * 255 / size);
+            p[CGImage::kGreen] = static_cast<uint8_t>((y * 255 / size + random() % 32) & 0xFF);
+            p[CGImage::kBlue] = static_cast<uint8_t>(((x ^ y) & 0xFF) / 2 + random() % 64);
+            p[CGImage::kAlpha] = 255;
+        }
+    return UIImage::withCGImage(CGImage::create(size, size, std::move(bytes), size * 4).get());
+}
+
+void BlurChain(benchmark::State& state) {
+    auto image = artwork(static_cast<int>(state.range(0)));
+    auto tint = objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, 0.1, 0.1, 0.12, 0.5);
+    double radius = static_cast<double>(state.range(1));
+    for (auto _ : state) {
+        auto out = visual::blurredImageWithTint(image, tint, radius, 1.2, -0.05, 1.1);
+        benchmark::DoNotOptimize(out.get());
+    }
+}
+
+void OpenCVThreeBlurs(benchmark::State& state) {
+    cv::setNumThreads(1);
+    auto image = artwork(static_cast<int>(state.range(0)));
+    const CGImage& bitmap = *image->cgImage();
+    cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
+    double sigma = static_cast<double>(state.range(1));
+    cv::Mat a, b, c;
+    for (auto _ : state) {
+        cv::GaussianBlur(source, a, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+        cv::GaussianBlur(a, b, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+        cv::GaussianBlur(b, c, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(c.data);
+    }
+}
+
+void DominantColor(benchmark::State& state) {
+    auto image = artwork(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(visual::dominantColor(image).get());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image->cgImage()->pixels().size()));
+}
+
+void Memcpy(benchmark::State& state) {
+    auto image = artwork(static_cast<int>(state.range(0)));
+    const auto& pixels = image->cgImage()->pixels();
+    std::vector<uint8_t> copy(pixels.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), pixels.data(), pixels.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int size : {736, 1334})
+        for (int radius : {10, 20, 40}) b->Args({size, radius});
+}
+
+} // namespace
+
+BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DominantColor)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#pragma once
+// The module's installation: 22 groups of rows run once, in order, on the
+// thread that loads the module. Group 1 belongs to the calendar peer and is
+// installed only when the peer's classes exist.
+
+#include "core/HookRow.h"
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct InstalledRow {
+    int group;
+    std::string className;
+    std::string selector;
+    RowKind kind;
+};
+
+inline constexpr int kGroupCount = 22;
+
+// Runs every group in order, once per process.
+void installAll();
+
+// Group 1: opens the calendar peer's library with immediate binding, then
+// installs the peer's rows when its footer view class exists and they are
+// not installed yet.
+void installCalendarGroup();
+
+// What was really installed, in installation order.
+const std::vector<InstalledRow>& installedRows();
+
+} // namespace core

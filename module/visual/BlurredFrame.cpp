@@ -1,0 +1,92 @@
+#include "visual/BlurredFrame.h"
+
+#include "coreimage/CIColor.h"
+#include "coreimage/CIContext.h"
+#include "coreimage/CIFilter.h"
+#include "coreimage/CIImage.h"
+#include "coreimage/CoreImageMessages.h"
+#include "foundation/NSNumber.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "visual/SingletonCIContext.h"
+#include "visual/VisualMessages.h"
+
+namespace visual {
+
+namespace {
+
+objc::Ref<CIFilter> filterNamed(const char* name) {
+    return objc::send(CIFilter::staticClass(), msg::filterWithName, NSString::from(name).get());
+}
+
+void setNumber(CIFilter* filter, NSString* key, double value) {
+    objc::send(filter, msg::setValueForKey, NSNumber::withDouble(value).get(), key);
+}
+
+objc::Ref<CIImage> output(CIFilter* filter) {
+    return objc::dynamic_ref_cast<CIImage>(objc::send(filter, msg::valueForKey, kCIOutputImageKey.get()));
+}
+
+objc::Ref<CIImage> blurred(CIImage* input, double radius) {
+    auto blur = filterNamed("CIGaussianBlur");
+    objc::send(blur, msg::setValueForKey, static_cast<objc::id>(input), kCIInputImageKey.get());
+    setNumber(blur, kCIInputRadiusKey, radius);
+    return output(blur);
+}
+
+// Draws the image stretched over `size` points into a new non-opaque image
+// context of `scale` (0: the screen's).
+objc::Ref<UIImage> redrawn(UIImage* image, CGSize size, double scale) {
+    UIGraphicsBeginImageContextWithOptions(size, false, scale);
+    objc::send(image, msg::drawInRect, CGRectMake(0, 0, size.width, size.height));
+    auto result = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return result;
+}
+
+} // namespace
+
+objc::Ref<UIImage> blurredImageWithTint(UIImage* image, UIColor* tint, double radius, double saturation,
+                                        double brightness, double contrast) {
+    auto context = objc::send(SingletonCIContext::staticClass(), visual::messages::context);
+    // The bitmap itself, whatever the image's point scale.
+    auto bitmap = objc::send(image, msg::CGImage_);
+    auto source = objc::send(CIImage::staticClass(), msg::ciImageWithCGImage, bitmap.get());
+    if (!source) return nullptr;
+
+    auto generator = filterNamed("CIConstantColorGenerator");
+    auto tintColor = objc::send(CIColor::staticClass(), msg::ciColorWithCGColor, objc::send(tint, msg::CGColor_).get());
+    objc::send(generator, msg::setValueForKey, static_cast<objc::id>(tintColor.get()), kCIInputColorKey.get());
+    auto tintImage = output(generator);
+
+    auto controls = filterNamed("CIColorControls");
+    objc::send(controls, msg::setValueForKey, static_cast<objc::id>(source.get()), kCIInputImageKey.get());
+    setNumber(controls, kCIInputSaturationKey, saturation);
+    setNumber(controls, kCIInputBrightnessKey, brightness);
+    setNumber(controls, kCIInputContrastKey, contrast);
+
+    auto once = blurred(output(controls), radius);
+    auto twice = blurred(once, radius);
+    auto thrice = blurred(twice, radius);
+
+    auto dodge = filterNamed("CIColorDodgeBlendMode");
+    objc::send(dodge, msg::setValueForKey, static_cast<objc::id>(thrice.get()), kCIInputImageKey.get());
+    objc::send(dodge, msg::setValueForKey, static_cast<objc::id>(tintImage.get()), kCIInputBackgroundImageKey.get());
+
+    CGRect extent = objc::send(source, msg::extent);
+    auto rendered = objc::send(context, msg::createCGImageFromRect, output(dodge).get(), extent);
+    return objc::send(UIImage::staticClass(), msg::imageWithCGImageScaleOrientation, rendered.get(), 1.0,
+                      static_cast<long>(UIImageOrientationUp));
+}
+
+objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height) {
+    CGSize size = objc::send(image, msg::size);
+    float factor = height / static_cast<float>(size.height);
+    float newWidth = static_cast<float>(size.width * factor);
+    float newHeight = static_cast<float>(size.height) * factor;
+    return redrawn(image, CGSizeMake(newWidth, newHeight), 1.0);
+}
+
+objc::Ref<UIImage> imageScaledToSize(UIImage* image, CGSize size) { return redrawn(image, size, 0.0); }
+
+} // namespace visual

@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads and writes at device paths (resolved under the device
+// root). Failures answer nothing or false; callers decide what to log.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation {
+
+std::optional<std::vector<uint8_t>> readDeviceFile(std::string_view devicePath);
+// Writes to a temporary file beside the target and renames it into place,
+// so a reader never sees half a file. The folder must exist.
+bool writeDeviceFile(std::string_view devicePath, std::string_view bytes);
+
+} // namespace foundation

@@ -1,0 +1,66 @@
+#include "foundation/NSDateFormatter.h"
+
+#include "foundation/DeviceLocale.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSString.h"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+
+struct NSDateFormatter::Engine {
+    std::unique_ptr<icu::SimpleDateFormat> formatter;
+};
+
+NSDateFormatter::NSDateFormatter() : engine_(std::make_unique<Engine>()) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::createCanonical(foundation::deviceLocale().c_str());
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale, status);
+    if (U_FAILURE(status)) {
+        objc::platformLog(std::string("NSDateFormatter: ICU cannot make a formatter: ") + u_errorName(status));
+        return;
+    }
+    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(foundation::deviceTimeZone())));
+    engine_->formatter = std::move(formatter);
+}
+
+NSDateFormatter::~NSDateFormatter() = default;
+
+void NSDateFormatter::setDateFormat(const std::string& pattern) {
+    pattern_ = pattern;
+    if (engine_->formatter) engine_->formatter->applyPattern(icu::UnicodeString::fromUTF8(pattern));
+}
+
+std::optional<std::string> NSDateFormatter::format(const NSDate& date) const {
+    if (pattern_.empty()) return std::string();
+    if (!engine_->formatter) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text;
+    // The platform rounds to the millisecond.
+    engine_->formatter->format(std::round(date.timeIntervalSince1970() * 1000.0), text, nullptr, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+objc::Class* NSDateFormatter::staticClass() {
+    static objc::Class* cls = objc::defineClass<NSDateFormatter>("NSDateFormatter", objc::Object::staticClass(), [](objc::Class* c) {
+        using objc::id;
+        using objc::Ref;
+        using objc::SEL;
+        objc::addMethod(c, msg::setDateFormat, +[](id obj, SEL, NSString* pattern) {
+            static_cast<NSDateFormatter*>(obj)->setDateFormat(stringText(pattern));
+        });
+        objc::addMethod(c, msg::dateFormat, +[](id obj, SEL) {
+            return NSString::from(static_cast<NSDateFormatter*>(obj)->dateFormat());
+        });
+        objc::addMethod(c, msg::stringFromDate, +[](id obj, SEL, NSDate* date) -> Ref<NSString> {
+            if (!date) return nullptr;
+            auto text = static_cast<NSDateFormatter*>(obj)->format(*date);
+            return text ? NSString::from(*text) : nullptr;
+        });
+    });
+    return cls;
+}

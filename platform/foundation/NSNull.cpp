@@ -1,0 +1,20 @@
+#include "foundation/NSNull.h"
+
+#include "foundation/NSString.h"
+
+NSNull* NSNull::null() {
+    static NSNull* shared = [] {
+        NSNull* obj = objc::make<NSNull>().leak();
+        obj->makeImmortal();
+        return obj;
+    }();
+    return shared;
+}
+
+objc::Class* NSNull::staticClass() {
+    static objc::Class* cls = objc::defineClass<NSNull>("NSNull", objc::Object::staticClass(), [](objc::Class* c) {
+        objc::addMethod(c->metaclass(), msg::null, +[](objc::id, objc::SEL) { return objc::Ref<NSNull>(NSNull::null()); });
+        objc::addMethod(c, msg::description, +[](objc::id, objc::SEL) { return NSString::from("<null>"); });
+    });
+    return cls;
+}

@@ -1,0 +1,478 @@
+#include "quartz/CGContext.h"
+
+#include "objc/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// cairo's largest image surface side.
+constexpr int kMaxSurfaceSide = 32767;
+
+cairo_operator_t cairoOperator(CGBlendMode mode) {
+    switch (mode) {
+    case kCGBlendModeNormal: return CAIRO_OPERATOR_OVER;
+    case kCGBlendModeMultiply: return CAIRO_OPERATOR_MULTIPLY;
+    case kCGBlendModeScreen: return CAIRO_OPERATOR_SCREEN;
+    case kCGBlendModeOverlay: return CAIRO_OPERATOR_OVERLAY;
+    case kCGBlendModeDarken: return CAIRO_OPERATOR_DARKEN;
+    case kCGBlendModeLighten: return CAIRO_OPERATOR_LIGHTEN;
+    case kCGBlendModeColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+    case kCGBlendModeColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+    case kCGBlendModeSoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+    case kCGBlendModeHardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+    case kCGBlendModeDifference: return CAIRO_OPERATOR_DIFFERENCE;
+    case kCGBlendModeExclusion: return CAIRO_OPERATOR_EXCLUSION;
+    case kCGBlendModeHue: return CAIRO_OPERATOR_HSL_HUE;
+    case kCGBlendModeSaturation: return CAIRO_OPERATOR_HSL_SATURATION;
+    case kCGBlendModeColor: return CAIRO_OPERATOR_HSL_COLOR;
+    case kCGBlendModeLuminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    case kCGBlendModeClear: return CAIRO_OPERATOR_CLEAR;
+    case kCGBlendModeCopy: return CAIRO_OPERATOR_SOURCE;
+    case kCGBlendModeSourceIn: return CAIRO_OPERATOR_IN;
+    case kCGBlendModeSourceOut: return CAIRO_OPERATOR_OUT;
+    case kCGBlendModeSourceAtop: return CAIRO_OPERATOR_ATOP;
+    case kCGBlendModeDestinationOver: return CAIRO_OPERATOR_DEST_OVER;
+    case kCGBlendModeDestinationIn: return CAIRO_OPERATOR_DEST_IN;
+    case kCGBlendModeDestinationOut: return CAIRO_OPERATOR_DEST_OUT;
+    case kCGBlendModeDestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+    case kCGBlendModeXOR: return CAIRO_OPERATOR_XOR;
+    case kCGBlendModePlusLighter: return CAIRO_OPERATOR_ADD;
+    // cairo has no darkening sum; it draws as normal (docs/graphics.md).
+    case kCGBlendModePlusDarker: return CAIRO_OPERATOR_OVER;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+cairo_filter_t cairoFilter(int interpolation) {
+    switch (interpolation) {
+    case 1: return CAIRO_FILTER_NEAREST;
+    case 2: return CAIRO_FILTER_BILINEAR;
+    case 3: return CAIRO_FILTER_BEST;
+    default: return CAIRO_FILTER_GOOD;
+    }
+}
+
+// A cairo view of an image's pixels (no copy when the rows are aligned as
+// cairo needs). `storage` keeps a copy alive when one was needed.
+quartz::CairoSurfacePtr surfaceOf(const CGImage& image, std::vector<uint8_t>& storage) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width());
+    const uint8_t* data = image.data();
+    if (image.bytesPerRow() % 4 != 0) {
+        storage.resize(static_cast<size_t>(stride) * image.height());
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(storage.data() + static_cast<size_t>(y) * stride,
+                        image.data() + static_cast<size_t>(y) * image.bytesPerRow(), static_cast<size_t>(image.width()) * 4);
+        data = storage.data();
+    } else {
+        stride = image.bytesPerRow();
+    }
+    return quartz::CairoSurfacePtr(cairo_image_surface_create_for_data(
+        const_cast<uint8_t*>(data), CAIRO_FORMAT_ARGB32, image.width(), image.height(), stride));
+}
+
+bool finitePositive(double v) { return std::isfinite(v) && v > 0; }
+
+} // namespace
+
+objc::Class* CGColorSpace::staticClass() {
+    static objc::Class* cls = objc::defineClass<CGColorSpace>("CGColorSpace", objc::Object::staticClass(), [](objc::Class*) {});
+    return cls;
+}
+
+objc::Ref<CGColorSpace> CGColorSpaceCreateDeviceRGB() { return objc::make<CGColorSpace>(); }
+
+objc::Class* CGContext::staticClass() {
+    static objc::Class* cls = objc::defineClass<CGContext>("CGContext", objc::Object::staticClass(), [](objc::Class*) {});
+    return cls;
+}
+
+objc::Ref<CGContext> CGContext::createImageContext(CGSize size, double scale, bool opaque) {
+    if (!finitePositive(size.width) || !finitePositive(size.height) || !finitePositive(scale)) {
+        objc::platformLog("image context: invalid size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                          " at scale " + std::to_string(scale) + "; nothing will be drawn");
+        return nullptr;
+    }
+    double width = std::ceil(size.width * scale), height = std::ceil(size.height * scale);
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        objc::platformLog("image context: " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels is larger than a bitmap may be; nothing will be drawn");
+        return nullptr;
+    }
+    auto context = objc::make<CGContext>();
+    context->width_ = static_cast<int>(width);
+    context->height_ = static_cast<int>(height);
+    context->scale_ = scale;
+    context->opaque_ = opaque;
+    context->surface_.reset(
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, context->width_, context->height_));
+    context->cr_.reset(cairo_create(context->surface_.get()));
+    cairo_scale(context->cr_.get(), scale, scale);
+    return context;
+}
+
+objc::Ref<CGContext> CGContext::createBitmap(void* data, size_t width, size_t height, size_t bitsPerComponent,
+                                             size_t bytesPerRow, bool hasColor, uint32_t bitmapInfo) {
+    auto refuse = [&](const std::string& why) {
+        objc::platformLog("CGBitmapContextCreate: unsupported parameters (" + why + ")");
+        return objc::Ref<CGContext>();
+    };
+    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return refuse(std::to_string(width) + "x" + std::to_string(height) + " pixels");
+    if (bitsPerComponent != 8) return refuse(std::to_string(bitsPerComponent) + " bits per component");
+    uint32_t alphaInfo = bitmapInfo & kCGBitmapAlphaInfoMask, order = bitmapInfo & kCGBitmapByteOrderMask;
+    size_t pixelBytes = hasColor ? 4 : 1;
+    if (bytesPerRow == 0) bytesPerRow = width * pixelBytes;
+    if (bytesPerRow < width * pixelBytes) return refuse(std::to_string(bytesPerRow) + " bytes per row");
+
+    auto context = objc::make<CGContext>();
+    context->width_ = static_cast<int>(width);
+    context->height_ = static_cast<int>(height);
+    cairo_format_t format;
+    bool native;
+    if (!hasColor) {
+        if (alphaInfo != kCGImageAlphaOnly) return refuse("a null colour space needs alpha only");
+        format = CAIRO_FORMAT_A8;
+        context->alphaOnly_ = true;
+        native = bytesPerRow % 4 == 0;
+    } else {
+        bool first = alphaInfo == kCGImageAlphaPremultipliedFirst || alphaInfo == kCGImageAlphaNoneSkipFirst;
+        bool skip = alphaInfo == kCGImageAlphaNoneSkipFirst || alphaInfo == kCGImageAlphaNoneSkipLast;
+        if (!(first || skip || alphaInfo == kCGImageAlphaPremultipliedLast))
+            return refuse("alpha info " + std::to_string(alphaInfo) + " with colour");
+        if (order != kCGBitmapByteOrderDefault && order != kCGBitmapByteOrder32Little && order != kCGBitmapByteOrder32Big)
+            return refuse("byte order " + std::to_string(order >> 12));
+        // Offsets of red, green, blue, alpha in memory: big-endian order is
+        // the order the alpha info names, little-endian its reverse.
+        std::array<int, 4> offsets = first ? std::array<int, 4>{1, 2, 3, 0} : std::array<int, 4>{0, 1, 2, 3};
+        if (order == kCGBitmapByteOrder32Little)
+            for (int& offset : offsets) offset = 3 - offset;
+        format = skip ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+        context->externalOffsets_ = offsets;
+        context->externalSkipsAlpha_ = skip;
+        native = offsets == std::array<int, 4>{CGImage::kRed, CGImage::kGreen, CGImage::kBlue, CGImage::kAlpha} &&
+                 bytesPerRow % 4 == 0;
+    }
+    if (native && data) {
+        context->surface_.reset(cairo_image_surface_create_for_data(static_cast<uint8_t*>(data), format,
+                                                                    context->width_, context->height_,
+                                                                    static_cast<int>(bytesPerRow)));
+    } else {
+        context->surface_.reset(cairo_image_surface_create(format, context->width_, context->height_));
+        if (!native) {
+            if (!data) {
+                context->ownExternal_.assign(bytesPerRow * height, 0);
+                data = context->ownExternal_.data();
+            }
+            context->external_ = static_cast<uint8_t*>(data);
+            context->externalBytesPerRow_ = bytesPerRow;
+            // The caller's bytes are the starting picture.
+            uint8_t* pixels = cairo_image_surface_get_data(context->surface_.get());
+            int stride = cairo_image_surface_get_stride(context->surface_.get());
+            for (size_t y = 0; y < height; ++y) {
+                const uint8_t* in = context->external_ + y * bytesPerRow;
+                uint8_t* out = pixels + y * stride;
+                if (context->alphaOnly_) {
+                    std::memcpy(out, in, width);
+                    continue;
+                }
+                for (size_t x = 0; x < width; ++x) {
+                    const auto& o = context->externalOffsets_;
+                    out[x * 4 + CGImage::kRed] = in[x * 4 + o[0]];
+                    out[x * 4 + CGImage::kGreen] = in[x * 4 + o[1]];
+                    out[x * 4 + CGImage::kBlue] = in[x * 4 + o[2]];
+                    out[x * 4 + CGImage::kAlpha] = in[x * 4 + o[3]];
+                }
+            }
+            cairo_surface_mark_dirty(context->surface_.get());
+        }
+    }
+    context->cr_.reset(cairo_create(context->surface_.get()));
+    // The bitmap's own space: origin at the bottom left, y up.
+    cairo_translate(context->cr_.get(), 0, static_cast<double>(height));
+    cairo_scale(context->cr_.get(), 1, -1);
+    return context;
+}
+
+void CGContext::save() {
+    cairo_save(cr_.get());
+    states_.push_back(states_.back());
+}
+
+void CGContext::restore() {
+    // An unbalanced restore is ignored, as the platform ignores it.
+    if (states_.size() <= 1) return;
+    cairo_restore(cr_.get());
+    states_.pop_back();
+}
+
+void CGContext::concat(const CGAffineTransform& t) {
+    if (state().degenerate) return;
+    if (t.a * t.d - t.b * t.c == 0 || !std::isfinite(t.a * t.d - t.b * t.c)) {
+        state().degenerate = true;
+        return;
+    }
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr_.get(), &m);
+}
+
+void CGContext::applyBlendMode() { cairo_set_operator(cr_.get(), cairoOperator(state().blendMode)); }
+
+void CGContext::useColor(const std::array<double, 4>& rgba) {
+    cairo_set_source_rgba(cr_.get(), rgba[0], rgba[1], rgba[2], rgba[3] * state().alpha);
+    applyBlendMode();
+}
+
+void CGContext::fillPath(bool evenOdd) {
+    if (!canDraw()) return cairo_new_path(cr_.get());
+    useColor(state().fill);
+    cairo_set_fill_rule(cr_.get(), evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_.get());
+    didDraw();
+}
+
+void CGContext::strokePath() {
+    if (!canDraw()) return cairo_new_path(cr_.get());
+    useColor(state().stroke);
+    cairo_stroke(cr_.get());
+    didDraw();
+}
+
+void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
+                             const std::array<double, 4>& rgba) {
+    rect = CGRectStandardize(rect);
+    if (!canDraw() || !finitePositive(rect.size.width) || !finitePositive(rect.size.height)) return;
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, rect.origin.x, flipped ? rect.origin.y + rect.size.height : rect.origin.y);
+    cairo_scale(cr, rect.size.width / width, (flipped ? -1 : 1) * rect.size.height / height);
+    quartz::CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    // Padding keeps a stretched image's edges crisp inside its rectangle.
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern.get(), cairoFilter(state().interpolation));
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    if (asMask) {
+        useColor(rgba);
+        cairo_mask(cr, pattern.get());
+    } else {
+        cairo_set_source(cr, pattern.get());
+        applyBlendMode();
+        cairo_paint_with_alpha(cr, state().alpha);
+    }
+    cairo_restore(cr);
+    didDraw();
+}
+
+void CGContext::drawImage(CGRect rect, const CGImage& image, bool flipped) {
+    std::vector<uint8_t> storage;
+    auto surface = surfaceOf(image, storage);
+    paintSurface(rect, surface.get(), image.width(), image.height(), flipped, false, {});
+}
+
+void CGContext::fillImageMask(CGRect rect, const CGImage& image, const std::array<double, 4>& rgba) {
+    std::vector<uint8_t> storage;
+    auto surface = surfaceOf(image, storage);
+    paintSurface(rect, surface.get(), image.width(), image.height(), false, true, rgba);
+}
+
+void CGContext::clearRect(CGRect rect) {
+    if (!canDraw()) return;
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    rect = CGRectStandardize(rect);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    didDraw();
+}
+
+void CGContext::beginTransparencyLayer() {
+    layerAlphas_.push_back(state().alpha);
+    save();
+    state().alpha = 1;
+    state().blendMode = kCGBlendModeNormal;
+    cairo_push_group(cr_.get());
+}
+
+void CGContext::endTransparencyLayer() {
+    if (layerAlphas_.empty()) return;
+    quartz::CairoPatternPtr group(cairo_pop_group(cr_.get()));
+    restore();
+    double alpha = layerAlphas_.back();
+    layerAlphas_.pop_back();
+    if (!canDraw()) return;
+    cairo_save(cr_.get());
+    cairo_set_source(cr_.get(), group.get());
+    applyBlendMode();
+    cairo_paint_with_alpha(cr_.get(), alpha);
+    cairo_restore(cr_.get());
+    didDraw();
+}
+
+void CGContext::didDraw() {
+    if (!external_) return;
+    cairo_surface_flush(surface_.get());
+    const uint8_t* pixels = cairo_image_surface_get_data(surface_.get());
+    int stride = cairo_image_surface_get_stride(surface_.get());
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* in = pixels + static_cast<size_t>(y) * stride;
+        uint8_t* out = external_ + static_cast<size_t>(y) * externalBytesPerRow_;
+        if (alphaOnly_) {
+            std::memcpy(out, in, static_cast<size_t>(width_));
+            continue;
+        }
+        for (int x = 0; x < width_; ++x) {
+            const auto& o = externalOffsets_;
+            out[x * 4 + o[0]] = in[x * 4 + CGImage::kRed];
+            out[x * 4 + o[1]] = in[x * 4 + CGImage::kGreen];
+            out[x * 4 + o[2]] = in[x * 4 + CGImage::kBlue];
+            out[x * 4 + o[3]] = externalSkipsAlpha_ ? 255 : in[x * 4 + CGImage::kAlpha];
+        }
+    }
+}
+
+objc::Ref<CGImage> CGContext::makeImage() {
+    cairo_surface_flush(surface_.get());
+    const uint8_t* pixels = cairo_image_surface_get_data(surface_.get());
+    int stride = cairo_image_surface_get_stride(surface_.get());
+    cairo_format_t format = cairo_image_surface_get_format(surface_.get());
+    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* in = pixels + static_cast<size_t>(y) * stride;
+        uint8_t* row = out.data() + static_cast<size_t>(y) * width_ * 4;
+        if (format == CAIRO_FORMAT_A8) {
+            // An alpha-only bitmap becomes black of that coverage.
+            for (int x = 0; x < width_; ++x) row[x * 4 + CGImage::kAlpha] = in[x];
+            continue;
+        }
+        std::memcpy(row, in, static_cast<size_t>(width_) * 4);
+        if (format == CAIRO_FORMAT_RGB24)
+            for (int x = 0; x < width_; ++x) row[x * 4 + CGImage::kAlpha] = 255;
+    }
+    return CGImage::create(width_, height_, std::move(out), width_ * 4);
+}
+
+void* CGContext::bitmapData() {
+    if (external_) return external_;
+    cairo_surface_flush(surface_.get());
+    return cairo_image_surface_get_data(surface_.get());
+}
+
+// The platform functions.
+
+void CGContextSaveGState(CGContext* c) { if (c) c->save(); }
+void CGContextRestoreGState(CGContext* c) { if (c) c->restore(); }
+void CGContextSetRGBFillColor(CGContext* c, double r, double g, double b, double a) { if (c) c->state().fill = {r, g, b, a}; }
+void CGContextSetRGBStrokeColor(CGContext* c, double r, double g, double b, double a) { if (c) c->state().stroke = {r, g, b, a}; }
+void CGContextSetGrayFillColor(CGContext* c, double white, double a) { CGContextSetRGBFillColor(c, white, white, white, a); }
+void CGContextSetFillColorWithColor(CGContext* c, const CGColor* color) {
+    if (c) c->state().fill = color ? color->rgba() : std::array<double, 4>{0, 0, 0, 0};
+}
+void CGContextSetStrokeColorWithColor(CGContext* c, const CGColor* color) {
+    if (c) c->state().stroke = color ? color->rgba() : std::array<double, 4>{0, 0, 0, 0};
+}
+void CGContextSetAlpha(CGContext* c, double alpha) { if (c) c->state().alpha = std::clamp(alpha, 0.0, 1.0); }
+void CGContextSetBlendMode(CGContext* c, CGBlendMode mode) { if (c) c->state().blendMode = mode; }
+void CGContextSetLineWidth(CGContext* c, double width) { if (c && width >= 0) cairo_set_line_width(c->cairo(), width); }
+void CGContextSetLineJoin(CGContext* c, CGLineJoin join) {
+    if (!c) return;
+    cairo_set_line_join(c->cairo(), join == kCGLineJoinRound   ? CAIRO_LINE_JOIN_ROUND
+                                    : join == kCGLineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
+                                                               : CAIRO_LINE_JOIN_MITER);
+}
+void CGContextSetLineCap(CGContext* c, CGLineCap cap) {
+    if (!c) return;
+    cairo_set_line_cap(c->cairo(), cap == kCGLineCapRound    ? CAIRO_LINE_CAP_ROUND
+                                   : cap == kCGLineCapSquare ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_BUTT);
+}
+void CGContextSetShouldAntialias(CGContext* c, bool antialias) {
+    if (c) cairo_set_antialias(c->cairo(), antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+void CGContextSetInterpolationQuality(CGContext* c, int quality) { if (c) c->state().interpolation = quality; }
+void CGContextTranslateCTM(CGContext* c, double tx, double ty) { if (c) c->concat(CGAffineTransformMakeTranslation(tx, ty)); }
+void CGContextScaleCTM(CGContext* c, double sx, double sy) { if (c) c->concat(CGAffineTransformMakeScale(sx, sy)); }
+void CGContextRotateCTM(CGContext* c, double angle) { if (c) c->concat(CGAffineTransformMakeRotation(angle)); }
+void CGContextConcatCTM(CGContext* c, CGAffineTransform t) { if (c) c->concat(t); }
+CGAffineTransform CGContextGetCTM(CGContext* c) {
+    if (!c) return CGAffineTransformIdentity;
+    cairo_matrix_t m;
+    cairo_get_matrix(c->cairo(), &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+void CGContextBeginPath(CGContext* c) { if (c) cairo_new_path(c->cairo()); }
+void CGContextAddPath(CGContext* c, const CGPath* path) { if (c && path) path->replay(c->cairo()); }
+void CGContextAddRect(CGContext* c, CGRect rect) {
+    if (!c) return;
+    auto path = CGPath::create();
+    path->addRect(rect);
+    path->replay(c->cairo());
+}
+void CGContextAddEllipseInRect(CGContext* c, CGRect rect) {
+    if (!c) return;
+    auto path = CGPath::create();
+    path->addEllipse(rect);
+    path->replay(c->cairo());
+}
+void CGContextMoveToPoint(CGContext* c, double x, double y) { if (c) cairo_move_to(c->cairo(), x, y); }
+void CGContextAddLineToPoint(CGContext* c, double x, double y) { if (c) cairo_line_to(c->cairo(), x, y); }
+void CGContextClosePath(CGContext* c) { if (c) cairo_close_path(c->cairo()); }
+void CGContextFillPath(CGContext* c) { if (c) c->fillPath(false); }
+void CGContextEOFillPath(CGContext* c) { if (c) c->fillPath(true); }
+void CGContextStrokePath(CGContext* c) { if (c) c->strokePath(); }
+void CGContextClip(CGContext* c) {
+    if (!c) return;
+    cairo_set_fill_rule(c->cairo(), CAIRO_FILL_RULE_WINDING);
+    cairo_clip(c->cairo());
+}
+void CGContextEOClip(CGContext* c) {
+    if (!c) return;
+    cairo_set_fill_rule(c->cairo(), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(c->cairo());
+}
+namespace {
+// The rectangle and ellipse calls draw a shape of their own and leave the
+// path being built untouched.
+template <class Draw>
+void withOwnPath(CGContext* c, Draw draw) {
+    if (!c) return;
+    quartz::CairoPathPtr pending(cairo_copy_path(c->cairo()));
+    cairo_new_path(c->cairo());
+    draw();
+    cairo_new_path(c->cairo());
+    cairo_append_path(c->cairo(), pending.get());
+}
+} // namespace
+
+void CGContextFillRect(CGContext* c, CGRect rect) {
+    withOwnPath(c, [&] { CGContextAddRect(c, rect); c->fillPath(); });
+}
+void CGContextStrokeRect(CGContext* c, CGRect rect) {
+    withOwnPath(c, [&] { CGContextAddRect(c, rect); c->strokePath(); });
+}
+void CGContextFillEllipseInRect(CGContext* c, CGRect rect) {
+    withOwnPath(c, [&] { CGContextAddEllipseInRect(c, rect); c->fillPath(); });
+}
+void CGContextClearRect(CGContext* c, CGRect rect) { if (c) c->clearRect(rect); }
+void CGContextClipToRect(CGContext* c, CGRect rect) {
+    withOwnPath(c, [&] { CGContextAddRect(c, rect); CGContextClip(c); });
+}
+void CGContextDrawImage(CGContext* c, CGRect rect, const CGImage* image) {
+    if (c && image) c->drawImage(rect, *image, true);
+}
+void CGContextBeginTransparencyLayer(CGContext* c) { if (c) c->beginTransparencyLayer(); }
+void CGContextEndTransparencyLayer(CGContext* c) { if (c) c->endTransparencyLayer(); }
+
+objc::Ref<CGContext> CGBitmapContextCreate(void* data, size_t width, size_t height, size_t bitsPerComponent,
+                                           size_t bytesPerRow, const CGColorSpace* space, uint32_t bitmapInfo) {
+    return CGContext::createBitmap(data, width, height, bitsPerComponent, bytesPerRow, space != nullptr, bitmapInfo);
+}
+objc::Ref<CGImage> CGBitmapContextCreateImage(CGContext* c) { return c ? c->makeImage() : nullptr; }
+void* CGBitmapContextGetData(CGContext* c) { return c ? c->bitmapData() : nullptr; }

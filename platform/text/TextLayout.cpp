@@ -1,0 +1,169 @@
+#include "text/TextLayout.h"
+
+#include "quartz/CGContext.h"
+#include "text/TextSystem.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace text {
+
+namespace {
+
+// The context drawing text at the moment, for the inline-image callback,
+// which Pango calls in the middle of drawing a line.
+thread_local CGContext* drawingContext = nullptr;
+
+void drawInlineImage(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
+    auto* inlineImage = static_cast<InlineImage*>(attr->data);
+    if (doPath || !inlineImage || !inlineImage->image || !drawingContext || !cairo_has_current_point(cr)) return;
+    double x, baseline;
+    cairo_get_current_point(cr, &x, &baseline);
+    const CGRect& b = inlineImage->bounds;
+    drawingContext->drawImage(CGRectMake(x + b.origin.x, baseline - (b.origin.y + b.size.height), b.size.width, b.size.height),
+                              *inlineImage->image, false);
+}
+
+gpointer sameData(gconstpointer data) { return const_cast<gpointer>(data); }
+
+int pangoUnits(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+double points(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+bool isWrapping(long mode) { return mode == 0 || mode == 1; }
+bool isTruncating(long mode) { return mode >= 3 && mode <= 5; }
+
+double alignmentFraction(long alignment) {
+    switch (alignment) {
+    case 1: return 0.5;
+    case 2: return 1.0;
+    default: return 0.0;
+    }
+}
+
+void addSpanAttributes(PangoAttrList* list, const Span& span, std::vector<std::unique_ptr<InlineImage>>& images) {
+    auto insert = [&](PangoAttribute* attribute) {
+        attribute->start_index = static_cast<guint>(span.begin);
+        attribute->end_index = static_cast<guint>(span.end);
+        pango_attr_list_insert(list, attribute);
+    };
+    if (span.font) {
+        PangoFontDescription* description = span.font->newDescription();
+        insert(pango_attr_font_desc_new(description));
+        pango_font_description_free(description);
+    }
+    if (span.color) {
+        auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+        const auto& c = *span.color;
+        insert(pango_attr_foreground_new(channel(c[0]), channel(c[1]), channel(c[2])));
+        insert(pango_attr_foreground_alpha_new(channel(c[3])));
+    }
+    if (span.image) {
+        images.push_back(std::make_unique<InlineImage>(*span.image));
+        const CGRect& b = images.back()->bounds;
+        // The image's cell advances by its offset plus its width and reaches
+        // from its top to its bottom relative to the baseline (Pango's y is
+        // down from the baseline).
+        PangoRectangle logical{0, pangoUnits(-(b.origin.y + b.size.height)), pangoUnits(std::max(0.0, b.origin.x + b.size.width)),
+                               pangoUnits(b.size.height)};
+        PangoRectangle ink{pangoUnits(b.origin.x), logical.y, pangoUnits(b.size.width), logical.height};
+        insert(pango_attr_shape_new_with_data(&ink, &logical, images.back().get(), sameData, nullptr));
+    }
+}
+
+} // namespace
+
+TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, bool wrap) {
+    std::lock_guard guard(textLock());
+    PangoContext* context = layoutContext();
+    static bool rendererInstalled = [&] {
+        pango_cairo_context_set_shape_renderer(context, drawInlineImage, nullptr, nullptr);
+        return true;
+    }();
+    (void)rendererInstalled;
+
+    layout_ = pango_layout_new(context);
+    pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(text.utf8.size()));
+    PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
+    pango_layout_set_font_description(layout_, fallback);
+    pango_font_description_free(fallback);
+
+    PangoAttrList* attributes = pango_attr_list_new();
+    for (const Span& span : text.spans)
+        if (span.begin < span.end && span.end <= text.utf8.size()) addSpanAttributes(attributes, span, images_);
+    pango_layout_set_attributes(layout_, attributes);
+    pango_attr_list_unref(attributes);
+
+    const Paragraph& paragraph = text.paragraph;
+    alignment_ = paragraph.alignment;
+    pango_layout_set_alignment(layout_, paragraph.alignment == 1   ? PANGO_ALIGN_CENTER
+                                        : paragraph.alignment == 2 ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+    pango_layout_set_justify(layout_, paragraph.alignment == 3);
+    pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, paragraph.lineSpacing)));
+
+    bool limited = std::isfinite(width) && width > 0;
+    if (limited && wrap && isWrapping(paragraph.lineBreakMode)) {
+        pango_layout_set_width(layout_, pangoUnits(width));
+        pango_layout_set_wrap(layout_, paragraph.lineBreakMode == 1 ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    } else if (limited && isTruncating(paragraph.lineBreakMode)) {
+        pango_layout_set_width(layout_, pangoUnits(width));
+        pango_layout_set_ellipsize(layout_, paragraph.lineBreakMode == 3   ? PANGO_ELLIPSIZE_START
+                                            : paragraph.lineBreakMode == 5 ? PANGO_ELLIPSIZE_MIDDLE
+                                                                           : PANGO_ELLIPSIZE_END);
+    }
+    alignedByPango_ = pango_layout_get_width(layout_) != -1;
+
+    // Keep the lines that fit whole into maxHeight, at least the first.
+    bool heightLimited = std::isfinite(maxHeight) && maxHeight > 0;
+    double widest = 0, bottom = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    firstBaseline_ = points(pango_layout_iter_get_baseline(iter));
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        double lineBottom = points(logical.y + logical.height);
+        if (keptLines_ > 0 && heightLimited && lineBottom > maxHeight) break;
+        widest = std::max(widest, points(logical.width));
+        bottom = lineBottom;
+        ++keptLines_;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    size_ = {widest, bottom};
+}
+
+TextLayout::~TextLayout() {
+    std::lock_guard guard(textLock());
+    if (layout_) g_object_unref(layout_);
+}
+
+void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) const {
+    if (!context || !context->canDraw()) return;
+    std::lock_guard guard(textLock());
+    double dx = 0;
+    if (!alignedByPango_ && alignWidth > size_.width)
+        dx = alignmentFraction(alignment_) * (alignWidth - size_.width);
+    // Text is one group, so the global alpha and blend mode apply to it as
+    // a whole, coloured runs and images included.
+    context->beginTransparencyLayer();
+    cairo_t* cr = context->cairo();
+    // Runs without a colour are opaque black.
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    CGContext* previous = std::exchange(drawingContext, context);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    for (int line = 0; line < keptLines_; ++line) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        double baseline = points(pango_layout_iter_get_baseline(iter));
+        cairo_move_to(cr, origin.x + dx + points(logical.x), origin.y + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        if (!pango_layout_iter_next_line(iter)) break;
+    }
+    pango_layout_iter_free(iter);
+    cairo_new_path(cr);
+    drawingContext = previous;
+    context->endTransparencyLayer();
+}
+
+} // namespace text

@@ -1,0 +1,45 @@
+#include "text/TextSystem.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+namespace text {
+
+std::recursive_mutex& textLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+PangoFontMap* fontMap() {
+    std::lock_guard guard(textLock());
+    static PangoFontMap* map = [] {
+        FcInit();
+        return pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    }();
+    return map;
+}
+
+PangoContext* layoutContext() {
+    std::lock_guard guard(textLock());
+    static PangoContext* context = [] {
+        PangoContext* created = pango_font_map_create_context(fontMap());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(created, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(created, FALSE);
+        return created;
+    }();
+    return context;
+}
+
+void fontsChanged() {
+    std::lock_guard guard(textLock());
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap()));
+    pango_context_changed(layoutContext());
+}
+
+} // namespace text

@@ -1,0 +1,53 @@
+#include "uikit/UIDevice.h"
+
+#include "foundation/NSNotificationCenter.h"
+#include "uikit/UIKitMessages.h"
+
+#include <algorithm>
+
+namespace {
+objc::Ref<UIDevice> currentDeviceImp(objc::id, objc::SEL) { return objc::Ref<UIDevice>(UIDevice::currentDevice()); }
+objc::Ref<NSString> systemVersionImp(objc::id, objc::SEL) { return NSString::from("9.3.3"); }
+objc::Ref<NSString> modelImp(objc::id, objc::SEL) { return NSString::from("iPhone"); }
+} // namespace
+
+objc::Class* UIDevice::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIDevice>("UIDevice", objc::Object::staticClass(), [](objc::Class* c) {
+        using objc::implementation;
+        addMethod(c->metaclass(), msg::currentDevice, &currentDeviceImp);
+        addMethod(c, msg::batteryLevel, implementation<&UIDevice::batteryLevel>);
+        addMethod(c, msg::batteryState, implementation<&UIDevice::batteryState>);
+        addMethod(c, msg::isBatteryMonitoringEnabled, implementation<&UIDevice::isBatteryMonitoringEnabled>);
+        addMethod(c, msg::setBatteryMonitoringEnabled, implementation<&UIDevice::setBatteryMonitoringEnabled>);
+        addMethod(c, msg::systemVersion, &systemVersionImp);
+        addMethod(c, msg::model, &modelImp);
+    });
+    return cls;
+}
+
+UIDevice* UIDevice::currentDevice() {
+    static UIDevice* device = [] {
+        UIDevice* made = objc::make<UIDevice>().leak();
+        made->makeImmortal();
+        return made;
+    }();
+    return device;
+}
+
+float UIDevice::batteryLevel() const { return monitoring_ ? level_ : -1.0f; }
+
+long UIDevice::batteryState() const { return monitoring_ ? state_ : UIDeviceBatteryStateUnknown; }
+
+void UIDevice::setBattery(float level, long state) {
+    float newLevel = level < 0 ? -1.0f : std::min(level, 1.0f);
+    bool levelChanged = newLevel != level_;
+    bool stateChanged = state != state_;
+    level_ = newLevel;
+    state_ = state;
+    if (!monitoring_) return;
+    // The platform posts on the default centre with the device as the
+    // object, state first when both change.
+    auto* center = NSNotificationCenter::defaultCenter();
+    if (stateChanged) center->post(UIDeviceBatteryStateDidChangeNotification, this, nullptr);
+    if (levelChanged) center->post(UIDeviceBatteryLevelDidChangeNotification, this, nullptr);
+}

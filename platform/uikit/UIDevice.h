@@ -1,0 +1,41 @@
+#pragma once
+// UIDevice: the current device's battery as the platform reports it. The
+// host sets the true level and state; readers see them only while battery
+// monitoring is on (level -1 and state Unknown otherwise), and the two
+// change notifications are posted on the default centre only then.
+
+#include "foundation/NSString.h"
+#include "objc/Runtime.h"
+
+enum UIDeviceBatteryState : long {
+    UIDeviceBatteryStateUnknown = 0,
+    UIDeviceBatteryStateUnplugged = 1,
+    UIDeviceBatteryStateCharging = 2,
+    UIDeviceBatteryStateFull = 3,
+};
+
+inline constexpr NSStringConstant UIDeviceBatteryLevelDidChangeNotification{"UIDeviceBatteryLevelDidChangeNotification"};
+inline constexpr NSStringConstant UIDeviceBatteryStateDidChangeNotification{"UIDeviceBatteryStateDidChangeNotification"};
+
+class UIDevice : public objc::Object {
+public:
+    static objc::Class* staticClass();
+
+    static UIDevice* currentDevice();
+
+    bool isBatteryMonitoringEnabled() const { return monitoring_; }
+    void setBatteryMonitoringEnabled(bool on) { monitoring_ = on; }
+    // 0...1, or -1 when unknown or while monitoring is off.
+    float batteryLevel() const;
+    long batteryState() const;
+
+    // The host: the battery's true level (negative means unknown) and state.
+    void setBattery(float level, long state);
+
+    UIDevice() = default;
+
+private:
+    bool monitoring_ = false;
+    float level_ = -1;
+    long state_ = UIDeviceBatteryStateUnknown;
+};

@@ -1,0 +1,116 @@
+#include "uikit/UIImageView.h"
+
+#include "uikit/UIGraphics.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIKitMessages.h"
+
+#include <algorithm>
+
+using objc::Ref;
+
+namespace {
+
+Ref<UIImageView> initWithImageImp(objc::id self, objc::SEL, UIImage* image) {
+    CGSize size = image ? image->size() : CGSizeZero;
+    Ref<UIView> view = objc::send(self, msg::initWithFrame, CGRect{{0, 0}, size});
+    objc::send(view, msg::setImage, image);
+    return objc::static_ref_cast<UIImageView>(view);
+}
+
+Ref<UIImageView> initWithImagesImp(objc::id self, objc::SEL, UIImage* image, UIImage* highlighted) {
+    Ref<UIImageView> view = initWithImageImp(self, nullptr, image);
+    objc::send(view, msg::setHighlightedImage, highlighted);
+    return view;
+}
+
+} // namespace
+
+objc::Class* UIImageView::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIImageView>("UIImageView", UIView::staticClass(), [](objc::Class* c) {
+        using objc::implementation;
+        addMethod(c, msg::initWithImage, &initWithImageImp);
+        addMethod(c, msg::initWithImageHighlightedImage, &initWithImagesImp);
+        addMethod(c, msg::image, implementation<&UIImageView::image>);
+        addMethod(c, msg::setImage, implementation<&UIImageView::setImage>);
+        addMethod(c, msg::highlightedImage, implementation<&UIImageView::highlightedImage>);
+        addMethod(c, msg::setHighlightedImage, implementation<&UIImageView::setHighlightedImage>);
+        addMethod(c, msg::isHighlighted, implementation<&UIImageView::isHighlighted>);
+        addMethod(c, msg::setHighlighted, implementation<&UIImageView::setHighlighted>);
+        addMethod(c, msg::sizeThatFits, implementation<&UIImageView::sizeThatFits>);
+        addMethod(c, msg::intrinsicContentSize, implementation<&UIImageView::intrinsicContentSize>);
+        addMethod(c, msg::drawRect, implementation<&UIImageView::drawRect>);
+        c->addIvar("_image", &UIImageView::image_);
+        c->addIvar("_highlightedImage", &UIImageView::highlightedImage_);
+    });
+    return cls;
+}
+
+void UIImageView::setImage(UIImage* image) {
+    if (image == image_.get()) return;
+    // The layer shows the image: a change inside a transition or animation
+    // is a change of its contents.
+    uikit::noteAnimatableChange(layer(), "contents", Ref<objc::Object>(image_));
+    image_ = image;
+    setNeedsDisplay();
+}
+
+Ref<UIImage> UIImageView::displayedImage() const {
+    if (highlighted_ && highlightedImage_) return highlightedImage_;
+    return image_;
+}
+
+CGSize UIImageView::sizeThatFits(CGSize) {
+    Ref<UIImage> shown = displayedImage();
+    return shown ? shown->size() : CGSizeZero;
+}
+
+CGSize UIImageView::intrinsicContentSize() {
+    Ref<UIImage> shown = displayedImage();
+    return shown ? shown->size() : CGSize{UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
+}
+
+void UIImageView::drawRect(CGRect) {
+    Ref<UIImage> shown = displayedImage();
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!shown || !context) return;
+    CGRect target = uikit::rectForContentMode(shown->size(), bounds(), contentMode());
+    if (shown->renderingMode() != UIImageRenderingModeAlwaysTemplate) {
+        objc::send(shown, msg::drawInRect, target);
+        return;
+    }
+    Ref<CGImage> bitmap = shown->uprightBitmap();
+    Ref<UIColor> tint = objc::send(this, msg::tintColor);
+    if (!bitmap || !tint) return;
+    context->fillImageMask(target, *bitmap, {tint->red(), tint->green(), tint->blue(), tint->alpha()});
+}
+
+namespace uikit {
+
+CGRect rectForContentMode(CGSize size, CGRect bounds, long mode) {
+    double bw = bounds.size.width, bh = bounds.size.height;
+    double left = bounds.origin.x, top = bounds.origin.y;
+    auto placed = [&](double w, double h, double fx, double fy) {
+        return CGRect{{left + (bw - w) * fx, top + (bh - h) * fy}, {w, h}};
+    };
+    switch (mode) {
+    case UIViewContentModeScaleAspectFit:
+    case UIViewContentModeScaleAspectFill: {
+        if (size.width <= 0 || size.height <= 0) return bounds;
+        double sx = bw / size.width, sy = bh / size.height;
+        double s = mode == UIViewContentModeScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        return placed(size.width * s, size.height * s, 0.5, 0.5);
+    }
+    case UIViewContentModeCenter: return placed(size.width, size.height, 0.5, 0.5);
+    case UIViewContentModeTop: return placed(size.width, size.height, 0.5, 0);
+    case UIViewContentModeBottom: return placed(size.width, size.height, 0.5, 1);
+    case UIViewContentModeLeft: return placed(size.width, size.height, 0, 0.5);
+    case UIViewContentModeRight: return placed(size.width, size.height, 1, 0.5);
+    case UIViewContentModeTopLeft: return placed(size.width, size.height, 0, 0);
+    case UIViewContentModeTopRight: return placed(size.width, size.height, 1, 0);
+    case UIViewContentModeBottomLeft: return placed(size.width, size.height, 0, 1);
+    case UIViewContentModeBottomRight: return placed(size.width, size.height, 1, 1);
+    default: return bounds;  // scale to fill, redraw
+    }
+}
+
+} // namespace uikit

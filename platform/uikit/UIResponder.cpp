@@ -1,0 +1,14 @@
+#include "uikit/UIResponder.h"
+
+#include "uikit/UIKitMessages.h"
+
+namespace {
+objc::Ref<objc::Object> noNextResponder(objc::id, objc::SEL) { return nullptr; }
+} // namespace
+
+objc::Class* UIResponder::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIResponder>("UIResponder", objc::Object::staticClass(), [](objc::Class* c) {
+        addMethod(c, msg::nextResponder, &noNextResponder);
+    });
+    return cls;
+}

@@ -1,0 +1,36 @@
+#include "uikit/UIScreen.h"
+
+#include "uikit/UIGraphics.h"
+#include "uikit/UIKitMessages.h"
+
+namespace {
+objc::Ref<UIScreen> mainScreenImp(objc::id, objc::SEL) { return objc::Ref<UIScreen>(UIScreen::mainScreen()); }
+} // namespace
+
+objc::Class* UIScreen::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIScreen>("UIScreen", objc::Object::staticClass(), [](objc::Class* c) {
+        using objc::implementation;
+        addMethod(c->metaclass(), msg::mainScreen, &mainScreenImp);
+        addMethod(c, msg::bounds, implementation<&UIScreen::bounds>);
+        addMethod(c, msg::screenScale, implementation<&UIScreen::scale>);
+        addMethod(c, msg::nativeScale, implementation<&UIScreen::scale>);
+    });
+    return cls;
+}
+
+UIScreen* UIScreen::mainScreen() {
+    static UIScreen* screen = [] {
+        UIScreen* made = objc::make<UIScreen>().leak();
+        made->makeImmortal();
+        uikit::setDefaultImageScale(made->scale_);
+        return made;
+    }();
+    return screen;
+}
+
+void UIScreen::configure(CGRect bounds, double scale) {
+    bounds_ = bounds;
+    if (scale > 0) scale_ = scale;
+    else objc::platformLog("UIScreen: ignoring a screen scale that is not positive");
+    uikit::setDefaultImageScale(scale_);
+}

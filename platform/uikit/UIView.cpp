@@ -1,0 +1,541 @@
+#include "uikit/UIView.h"
+
+#include "foundation/NSArray.h"
+#include "uikit/LayoutSolver.h"
+#include "uikit/UIKitMessages.h"
+
+#include <algorithm>
+#include <cmath>
+
+using objc::Ref;
+
+namespace {
+
+Ref<objc::Object> initImp(objc::id self, objc::SEL) { return objc::send(self, msg::initWithFrame, CGRectZero); }
+Ref<UIView> initWithFrameImp(objc::id self, objc::SEL, CGRect frame) {
+    objc::send(self, msg::setFrame, frame);
+    return Ref<UIView>(static_cast<UIView*>(self));
+}
+objc::Class* layerClassImp(objc::id, objc::SEL) { return CALayer::staticClass(); }
+Ref<CALayer> layerImp(objc::id self, objc::SEL) { return Ref<CALayer>(static_cast<UIView*>(self)->layer()); }
+
+template <class T>
+Ref<NSArray> arrayOf(const std::vector<Ref<T>>& items) {
+    return NSArray::with(std::vector<Ref<objc::Object>>(items.begin(), items.end()));
+}
+Ref<NSArray> subviewsImp(objc::id self, objc::SEL) { return arrayOf(static_cast<UIView*>(self)->subviews()); }
+Ref<NSArray> constraintsImp(objc::id self, objc::SEL) { return arrayOf(static_cast<UIView*>(self)->constraints()); }
+Ref<NSArray> recognizersImp(objc::id self, objc::SEL) { return arrayOf(static_cast<UIView*>(self)->gestureRecognizers()); }
+
+template <void (UIView::*Each)(NSLayoutConstraint*)>
+void eachConstraint(objc::id self, objc::SEL, NSArray* constraints) {
+    if (!constraints) return;
+    for (const auto& item : std::vector(constraints->items()))
+        if (auto* constraint = dynamic_cast<NSLayoutConstraint*>(item.get())) (static_cast<UIView*>(self)->*Each)(constraint);
+}
+
+void invalidateIntrinsicImp(objc::id self, objc::SEL) {
+    auto* view = static_cast<UIView*>(self);
+    view->setNeedsLayout();
+    if (auto superview = view->superview()) superview->setNeedsLayout();
+}
+
+} // namespace
+
+objc::Class* UIView::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIView>("UIView", UIResponder::staticClass(), [](objc::Class* c) {
+        using objc::implementation;
+        addMethod(c->metaclass(), msg::layerClass, &layerClassImp);
+        uikit::addAnimationMessages(c->metaclass());
+        addMethod(c, objc::msg::init, &initImp);
+        addMethod(c, msg::initWithFrame, &initWithFrameImp);
+        addMethod(c, msg::layer, &layerImp);
+
+        addMethod(c, msg::frame, implementation<&UIView::frame>);
+        addMethod(c, msg::setFrame, implementation<&UIView::setFrame>);
+        addMethod(c, msg::bounds, implementation<&UIView::bounds>);
+        addMethod(c, msg::setBounds, implementation<&UIView::setBounds>);
+        addMethod(c, msg::center, implementation<&UIView::center>);
+        addMethod(c, msg::setCenter, implementation<&UIView::setCenter>);
+        addMethod(c, msg::transform, implementation<&UIView::transform>);
+        addMethod(c, msg::setTransform, implementation<&UIView::setTransform>);
+
+        addMethod(c, msg::alpha, implementation<&UIView::alpha>);
+        addMethod(c, msg::setAlpha, implementation<&UIView::setAlpha>);
+        addMethod(c, msg::isHidden, implementation<&UIView::isHidden>);
+        addMethod(c, msg::setHidden, implementation<&UIView::setHidden>);
+        addMethod(c, msg::backgroundColor, implementation<&UIView::backgroundColor>);
+        addMethod(c, msg::setBackgroundColor, implementation<&UIView::setBackgroundColor>);
+        addMethod(c, msg::tintColor, implementation<&UIView::tintColor>);
+        addMethod(c, msg::setTintColor, implementation<&UIView::setTintColor>);
+        addMethod(c, msg::tintColorDidChange, implementation<&UIView::tintColorDidChange>);
+        addMethod(c, msg::clipsToBounds, implementation<&UIView::clipsToBounds>);
+        addMethod(c, msg::setClipsToBounds, implementation<&UIView::setClipsToBounds>);
+        addMethod(c, msg::isOpaque, implementation<&UIView::isOpaque>);
+        addMethod(c, msg::setOpaque, implementation<&UIView::setOpaque>);
+        addMethod(c, msg::tag, implementation<&UIView::tag>);
+        addMethod(c, msg::setTag, implementation<&UIView::setTag>);
+        addMethod(c, msg::isUserInteractionEnabled, implementation<&UIView::isUserInteractionEnabled>);
+        addMethod(c, msg::setUserInteractionEnabled, implementation<&UIView::setUserInteractionEnabled>);
+        addMethod(c, msg::contentMode, implementation<&UIView::contentMode>);
+        addMethod(c, msg::setContentMode, implementation<&UIView::setContentMode>);
+        addMethod(c, msg::autoresizesSubviews, implementation<&UIView::autoresizesSubviews>);
+        addMethod(c, msg::setAutoresizesSubviews, implementation<&UIView::setAutoresizesSubviews>);
+        addMethod(c, msg::autoresizingMask, implementation<&UIView::autoresizingMask>);
+        addMethod(c, msg::setAutoresizingMask, implementation<&UIView::setAutoresizingMask>);
+
+        addMethod(c, msg::superview, implementation<&UIView::superview>);
+        addMethod(c, msg::subviews, &subviewsImp);
+        addMethod(c, msg::window, implementation<&UIView::window>);
+        addMethod(c, msg::addSubview, implementation<&UIView::addSubview>);
+        addMethod(c, msg::insertSubviewAtIndex, implementation<&UIView::insertSubviewAtIndex>);
+        addMethod(c, msg::insertSubviewBelowSubview, implementation<&UIView::insertSubviewBelowSubview>);
+        addMethod(c, msg::insertSubviewAboveSubview, implementation<&UIView::insertSubviewAboveSubview>);
+        addMethod(c, msg::removeFromSuperview, implementation<&UIView::removeFromSuperview>);
+        addMethod(c, msg::bringSubviewToFront, implementation<&UIView::bringSubviewToFront>);
+        addMethod(c, msg::sendSubviewToBack, implementation<&UIView::sendSubviewToBack>);
+        addMethod(c, msg::exchangeSubviewAtIndexWithSubviewAtIndex, implementation<&UIView::exchangeSubviews>);
+        addMethod(c, msg::viewWithTag, implementation<&UIView::viewWithTag>);
+        addMethod(c, msg::isDescendantOfView, implementation<&UIView::isDescendantOfView>);
+        addMethod(c, msg::nextResponder, implementation<&UIView::nextResponder>);
+        addMethod(c, msg::willMoveToSuperview, implementation<&UIView::willMoveToSuperview>);
+        addMethod(c, msg::didMoveToSuperview, implementation<&UIView::didMoveToSuperview>);
+        addMethod(c, msg::willMoveToWindow, implementation<&UIView::willMoveToWindow>);
+        addMethod(c, msg::didMoveToWindow, implementation<&UIView::didMoveToWindow>);
+        addMethod(c, msg::willRemoveSubview, implementation<&UIView::willRemoveSubview>);
+        addMethod(c, msg::didAddSubview, implementation<&UIView::didAddSubview>);
+        addMethod(c, msg::convertPointToView, implementation<&UIView::convertPointToView>);
+        addMethod(c, msg::convertPointFromView, implementation<&UIView::convertPointFromView>);
+        addMethod(c, msg::convertRectToView, implementation<&UIView::convertRectToView>);
+        addMethod(c, msg::convertRectFromView, implementation<&UIView::convertRectFromView>);
+        addMethod(c, msg::hitTestWithEvent, implementation<&UIView::hitTest>);
+        addMethod(c, msg::pointInsideWithEvent, implementation<&UIView::pointInside>);
+
+        addMethod(c, msg::setNeedsLayout, implementation<&UIView::setNeedsLayout>);
+        addMethod(c, msg::layoutIfNeeded, implementation<&UIView::layoutIfNeeded>);
+        addMethod(c, msg::layoutSubviews, implementation<&UIView::layoutSubviews>);
+        addMethod(c, msg::setNeedsUpdateConstraints, implementation<&UIView::setNeedsUpdateConstraints>);
+        addMethod(c, msg::updateConstraintsIfNeeded, implementation<&UIView::updateConstraintsIfNeeded>);
+        addMethod(c, msg::updateConstraints, implementation<&UIView::updateConstraints>);
+        addMethod(c, msg::sizeThatFits, implementation<&UIView::sizeThatFits>);
+        addMethod(c, msg::sizeToFit, implementation<&UIView::sizeToFit>);
+        addMethod(c, msg::intrinsicContentSize, implementation<&UIView::intrinsicContentSize>);
+        addMethod(c, msg::invalidateIntrinsicContentSize, &invalidateIntrinsicImp);
+        addMethod(c, msg::setNeedsDisplay, implementation<&UIView::setNeedsDisplay>);
+        addMethod(c, msg::drawRect, implementation<&UIView::drawRect>);
+
+        addMethod(c, msg::constraints, &constraintsImp);
+        addMethod(c, msg::addConstraint, implementation<&UIView::addConstraint>);
+        addMethod(c, msg::addConstraints, &eachConstraint<&UIView::addConstraint>);
+        addMethod(c, msg::removeConstraint, implementation<&UIView::removeConstraint>);
+        addMethod(c, msg::removeConstraints, &eachConstraint<&UIView::removeConstraint>);
+        addMethod(c, msg::translatesAutoresizingMaskIntoConstraints, implementation<&UIView::translatesAutoresizingMaskIntoConstraints>);
+        addMethod(c, msg::setTranslatesAutoresizingMaskIntoConstraints,
+                  implementation<&UIView::setTranslatesAutoresizingMaskIntoConstraints>);
+        addMethod(c, msg::gestureRecognizers, &recognizersImp);
+        addMethod(c, msg::addGestureRecognizer, implementation<&UIView::addGestureRecognizer>);
+        addMethod(c, msg::removeGestureRecognizer, implementation<&UIView::removeGestureRecognizer>);
+    });
+    return cls;
+}
+
+UIView::UIView() = default;
+UIView::~UIView() = default;
+
+Ref<UIView> UIView::createOfClass(objc::Class* cls, CGRect frame) {
+    if (!cls || !cls->isSubclassOf(UIView::staticClass())) objc::fatal("UIView::createOfClass needs a UIView class");
+    return objc::static_ref_cast<UIView>(objc::send(objc::send(cls, objc::msg::alloc), msg::initWithFrame, frame));
+}
+
+CALayer* UIView::layer() {
+    if (!layer_) {
+        objc::Class* cls = objc::send(isa(), msg::layerClass);
+        Ref<objc::Object> made = cls ? objc::allocInit(cls) : nullptr;
+        layer_ = objc::dynamic_ref_cast<CALayer>(made);
+        if (!layer_) layer_ = objc::make<CALayer>();
+        layer_->setView(this);
+    }
+    return layer_.get();
+}
+
+// UIView: geometry.
+
+void UIView::setFrame(CGRect frame) {
+    CGSize oldSize = bounds().size;
+    layer()->setFrame(frame);
+    boundsSizeChanged(oldSize);
+}
+
+void UIView::setBounds(CGRect bounds) {
+    CGSize oldSize = this->bounds().size;
+    layer()->setBounds(CGRectStandardize(bounds));
+    boundsSizeChanged(oldSize);
+}
+
+void UIView::setCenter(CGPoint center) { layer()->setPosition(center); }
+
+void UIView::setTransform(CGAffineTransform transform) { layer()->setAffineTransform(transform); }
+
+void UIView::boundsSizeChanged(CGSize oldSize) {
+    if (bounds().size == oldSize) return;
+    needsLayout_ = true;
+    if (autoresizesSubviews_) resizeSubviews(oldSize);
+}
+
+void UIView::resizeSubviews(CGSize oldSize) {
+    CGSize newSize = bounds().size;
+    // Each flexible part of an axis takes a share of the change in
+    // proportion to its current length, as the platform distributes it.
+    auto resizeAxis = [](double& origin, double& length, double oldSuper, double newSuper, bool flexStart, bool flexLength,
+                         bool flexEnd) {
+        double delta = newSuper - oldSuper;
+        if (delta == 0 || !(flexStart || flexLength || flexEnd)) return;
+        double start = origin, end = oldSuper - origin - length;
+        double total = (flexStart ? start : 0) + (flexLength ? length : 0) + (flexEnd ? end : 0);
+        int parts = int(flexStart) + int(flexLength) + int(flexEnd);
+        auto share = [&](bool flexible, double part) {
+            if (!flexible) return 0.0;
+            return total > 0 ? delta * part / total : delta / parts;
+        };
+        origin += share(flexStart, start);
+        length += share(flexLength, length);
+    };
+    for (const auto& sub : std::vector(subviews_)) {
+        unsigned long mask = sub->autoresizingMask_;
+        if (mask == UIViewAutoresizingNone || !sub->translatesAutoresizingMask_) continue;
+        CGRect frame = sub->frame();
+        resizeAxis(frame.origin.x, frame.size.width, oldSize.width, newSize.width, mask & UIViewAutoresizingFlexibleLeftMargin,
+                   mask & UIViewAutoresizingFlexibleWidth, mask & UIViewAutoresizingFlexibleRightMargin);
+        resizeAxis(frame.origin.y, frame.size.height, oldSize.height, newSize.height, mask & UIViewAutoresizingFlexibleTopMargin,
+                   mask & UIViewAutoresizingFlexibleHeight, mask & UIViewAutoresizingFlexibleBottomMargin);
+        objc::send(sub, msg::setFrame, frame);
+    }
+}
+
+// UIView: appearance.
+
+void UIView::setAlpha(double alpha) { layer()->setOpacity(static_cast<float>(alpha)); }
+
+void UIView::setHidden(bool hidden) { layer()->setHidden(hidden); }
+
+void UIView::setBackgroundColor(UIColor* color) {
+    backgroundColor_ = color;
+    layer()->setBackgroundColor(color ? color->cgColor().get() : nullptr);
+}
+
+Ref<UIColor> UIView::tintColor() {
+    for (Ref<UIView> view(this); view; view = view->superview())
+        if (view->tintColor_) return view->tintColor_;
+    static const Ref<UIColor> systemTint = UIColor::rgb(0, 122.0 / 255, 1, 1);
+    return systemTint;
+}
+
+void UIView::setTintColor(UIColor* color) {
+    tintColor_ = color;
+    // Views that inherit their tint hear about the change too.
+    std::vector<Ref<UIView>> pending{Ref<UIView>(this)};
+    while (!pending.empty()) {
+        Ref<UIView> view = pending.back();
+        pending.pop_back();
+        objc::send(view, msg::tintColorDidChange);
+        for (const auto& sub : view->subviews_)
+            if (!sub->tintColor_) pending.push_back(sub);
+    }
+}
+
+// UIView: hierarchy.
+
+Ref<UIWindow> UIView::window() const {
+    const UIView* top = this;
+    for (Ref<UIView> up = superview(); up; up = up->superview()) top = up.get();
+    if (!objc::isKindOf(top, UIWindow::staticClass())) return nullptr;
+    return Ref<UIWindow>(static_cast<UIWindow*>(const_cast<UIView*>(top)));
+}
+
+size_t UIView::indexOf(const UIView* view) const {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ref<UIView>& sub) { return sub.get() == view; });
+    return static_cast<size_t>(it - subviews_.begin());
+}
+
+void UIView::addSubview(UIView* view) { insertSubview(view, subviews_.size()); }
+
+void UIView::insertSubviewAtIndex(UIView* view, long index) {
+    insertSubview(view, index < 0 ? 0 : static_cast<size_t>(index));
+}
+
+void UIView::insertSubviewBelowSubview(UIView* view, UIView* sibling) {
+    size_t at = indexOf(sibling);
+    if (at == subviews_.size()) return addSubview(view);
+    // Moving a view that sits below the sibling shifts the sibling down one.
+    if (view && view->superview().get() == this && indexOf(view) < at) --at;
+    insertSubview(view, at);
+}
+
+void UIView::insertSubviewAboveSubview(UIView* view, UIView* sibling) {
+    size_t at = indexOf(sibling);
+    if (at == subviews_.size()) return addSubview(view);
+    if (view && view->superview().get() == this && indexOf(view) < at) --at;
+    insertSubview(view, at + 1);
+}
+
+void UIView::insertSubview(UIView* view, size_t index) {
+    if (!view || view == this) return;
+    if (isDescendantOfView(view)) {
+        objc::platformLog("UIView: refusing to add a view to its own descendant");
+        return;
+    }
+    Ref<UIView> keep(view);
+    if (view->superview().get() == this) {
+        // Reordering among the same siblings sends no move callbacks.
+        subviews_.erase(subviews_.begin() + static_cast<long>(indexOf(view)));
+        subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
+        needsLayout_ = true;
+        return;
+    }
+    Ref<UIWindow> oldWindow = view->window();
+    Ref<UIWindow> newWindow = window();
+    objc::send(view, msg::willMoveToSuperview, this);
+    if (oldWindow != newWindow) view->sendWillMoveToWindow(newWindow);
+    view->detachFromSuperview();
+    subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
+    view->superview_ = this;
+    if (oldWindow != newWindow) view->sendDidMoveToWindow();
+    objc::send(view, msg::didMoveToSuperview);
+    objc::send(this, msg::didAddSubview, view);
+    needsLayout_ = true;
+}
+
+void UIView::detachFromSuperview() {
+    Ref<UIView> parent = superview();
+    if (!parent) return;
+    objc::send(parent, msg::willRemoveSubview, this);
+    parent->subviews_.erase(parent->subviews_.begin() + static_cast<long>(parent->indexOf(this)));
+    parent->needsLayout_ = true;
+    superview_ = nullptr;
+}
+
+void UIView::removeFromSuperview() {
+    if (!superview()) return;
+    Ref<UIView> keep(this);
+    Ref<UIWindow> oldWindow = window();
+    objc::send(this, msg::willMoveToSuperview, nullptr);
+    if (oldWindow) sendWillMoveToWindow(nullptr);
+    detachFromSuperview();
+    if (oldWindow) sendDidMoveToWindow();
+    objc::send(this, msg::didMoveToSuperview);
+}
+
+void UIView::sendWillMoveToWindow(UIWindow* to) {
+    objc::send(this, msg::willMoveToWindow, to);
+    for (const auto& sub : std::vector(subviews_)) sub->sendWillMoveToWindow(to);
+}
+
+void UIView::sendDidMoveToWindow() {
+    objc::send(this, msg::didMoveToWindow);
+    for (const auto& sub : std::vector(subviews_)) sub->sendDidMoveToWindow();
+}
+
+void UIView::bringSubviewToFront(UIView* view) {
+    if (!view || view->superview().get() != this) return;
+    insertSubview(view, subviews_.size());
+}
+
+void UIView::sendSubviewToBack(UIView* view) {
+    if (!view || view->superview().get() != this) return;
+    insertSubview(view, 0);
+}
+
+void UIView::exchangeSubviews(long first, long second) {
+    long count = static_cast<long>(subviews_.size());
+    if (first < 0 || second < 0 || first >= count || second >= count) return;
+    std::swap(subviews_[static_cast<size_t>(first)], subviews_[static_cast<size_t>(second)]);
+}
+
+Ref<UIView> UIView::viewWithTag(long tag) {
+    if (tag_ == tag) return Ref<UIView>(this);
+    for (const auto& sub : subviews_)
+        if (Ref<UIView> found = sub->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+bool UIView::isDescendantOfView(UIView* view) const {
+    if (!view) return false;
+    if (view == this) return true;
+    for (Ref<UIView> up = superview(); up; up = up->superview())
+        if (up.get() == view) return true;
+    return false;
+}
+
+Ref<objc::Object> UIView::nextResponder() const {
+    if (Ref<UIViewController> controller = viewController_.lock()) return controller;
+    return superview();
+}
+
+void UIView::setViewController(UIViewController* controller) { viewController_ = controller; }
+
+// UIView: coordinates.
+
+CGPoint UIView::toSuperview(CGPoint p) {
+    CALayer* l = layer();
+    CGRect b = l->bounds();
+    CGPoint anchor = l->anchorPoint();
+    CGPoint local{p.x - (b.origin.x + anchor.x * b.size.width), p.y - (b.origin.y + anchor.y * b.size.height)};
+    CGPoint moved = CGPointApplyAffineTransform(local, l->affineTransform());
+    return {moved.x + l->position().x, moved.y + l->position().y};
+}
+
+CGPoint UIView::fromSuperview(CGPoint p) {
+    CALayer* l = layer();
+    CGRect b = l->bounds();
+    CGPoint anchor = l->anchorPoint();
+    CGPoint local = CGPointApplyAffineTransform({p.x - l->position().x, p.y - l->position().y},
+                                                CGAffineTransformInvert(l->affineTransform()));
+    return {local.x + b.origin.x + anchor.x * b.size.width, local.y + b.origin.y + anchor.y * b.size.height};
+}
+
+namespace {
+
+// The chain from a view up to its root, the view first.
+std::vector<Ref<UIView>> ancestry(UIView* view) {
+    std::vector<Ref<UIView>> chain;
+    for (Ref<UIView> v(view); v; v = v->superview()) chain.push_back(v);
+    return chain;
+}
+
+} // namespace
+
+CGPoint UIView::convertPointToView(CGPoint point, UIView* view) {
+    // Up to the root's space, then down to the target's. A nil target is
+    // the root (the window when there is one).
+    std::vector<Ref<UIView>> up = ancestry(this);
+    for (size_t i = 0; i + 1 < up.size(); ++i) point = up[i]->toSuperview(point);
+    if (!view) return point;
+    std::vector<Ref<UIView>> down = ancestry(view);
+    for (size_t i = down.size() - 1; i-- > 0;) point = down[i]->fromSuperview(point);
+    return point;
+}
+
+CGPoint UIView::convertPointFromView(CGPoint point, UIView* view) {
+    if (!view) {
+        std::vector<Ref<UIView>> down = ancestry(this);
+        for (size_t i = down.size() - 1; i-- > 0;) point = down[i]->fromSuperview(point);
+        return point;
+    }
+    return view->convertPointToView(point, this);
+}
+
+namespace {
+template <class Convert>
+CGRect convertCorners(CGRect rect, Convert convert) {
+    rect = CGRectStandardize(rect);
+    CGPoint corners[4] = {rect.origin,
+                          {rect.origin.x + rect.size.width, rect.origin.y},
+                          {rect.origin.x, rect.origin.y + rect.size.height},
+                          {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (CGPoint corner : corners) {
+        CGPoint p = convert(corner);
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+} // namespace
+
+CGRect UIView::convertRectToView(CGRect rect, UIView* view) {
+    return convertCorners(rect, [&](CGPoint p) { return convertPointToView(p, view); });
+}
+
+CGRect UIView::convertRectFromView(CGRect rect, UIView* view) {
+    return convertCorners(rect, [&](CGPoint p) { return convertPointFromView(p, view); });
+}
+
+Ref<UIView> UIView::hitTest(CGPoint point, objc::id event) {
+    if (isHidden() || alpha() < 0.01 || !userInteractionEnabled_) return nullptr;
+    if (!objc::send(this, msg::pointInsideWithEvent, point, event)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        Ref<UIView> sub = *it;
+        if (Ref<UIView> hit = objc::send(sub, msg::hitTestWithEvent, sub->fromSuperview(point), event)) return hit;
+    }
+    return Ref<UIView>(this);
+}
+
+bool UIView::pointInside(CGPoint point, objc::id) { return CGRectContainsPoint(bounds(), point); }
+
+// UIView: layout.
+
+void UIView::layoutIfNeeded() { layoutTree(this); }
+
+void UIView::layoutTree(UIView* root) {
+    if (!root) return;
+    Ref<UIView> keep(root);
+    root->updateConstraintsPass();
+    root->layoutPass();
+}
+
+void UIView::updateConstraintsPass() {
+    for (const auto& sub : std::vector(subviews_)) sub->updateConstraintsPass();
+    if (!needsUpdateConstraints_) return;
+    needsUpdateConstraints_ = false;
+    objc::send(this, msg::updateConstraints);
+}
+
+void UIView::updateConstraintsIfNeeded() { updateConstraintsPass(); }
+
+void UIView::layoutPass() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        uikit::solveConstraints(this);
+        objc::send(this, msg::layoutSubviews);
+    }
+    for (const auto& sub : std::vector(subviews_)) sub->layoutPass();
+}
+
+CGSize UIView::sizeThatFits(CGSize) { return bounds().size; }
+
+void UIView::sizeToFit() {
+    CGRect frame = this->frame();
+    CGSize size = objc::send(this, msg::sizeThatFits, bounds().size);
+    objc::send(this, msg::setFrame, CGRect{frame.origin, size});
+}
+
+// UIView: constraints and gesture recognisers.
+
+void UIView::addConstraint(NSLayoutConstraint* constraint) {
+    if (!constraint) return;
+    if (std::find(constraints_.begin(), constraints_.end(), Ref<NSLayoutConstraint>(constraint)) != constraints_.end()) return;
+    if (Ref<UIView> owner = constraint->owner(); owner && owner.get() != this) owner->removeConstraint(constraint);
+    constraints_.emplace_back(constraint);
+    constraint->setOwner(this);
+    needsLayout_ = true;
+}
+
+void UIView::removeConstraint(NSLayoutConstraint* constraint) {
+    auto it = std::find(constraints_.begin(), constraints_.end(), Ref<NSLayoutConstraint>(constraint));
+    if (it == constraints_.end()) return;
+    Ref<NSLayoutConstraint> keep = *it;
+    constraints_.erase(it);
+    keep->setOwner(nullptr);
+    needsLayout_ = true;
+}
+
+void UIView::setTranslatesAutoresizingMaskIntoConstraints(bool on) {
+    translatesAutoresizingMask_ = on;
+    if (Ref<UIView> parent = superview()) parent->needsLayout_ = true;
+}
+
+void UIView::addGestureRecognizer(UIGestureRecognizer* recognizer) {
+    if (!recognizer) return;
+    Ref<UIGestureRecognizer> keep(recognizer);
+    if (Ref<UIView> previous = recognizer->view(); previous && previous.get() != this)
+        objc::send(previous, msg::removeGestureRecognizer, recognizer);
+    if (std::find(recognizers_.begin(), recognizers_.end(), keep) == recognizers_.end()) recognizers_.push_back(keep);
+    recognizer->setView(this);
+}
+
+void UIView::removeGestureRecognizer(UIGestureRecognizer* recognizer) {
+    auto it = std::find(recognizers_.begin(), recognizers_.end(), Ref<UIGestureRecognizer>(recognizer));
+    if (it == recognizers_.end()) return;
+    recognizer->setView(nullptr);
+    recognizers_.erase(it);
+}

@@ -1,0 +1,104 @@
+#include "uikit/UIWindow.h"
+
+#include "foundation/NSRunLoop.h"
+#include "uikit/UIKitMessages.h"
+
+#include <algorithm>
+#include <mutex>
+
+using objc::Ref;
+
+namespace {
+
+// Windows are listed weakly: a window lives as long as its owner keeps it.
+struct WindowList {
+    std::mutex lock;
+    std::vector<objc::Weak<UIWindow>> windows;
+    objc::Weak<UIWindow> key;
+};
+
+WindowList& windowList() {
+    static WindowList* list = new WindowList;
+    return *list;
+}
+
+Ref<UIWindow> keyWindowImp(objc::id, objc::SEL) { return UIWindow::keyWindow(); }
+
+} // namespace
+
+objc::Class* UIWindow::staticClass() {
+    static objc::Class* cls = objc::defineClass<UIWindow>("UIWindow", UIView::staticClass(), [](objc::Class* c) {
+        using objc::implementation;
+        addMethod(c->metaclass(), msg::keyWindow, &keyWindowImp);
+        addMethod(c, msg::rootViewController, implementation<&UIWindow::rootViewController>);
+        addMethod(c, msg::setRootViewController, implementation<&UIWindow::setRootViewController>);
+        addMethod(c, msg::makeKeyAndVisible, implementation<&UIWindow::makeKeyAndVisible>);
+        addMethod(c, msg::makeKeyWindow, implementation<&UIWindow::makeKeyWindow>);
+        addMethod(c, msg::isKeyWindow, implementation<&UIWindow::isKeyWindow>);
+        // Pending layout is done at the end of every run-loop turn, as the
+        // platform commits it before the loop waits.
+        NSRunLoop::main()->addEndOfTurnObserver(&uikit::layoutAllWindows);
+    });
+    return cls;
+}
+
+UIWindow::UIWindow() {
+    std::lock_guard guard(windowList().lock);
+    windowList().windows.emplace_back(this);
+}
+
+UIWindow::~UIWindow() {
+    // The weak entry already reads null; drop the expired ones.
+    std::lock_guard guard(windowList().lock);
+    std::erase_if(windowList().windows, [](const objc::Weak<UIWindow>& weak) { return weak.expired(); });
+}
+
+void UIWindow::setRootViewController(UIViewController* controller) {
+    if (controller == rootViewController_.get()) return;
+    if (rootViewController_) {
+        Ref<UIView> old = objc::send(rootViewController_, msg::view);
+        if (old && old->superview().get() == this) objc::send(old, msg::removeFromSuperview);
+    }
+    rootViewController_ = controller;
+    if (!controller) return;
+    Ref<UIView> view = objc::send(controller, msg::view);
+    if (!view) return;
+    objc::send(view, msg::setFrame, bounds());
+    objc::send(this, msg::addSubview, view.get());
+}
+
+void UIWindow::makeKeyAndVisible() {
+    makeKeyWindow();
+    objc::send(this, msg::setHidden, false);
+}
+
+void UIWindow::makeKeyWindow() {
+    std::lock_guard guard(windowList().lock);
+    windowList().key = this;
+}
+
+bool UIWindow::isKeyWindow() const {
+    std::lock_guard guard(windowList().lock);
+    return windowList().key.lock().get() == this;
+}
+
+Ref<UIWindow> UIWindow::keyWindow() {
+    std::lock_guard guard(windowList().lock);
+    return windowList().key.lock();
+}
+
+std::vector<Ref<UIWindow>> UIWindow::allWindows() {
+    std::lock_guard guard(windowList().lock);
+    std::vector<Ref<UIWindow>> alive;
+    for (const auto& weak : windowList().windows)
+        if (Ref<UIWindow> window = weak.lock()) alive.push_back(window);
+    return alive;
+}
+
+namespace uikit {
+
+void layoutAllWindows() {
+    for (const auto& window : UIWindow::allWindows()) UIView::layoutTree(window);
+}
+
+} // namespace uikit

@@ -1,0 +1,42 @@
+#include "sim/Demo.h"
+
+namespace sim {
+
+const char* const kDemoScenario = R"scn(# A lock screen through its states.
+load
+advance 1
+snapshot 01-lock-screen.png
+dump 01-lock-screen.json
+
+notify Messages "Ada" "Lunch at one? The usual place." icon-messages.png
+advance 1
+snapshot 02-notification.png
+
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+snapshot 03-media-and-notification.png
+dump 03-media-and-notification.json
+
+clear
+advance 1
+snapshot 04-media.png
+
+battery 0.35 charging
+advance 1
+snapshot 05-charging.png
+
+page today
+advance 1
+snapshot 06-today.png
+page main
+advance 1
+
+screen off
+advance 5
+screen on
+advance 1
+snapshot 07-screen-on.png
+dump 07-screen-on.json
+)scn";
+
+} // namespace sim

@@ -1,0 +1,35 @@
+#pragma once
+// What the loaded module says it installed (substrate/InstalledHooks.h),
+// read from its library on the device root.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct InstalledRow {
+    int group = 0;
+    std::string cls;
+    std::string selector;
+    bool added = false;
+};
+
+struct InstalledCounts {
+    int replaced = 0;
+    int added = 0;
+};
+
+// The module library under the root's DynamicLibraries folder.
+std::filesystem::path moduleLibraryPath(const std::filesystem::path& root);
+
+// The rows of the module as this process loaded it; nothing when it is not
+// loaded or publishes no table.
+std::optional<std::vector<InstalledRow>> installedRows(const std::filesystem::path& moduleLibrary);
+InstalledCounts countRows(const std::vector<InstalledRow>& rows);
+
+// "group<TAB>class<TAB>selector<TAB>kind" lines, then "replaced N, added M".
+std::string formatInstalledTable(const std::vector<InstalledRow>& rows);
+
+} // namespace sim

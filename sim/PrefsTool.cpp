@@ -1,0 +1,93 @@
+#include "sim/PrefsTool.h"
+
+#include "foundation/DarwinNotifyCenter.h"
+#include "foundation/DeviceRoot.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
+#include "foundation/NSString.h"
+#include "foundation/PropertyList.h"
+#include "sim/Dump.h"
+#include "sim/SettingText.h"
+#include "sim/root/DeviceLayout.h"
+
+#include <iostream>
+
+namespace sim {
+
+namespace {
+
+constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
+
+objc::Ref<objc::Object> boxed(const simhost::SettingValue& value) {
+    return std::visit(
+        [](const auto& v) -> objc::Ref<objc::Object> {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return NSNumber::withBool(v);
+            else if constexpr (std::is_same_v<T, double>) {
+                if (v == static_cast<double>(static_cast<long long>(v))) return NSNumber::withInteger(static_cast<long long>(v));
+                return NSNumber::withDouble(v);
+            } else return NSString::from(v);
+        },
+        value);
+}
+
+// The user's settings as they are; an unreadable file reads as empty (and
+// the platform says why), so `set` replaces a broken file with a sound one.
+objc::Ref<NSMutableDictionary> userSettings(const std::filesystem::path& root) {
+    auto copy = NSMutableDictionary::make();
+    std::error_code error;
+    if (!std::filesystem::exists(root::underRoot(root, root::kUserSettingsPath), error)) return copy;
+    if (auto current = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath))
+        for (const auto& [key, value] : current->entries()) copy->set(key, value);
+    return copy;
+}
+
+int usage(const std::string& problem) {
+    std::cerr << "quorvel-sim prefs: " << problem << "\n"
+              << "usage: quorvel-sim prefs get KEY | set KEY VALUE | unset KEY  --root DIR\n";
+    return 2;
+}
+
+} // namespace
+
+int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::path& root) {
+    if (root.empty()) return usage("give the device root with --root DIR");
+    if (words.empty()) return usage("say get, set or unset");
+    const std::string& action = words[0];
+    size_t expected = action == "set" ? 3 : 2;
+    if (action != "get" && action != "set" && action != "unset") return usage("unknown action \"" + action + "\"");
+    if (words.size() != expected) return usage(action + " takes " + (expected == 3 ? "KEY VALUE" : "KEY"));
+    const std::string& key = words[1];
+
+    root::layOutDevice(root, root::builtModuleLibrary());
+    foundation::setDeviceRoot(root);
+
+    if (action == "get") {
+        auto user = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath);
+        if (objc::Object* value = user ? user->get(key) : nullptr) {
+            std::cout << dumpValue(value).write(false) << "\n";
+            return 0;
+        }
+        auto defaults = foundation::readPropertyListFile<NSDictionary>(root::kDefaultsPath);
+        if (objc::Object* value = defaults ? defaults->get(key) : nullptr) {
+            std::cout << dumpValue(value).write(false) << " (default)\n";
+            return 0;
+        }
+        std::cerr << "quorvel-sim prefs: " << key << " is neither set nor defaulted\n";
+        return 1;
+    }
+
+    auto settings = userSettings(root);
+    if (action == "set") settings->set(key, boxed(settingValueFromText(words[2], false)));
+    else settings->remove(key);
+    if (!foundation::writePropertyListFile(settings.get(), root::kUserSettingsPath, foundation::PropertyListFormat::Xml)) {
+        std::cerr << "quorvel-sim prefs: cannot write " << root::underRoot(root, root::kUserSettingsPath) << "\n";
+        return 2;
+    }
+    // As the settings bundle does: a provider of a host running on this
+    // root hears it and re-reads.
+    foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
+    return 0;
+}
+
+} // namespace sim

@@ -1,0 +1,45 @@
+#pragma once
+// A scenario file compiled into steps. Every line is checked before
+// anything runs: the command exists, its arguments have the right form,
+// commands that set up the boot come before `load`, event commands after
+// it, input files exist beside the scenario and output names stay inside
+// the output folder. A problem stops compilation with the file, the line
+// and what was wrong.
+
+#include "sim/Words.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class Session;
+
+// The message names the file and line: "demo.scn:3: advance: ...".
+struct ScenarioError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Step {
+    int line = 0;
+    std::string command;
+    std::function<void(Session&)> run;
+};
+
+struct Scenario {
+    std::string name;  // as the user named the file, for messages
+    std::vector<Step> steps;
+};
+
+// `inputFolder` is where the scenario's input files are looked up.
+Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder);
+
+// A file name that a scenario writes or reads: a plain name, with no "/"
+// and not "." or "..". Answers the problem, or empty when the name is fine.
+std::string plainNameProblem(const std::string& name);
+
+} // namespace sim

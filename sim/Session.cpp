@@ -1,0 +1,164 @@
+#include "sim/Session.h"
+
+#include "sim/Dump.h"
+#include "sim/InstalledTable.h"
+#include "sim/root/Artwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace sim {
+
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+long daysFromCivil(long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    long era = (y >= 0 ? y : y - 399) / 400;
+    unsigned yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+void civilFromDays(long z, long& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    unsigned doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<long>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+}
+
+// "YYYY-MM-DD HH:MM:SS" moved by `elapsed` seconds, as "YYYY-MM-DDTHH:MM:SS"
+// (with milliseconds when the time is not on a whole second).
+std::string localTimeAfter(const std::string& clock, double elapsed) {
+    long y = 0;
+    unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(clock.c_str(), "%ld-%u-%u %u:%u:%u", &y, &mo, &d, &h, &mi, &s) != 6) return clock;
+    long long millis = (daysFromCivil(y, mo, d) * 86400LL + h * 3600 + mi * 60 + s) * 1000 + std::llround(elapsed * 1000);
+    long long seconds = millis / 1000;
+    long days = static_cast<long>(seconds / 86400);
+    long secondOfDay = static_cast<long>(seconds % 86400);
+    civilFromDays(days, y, mo, d);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04ld-%02u-%02uT%02ld:%02ld:%02ld", y, mo, d, secondOfDay / 3600,
+                  secondOfDay / 60 % 60, secondOfDay % 60);
+    std::string out = text;
+    if (millis % 1000) {
+        std::snprintf(text, sizeof text, ".%03lld", millis % 1000);
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+Session::Session(std::filesystem::path root, std::filesystem::path outFolder, std::string scenarioName)
+    : root_(std::move(root)), outFolder_(std::move(outFolder)), scenarioName_(std::move(scenarioName)),
+      host_(std::make_unique<simhost::Host>(root_)) {}
+
+Session::~Session() = default;
+
+void Session::load(bool withLibraries) {
+    std::vector<std::string> loaded = host_->load(withLibraries);
+    if (withLibraries && std::find(loaded.begin(), loaded.end(), "Quorvel.dylib") == loaded.end())
+        warn("load: the module is not installed in the device root (" + moduleLibraryPath(root_).string() +
+             "); the host runs without it");
+}
+
+void Session::advance(double seconds) {
+    host_->advance(seconds);
+    elapsed_ += seconds;
+}
+
+Json Session::currentDump() {
+    for (auto& posted : host_->takePosted()) pendingPosted_.push_back(std::move(posted));
+
+    const simhost::BootSettings& boot = host_->boot();
+    Json screen = Json::object();
+    screen.set("width", boot.screenWidth);
+    screen.set("height", boot.screenHeight);
+    screen.set("scale", boot.screenScale);
+
+    InstalledCounts counts;
+    if (host_->loaded())
+        if (auto rows = installedRows(moduleLibraryPath(root_))) counts = countRows(*rows);
+    Json installed = Json::object();
+    installed.set("replaced", counts.replaced);
+    installed.set("added", counts.added);
+
+    Json document = Json::object();
+    document.set("time", localTimeAfter(boot.clock, elapsed_));
+    document.set("screen", std::move(screen));
+    objc::Ref<objc::Object> runtime = host_->runtimeStore();
+    document.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
+    document.set("posted", dumpPosted(pendingPosted_));
+    document.set("installed", std::move(installed));
+    document.set("views", host_->loaded() ? dumpView(host_->window()) : Json());
+    document.set("controllers", host_->loaded() ? dumpObjects(host_->controllers()) : Json::array());
+    document.set("objects", host_->loaded() ? dumpObjects(host_->objects()) : Json::array());
+    return document;
+}
+
+std::filesystem::path Session::outputFile(const std::string& fileName) const {
+    std::error_code error;
+    std::filesystem::create_directories(outFolder_, error);
+    return outFolder_ / fileName;
+}
+
+void Session::writeDump(const std::string& fileName) {
+    std::string text = currentDump().write() + "\n";
+    pendingPosted_.clear();
+    std::filesystem::path file = outputFile(fileName);
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << text;
+    if (!stream) throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": dump: cannot write " + file.string());
+    written_.push_back(file);
+}
+
+void Session::snapshot(const std::string& fileName, double) {
+    if (!placeholderNoted_) {
+        std::cerr << "quorvel-sim: snapshots are placeholders for now: blank images of the screen's pixel size\n";
+        placeholderNoted_ = true;
+    }
+    const simhost::BootSettings& boot = host_->boot();
+    int width = static_cast<int>(std::lround(boot.screenWidth * boot.screenScale));
+    int height = static_cast<int>(std::lround(boot.screenHeight * boot.screenScale));
+    std::filesystem::path file = outputFile(fileName);
+    if (!root::writeBlankPNG(file, width, height))
+        throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": snapshot: cannot write " + file.string());
+    written_.push_back(file);
+}
+
+void Session::expect(const Path& path, Comparison op, const Json& expected) {
+    Json document = currentDump();
+    std::string problem;
+    const Json* actual = path.find(document, &problem);
+    if (actual && holds(*actual, op, expected)) return;
+    ++failures_;
+    std::cerr << scenarioName_ << ":" << line_ << ": expect failed: " << path.text() << " " << comparisonText(op) << " "
+              << expected.write(false) << "; actual: " << (actual ? actual->write(false) : "missing (" + problem + ")")
+              << "\n";
+}
+
+int Session::play(const Scenario& scenario) {
+    for (const Step& step : scenario.steps) {
+        line_ = step.line;
+        step.run(*this);
+    }
+    return failures_ ? 1 : 0;
+}
+
+void Session::warn(const std::string& message) const {
+    std::cerr << scenarioName_ << ":" << line_ << ": " << message << "\n";
+}
+
+} // namespace sim

@@ -1,0 +1,65 @@
+#pragma once
+// One play of a scenario: a host booted on a device root, the output
+// folder, the virtual clock as the scenario moved it, the notifications
+// posted since the last dump, and the count of failed expectations.
+
+#include "sim/Expect.h"
+#include "sim/Json.h"
+#include "sim/Scenario.h"
+#include "simhost/Host.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class Session {
+public:
+    Session(std::filesystem::path root, std::filesystem::path outFolder, std::string scenarioName);
+    ~Session();
+
+    simhost::Host& host() { return *host_; }
+    const std::filesystem::path& root() const { return root_; }
+
+    // Boot and time, kept beside the host so the dump can show them.
+    void load(bool withLibraries);
+    void advance(double seconds);
+
+    // The current document; the posted notifications stay pending until a
+    // dump file takes them.
+    Json currentDump();
+    void writeDump(const std::string& fileName);
+    void snapshot(const std::string& fileName, double atSeconds);
+    void expect(const Path& path, Comparison op, const Json& expected);
+
+    // Runs every step in order; answers the exit status (0, or 1 when an
+    // expectation failed).
+    int play(const Scenario& scenario);
+
+    // A problem that does not stop the play, on standard error, with the
+    // line of the step that met it.
+    void warn(const std::string& message) const;
+
+    int failedExpectations() const { return failures_; }
+    // The files the play wrote, in order.
+    const std::vector<std::filesystem::path>& writtenFiles() const { return written_; }
+
+private:
+    std::filesystem::path outputFile(const std::string& fileName) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path outFolder_;
+    std::string scenarioName_;
+    std::unique_ptr<simhost::Host> host_;
+    double elapsed_ = 0;  // seconds advanced since the boot clock
+    std::vector<simhost::PostedNotification> pendingPosted_;
+    int line_ = 0;
+    int failures_ = 0;
+    bool placeholderNoted_ = false;
+    std::vector<std::filesystem::path> written_;
+};
+
+} // namespace sim

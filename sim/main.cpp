@@ -1,0 +1,191 @@
+// quorvel-sim: boots the simulated home-screen process on a device root,
+// loads the module into it as the hooking framework would, plays a
+// scenario on virtual time and writes what it shows.
+
+#include "sim/Demo.h"
+#include "sim/InstalledTable.h"
+#include "sim/PrefsTool.h"
+#include "sim/Scenario.h"
+#include "sim/Session.h"
+#include "sim/root/DeviceLayout.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+constexpr const char* kHelp = R"(quorvel-sim: the simulated lock screen, with the module loaded into it
+
+usage:
+  quorvel-sim run SCENARIO [--root DIR] [--out DIR]   play a scenario file ("-" reads stdin)
+  quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo, write PNGs and dumps
+  quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
+  quorvel-sim prefs get|set|unset KEY [VALUE] --root DIR
+                                                      read or write a user setting of a device root
+  quorvel-sim --help | --version
+
+--root DIR  the device root (default: a fresh temporary root with the shipped files;
+            a given DIR gets whatever of the layout it lacks)
+--out DIR   where the files a scenario writes go (default: the current folder;
+            for the demo ./out)
+--peer NAME install a peer first: calendar or colorflow
+
+Exit status: 0 done and every expect held, 1 an expect failed, 2 a usage or scenario error.
+)";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    std::string command;
+    std::vector<std::string> words;  // positional words after the command
+    std::optional<fs::path> root;
+    std::optional<fs::path> out;
+    std::vector<std::string> peers;
+};
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* option) -> std::string {
+            if (++i >= argc) throw UsageError(std::string(option) + " needs a value");
+            return argv[i];
+        };
+        if (arg == "--root") line.root = fs::path(value("--root"));
+        else if (arg == "--out") line.out = fs::path(value("--out"));
+        else if (arg == "--peer") line.peers.push_back(value("--peer"));
+        else if (arg == "--help" || arg == "-h" || arg == "--version") line.command = arg;
+        else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
+        else if (line.command.empty()) line.command = arg;
+        else line.words.push_back(arg);
+    }
+    return line;
+}
+
+void expectWords(const CommandLine& line, size_t count, const char* form) {
+    if (line.words.size() != count) throw UsageError(line.command + " takes " + form);
+}
+
+// The device root a command boots on: the one given, completed, or a fresh
+// temporary one.
+class DeviceRoot {
+public:
+    explicit DeviceRoot(const std::optional<fs::path>& given) {
+        if (given) path_ = fs::absolute(*given);
+        else temporary_.emplace(), path_ = temporary_->path();
+        sim::root::layOutDevice(path_, sim::root::builtModuleLibrary());
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    std::optional<sim::root::TemporaryRoot> temporary_;
+    fs::path path_;
+};
+
+std::string readScenario(const std::string& name) {
+    std::ostringstream text;
+    if (name == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw UsageError("cannot read the scenario " + name);
+    text << file.rdbuf();
+    return text.str();
+}
+
+int play(const std::string& text, const std::string& name, const fs::path& inputFolder, const CommandLine& line,
+         const fs::path& defaultOut, bool listWritten) {
+    // Compiled before anything boots, so a faulty scenario changes nothing.
+    sim::Scenario scenario = sim::compileScenario(text, name, inputFolder);
+    DeviceRoot root(line.root);
+    sim::Session session(root.path(), line.out.value_or(defaultOut), name);
+    int status = session.play(scenario);
+    if (listWritten)
+        for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
+    return status;
+}
+
+int run(const CommandLine& line) {
+    expectWords(line, 1, "one SCENARIO file");
+    const std::string& name = line.words[0];
+    fs::path inputFolder = name == "-" ? fs::current_path() : fs::absolute(name).parent_path();
+    return play(readScenario(name), name == "-" ? "<stdin>" : name, inputFolder, line, fs::current_path(), false);
+}
+
+int demo(const CommandLine& line) {
+    expectWords(line, 0, "no words");
+    // The demo's inputs are the root's samples; the root is made first to
+    // have them.
+    DeviceRoot root(line.root);
+    CommandLine onRoot = line;
+    onRoot.root = root.path();
+    return play(sim::kDemoScenario, "demo", sim::root::underRoot(root.path(), sim::root::kSamplesPath), onRoot,
+                fs::current_path() / "out", true);
+}
+
+int hooks(const CommandLine& line) {
+    expectWords(line, 0, "no words");
+    DeviceRoot root(line.root);
+    simhost::Host host(root.path());
+    for (const std::string& peer : line.peers) {
+        if (peer == "calendar") host.boot().calendarInstalled = true;
+        else if (peer == "colorflow") host.boot().colorFlowInstalled = true;
+        else throw UsageError("unknown peer \"" + peer + "\" (calendar or colorflow)");
+    }
+    host.load(true);
+    fs::path module = sim::moduleLibraryPath(root.path());
+    auto rows = sim::installedRows(module);
+    if (!rows) {
+        std::cerr << "quorvel-sim hooks: the module at " << module.string()
+                  << " is not loaded or publishes no table of what it installed\n";
+        return 2;
+    }
+    std::cout << sim::formatInstalledTable(*rows);
+    return 0;
+}
+
+int dispatch(const CommandLine& line) {
+    if (line.command == "--help" || line.command == "-h") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (line.command == "--version") {
+        std::cout << "quorvel-sim " << kVersion << "\n";
+        return 0;
+    }
+    if (line.command == "run") return run(line);
+    if (line.command == "demo") return demo(line);
+    if (line.command == "hooks") return hooks(line);
+    if (line.command == "prefs") return sim::runPrefsTool(line.words, line.root ? fs::absolute(*line.root) : fs::path());
+    if (line.command.empty()) throw UsageError("say what to do: run, demo, hooks or prefs");
+    throw UsageError("unknown command \"" + line.command + "\"");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return dispatch(parseCommandLine(argc, argv));
+    } catch (const UsageError& error) {
+        std::cerr << "quorvel-sim: " << error.what() << "\n(quorvel-sim --help lists the commands)\n";
+        return 2;
+    } catch (const sim::ScenarioError& error) {
+        std::cerr << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "quorvel-sim: " << error.what() << "\n";
+        return 2;
+    }
+}

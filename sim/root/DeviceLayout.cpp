@@ -1,0 +1,120 @@
+#include "sim/root/DeviceLayout.h"
+
+#include "sim/root/Artwork.h"
+#include "sim/root/Defaults.h"
+#include "simhost/libraries/Libraries.h"
+#include "substrate/Loader.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace sim::root {
+
+fs::path underRoot(const fs::path& root, const char* devicePath) { return root / fs::path(devicePath).relative_path(); }
+
+namespace {
+
+fs::path folder(const fs::path& root, const char* devicePath) {
+    fs::path dir = underRoot(root, devicePath);
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error) throw std::runtime_error("cannot create " + dir.string() + ": " + error.message());
+    return dir;
+}
+
+// Writes a shipped file only when it is not there yet.
+template <class Writer>
+void ship(const fs::path& file, Writer&& write) {
+    std::error_code error;
+    if (fs::exists(file, error)) return;
+    if (!write(file)) throw std::runtime_error("cannot write " + file.string());
+}
+
+// Points `link` at `target` unless a real file stands there.
+void linkTo(const fs::path& link, const fs::path& target) {
+    std::error_code error;
+    if (fs::is_symlink(link, error)) {
+        if (fs::read_symlink(link, error) == target) return;
+        fs::remove(link, error);
+    } else if (fs::exists(link, error)) {
+        return;
+    }
+    fs::create_symlink(target, link, error);
+    if (error) throw std::runtime_error("cannot link " + link.string() + ": " + error.message());
+}
+
+// The system's DejaVu faces, which the text layer finds through
+// fontconfig as well, so a font named in the settings renders the same
+// whether it is looked up by name or loaded from the device's folder.
+void linkFonts(const fs::path& fontsFolder) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        if (std::string(reinterpret_cast<char*>(family)).rfind("DejaVu", 0) != 0) continue;
+        fs::path source(reinterpret_cast<char*>(file));
+        linkTo(fontsFolder / source.filename(), source);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+}
+
+} // namespace
+
+void layOutDevice(const fs::path& root, const fs::path& moduleLibrary) {
+    fs::path libraries = folder(root, substrate::kDynamicLibrariesPath);
+    std::error_code error;
+    if (!moduleLibrary.empty() && fs::exists(moduleLibrary, error)) linkTo(libraries / "Quorvel.dylib", moduleLibrary);
+
+    folder(root, fs::path(kDefaultsPath).parent_path().c_str());
+    ship(underRoot(root, kDefaultsPath), writeDefaultsPlist);
+    folder(root, kPreferencesPath);
+
+    fs::path music = folder(root, kMusicBundlePath);
+    ship(music / "NowPlaying-Shuffle@3x.png", [&](const fs::path&) { return writeTransportGlyphs(music); });
+
+    linkFonts(folder(root, kFontsPath));
+
+    folder(root, fs::path(kWallpaperPath).parent_path().c_str());
+    ship(underRoot(root, kWallpaperPath), [](const fs::path& file) { return writeWallpaper(file, 750, 1334); });
+
+    fs::path samples = folder(root, kSamplesPath);
+    ship(samples / "artwork-dusk.png", [](const fs::path& f) { return writeSampleArtwork(f, ArtworkMood::Dusk, 600); });
+    ship(samples / "artwork-sea.png", [](const fs::path& f) { return writeSampleArtwork(f, ArtworkMood::Sea, 600); });
+    ship(samples / "icon-messages.png", [](const fs::path& f) { return writeSampleIcon(f, 120); });
+
+    if (!fs::exists(underRoot(root, simhost::libraries::kWeatherDataPath), error))
+        simhost::libraries::writeDefaultWeather(root);
+}
+
+fs::path builtModuleLibrary() {
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return executable.parent_path().parent_path() / "lib" / "Quorvel.dylib";
+}
+
+TemporaryRoot::TemporaryRoot() {
+    std::string pattern = (fs::temp_directory_path() / "quorvel-root-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary device root in " + fs::temp_directory_path().string());
+    path_ = pattern;
+}
+
+TemporaryRoot::~TemporaryRoot() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+} // namespace sim::root

@@ -1,0 +1,281 @@
+#include "simhost/Host.h"
+
+#include "foundation/Clock.h"
+#include "foundation/DarwinNotifyCenter.h"
+#include "foundation/DeviceLocale.h"
+#include "foundation/DeviceRoot.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSFileManager.h"
+#include "foundation/NSNotification.h"
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSNumber.h"
+#include "foundation/NSProcessInfo.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSString.h"
+#include "foundation/PropertyList.h"
+#include "simhost/libraries/Libraries.h"
+#include "simhost/media/DashBoardAppearance.h"
+#include "simhost/media/MediaHost.h"
+#include "simhost/media/SBDashBoardNowPlayingViewController.h"
+#include "simhost/peers/Peers.h"
+#include "simhost/springboard/SBDashBoardViewController.h"
+#include "simhost/springboard/SpringBoard.h"
+#include "simhost/springboard/SpringboardSupport.h"
+#include "substrate/Loader.h"
+#include "uikit/UIDevice.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+using namespace objc;
+
+namespace simhost {
+
+namespace {
+constexpr const char* kSettingsDomain = "com.halvane.quorvel";
+constexpr const char* kUserSettingsPath = "/var/mobile/Library/Preferences/com.halvane.quorvel.plist";
+constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
+
+const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
+
+Ref<Object> boxed(const SettingValue& value) {
+    if (auto* flag = std::get_if<bool>(&value)) return NSNumber::withBool(*flag);
+    if (auto* number = std::get_if<double>(&value)) return NSNumber::withDouble(*number);
+    return NSString::from(std::get<std::string>(value));
+}
+
+// The user settings as a mutable copy; a device without the file yet, or
+// with an unreadable one, starts afresh.
+Ref<NSMutableDictionary> userSettings() {
+    Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
+    if (!NSFileManager::defaultManager()->fileExists(kUserSettingsPath).exists) return settings;
+    if (Ref<NSDictionary> stored = foundation::readPropertyListFile<NSDictionary>(kUserSettingsPath))
+        for (const auto& [key, value] : stored->entries()) settings->set(key, value);
+    return settings;
+}
+
+void saveUserSettings(NSDictionary* settings) {
+    if (!foundation::writePropertyListFile(settings, kUserSettingsPath, foundation::PropertyListFormat::Xml))
+        platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
+    foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
+}
+} // namespace
+
+struct Host::State {
+    MediaHost media;
+    std::unique_ptr<springboard::SpringBoard> springBoard;
+    std::vector<PostedNotification> posted;
+    Ref<Object> postObserver;
+
+    State() : springBoard(std::make_unique<springboard::SpringBoard>(media)) {}
+    ~State() {
+        if (postObserver) NSNotificationCenter::defaultCenter()->removeObserver(postObserver.get());
+    }
+};
+
+Host::Host(std::filesystem::path deviceRoot) : root_(std::move(deviceRoot)) { foundation::setDeviceRoot(root_); }
+
+Host::~Host() = default;
+
+std::vector<std::string> Host::load(bool withLibraries) {
+    if (loaded_) return {};
+    // Host classes exist before any library of the device can look for them.
+    springboard::registerClasses();
+    libraries::registerLibraryClasses();
+
+    UIScreen::mainScreen()->configure(CGRectMake(0, 0, boot_.screenWidth, boot_.screenHeight), boot_.screenScale);
+    foundation::setDeviceTimeZone(boot_.timeZone);
+    foundation::setDeviceLocale(boot_.locale);
+    if (std::optional<double> start = springboard::parseLocalTime(boot_.clock, boot_.timeZone))
+        foundation::setClock(std::make_shared<foundation::VirtualClock>(*start));
+    else
+        platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");
+    UIDevice::currentDevice()->setBattery(0.8f, UIDeviceBatteryStateUnplugged);
+    peers::installColorFlow(root_, boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
+    if (!peers::installCalendar(root_, boot_.calendarInstalled))
+        platformLog("host: the calendar peer's library was not found");
+
+    state_ = std::make_unique<State>();
+    // Every local post from here on is kept for the next take.
+    state_->postObserver = NSNotificationCenter::defaultCenter()->addObserver(
+        nullptr, nullptr, nullptr, [posted = &state_->posted](NSNotification* note) {
+            posted->push_back({stringText(note->name()), Ref<Object>(note->userInfo())});
+        });
+
+    std::vector<std::string> names;
+    if (withLibraries)
+        for (const substrate::LoadedLibrary& library : substrate::loadDynamicLibraries(root_)) names.push_back(library.name);
+
+    state_->springBoard->showLockScreen();
+    peers::addCalendarViews(state_->springBoard->mainPageView());
+    loaded_ = true;
+    NSRunLoop::main()->runDue();
+    return names;
+}
+
+void Host::setSetting(const std::string& key, const SettingValue& value) {
+    Ref<NSMutableDictionary> settings = userSettings();
+    settings->set(key, boxed(value));
+    saveUserSettings(settings.get());
+}
+
+void Host::unsetSetting(const std::string& key) {
+    Ref<NSMutableDictionary> settings = userSettings();
+    settings->remove(key);
+    saveUserSettings(settings.get());
+}
+
+bool Host::replaceSettings(const std::filesystem::path& plist) {
+    std::ifstream file(plist, std::ios::binary);
+    if (!file) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Ref<NSDictionary> settings = dynamic_ref_cast<NSDictionary>(foundation::parsePropertyList(bytes, plist.string()));
+    if (!settings) return false;
+    saveUserSettings(settings.get());
+    return true;
+}
+
+void Host::advance(double seconds) { NSRunLoop::main()->advance(seconds); }
+
+void Host::screenOff() {
+    if (state_) state_->springBoard->screenOff();
+}
+
+void Host::screenOn() {
+    if (state_) state_->springBoard->screenOn();
+}
+
+void Host::notify(const std::string& app, const std::string& title, const std::string& message,
+                  const std::optional<std::filesystem::path>& iconPng) {
+    if (!state_) return;
+    Ref<UIImage> icon = iconPng ? UIImage::fromFile(*iconPng) : nullptr;
+    if (!icon) icon = springboard::applicationIcon(app);
+    state_->springBoard->notify(app, title, message, icon.get());
+}
+
+void Host::clearNotifications() {
+    if (state_) state_->springBoard->clearNotifications();
+}
+
+void Host::expand(int index) {
+    if (state_) state_->springBoard->expand(index);
+}
+
+void Host::collapse() {
+    if (state_) state_->springBoard->collapse();
+}
+
+void Host::swipe(int index) {
+    if (state_) state_->springBoard->swipe(index);
+}
+
+void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork) {
+    if (!state_) return;
+    Ref<UIImage> image = artwork ? UIImage::fromFile(*artwork) : nullptr;
+    state_->media.play(title, artist, image.get());
+}
+
+void Host::pause() {
+    if (state_) state_->media.pause();
+}
+
+void Host::resume() {
+    if (state_) state_->media.resume();
+}
+
+void Host::stop() {
+    if (state_) state_->media.stop();
+}
+
+void Host::setRepeatMode(int mode) {
+    if (state_) state_->media.setRepeatMode(mode);
+}
+
+void Host::setShuffleMode(int mode) {
+    if (state_) state_->media.setShuffleMode(mode);
+}
+
+void Host::tap(TransportButton button) {
+    if (state_) state_->media.tap(button);
+}
+
+void Host::settlePage(Page page) {
+    if (!state_) return;
+    state_->springBoard->settlePage(page == Page::Today ? SBDashBoardViewController::kTodayPageIndex
+                                                        : SBDashBoardViewController::kMainPageIndex);
+}
+
+void Host::setBattery(double level, BatteryState state) {
+    UIDevice* device = UIDevice::currentDevice();
+    bool wasPlugged = device->isBatteryMonitoringEnabled() ? device->batteryState() >= UIDeviceBatteryStateCharging
+                                                           : pluggedIn_;
+    device->setBattery(static_cast<float>(level), static_cast<long>(state));
+    pluggedIn_ = state == BatteryState::Charging || state == BatteryState::Full;
+    if (state_ && wasPlugged != pluggedIn_) state_->springBoard->powerSourceChanged(pluggedIn_);
+}
+
+void Host::setLowPowerMode(bool on) { NSProcessInfo::processInfo()->setLowPowerModeEnabled(on); }
+
+void Host::colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
+                             bool backgroundDark) {
+    peers::postColorFlowColorization(background, primary, secondary, backgroundDark);
+}
+
+void Host::colorFlowRevert() { peers::postColorFlowReversion(); }
+
+void Host::deliverWeather(const std::map<std::string, std::string>& values) { libraries::deliverWeather(values); }
+
+void Host::showPasscode() {
+    if (state_) state_->springBoard->showPasscode();
+}
+
+void Host::pressDigit(int digit) {
+    if (state_) state_->springBoard->pressDigit(digit);
+}
+
+void Host::releaseDigit(int digit) {
+    if (state_) state_->springBoard->releaseDigit(digit);
+}
+
+void Host::addWidget(const std::string& title) {
+    if (state_) state_->springBoard->addWidget(title);
+}
+
+void Host::longPressWidget(int index) {
+    if (state_) state_->springBoard->longPressWidget(index);
+}
+
+UIView* Host::window() const { return state_ ? state_->springBoard->window() : nullptr; }
+
+std::vector<Ref<Object>> Host::controllers() const {
+    if (!state_) return {};
+    std::vector<Ref<Object>> list = state_->springBoard->controllers();
+    if (SBDashBoardNowPlayingViewController* nowPlaying = state_->media.nowPlayingViewController())
+        list.emplace_back(static_cast<Object*>(nowPlaying));
+    return list;
+}
+
+std::vector<Ref<Object>> Host::objects() const {
+    if (!state_) return {};
+    std::vector<Ref<Object>> list = state_->springBoard->objects();
+    for (Ref<Object>& object : state_->media.objects()) list.push_back(object);
+    return list;
+}
+
+std::vector<PostedNotification> Host::takePosted() {
+    if (!state_) return {};
+    return std::exchange(state_->posted, {});
+}
+
+Ref<Object> Host::runtimeStore() const {
+    Class* provider = objc_getClass("QVLProvider");
+    if (!provider || !respondsTo(provider, sharedRuntimeProvider)) return nullptr;
+    // The accessor when the store has one, else its instance variable.
+    return valueForKey(send(provider, sharedRuntimeProvider).get(), "runtimeDictionary");
+}
+
+} // namespace simhost

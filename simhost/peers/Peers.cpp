@@ -1,0 +1,111 @@
+#include "simhost/peers/Peers.h"
+
+#include "simhost/libraries/SettingsColor.h"
+
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSNumber.h"
+#include "foundation/PropertyList.h"
+#include "objc/Log.h"
+#include "uikit/UIColor.h"
+#include "uikit/UIKitMessages.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace objc;
+
+namespace simhost::peers {
+
+namespace {
+
+fs::path underRoot(const fs::path& root, const char* devicePath) { return root / fs::path(devicePath).relative_path(); }
+
+// The peers are built beside the host's own library.
+fs::path builtLibrary(const char* fileName) {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&builtLibrary), &info) || !info.dli_fname) return {};
+    return fs::path(info.dli_fname).parent_path() / fileName;
+}
+
+// Copies a built peer library to its device path, or removes it.
+bool installLibrary(const fs::path& root, const char* devicePath, bool installed) {
+    fs::path target = underRoot(root, devicePath);
+    std::error_code error;
+    if (!installed) {
+        fs::remove(target, error);
+        return true;
+    }
+    fs::path built = builtLibrary(fs::path(devicePath).filename().c_str());
+    if (built.empty() || !fs::exists(built, error)) {
+        platformLog("peers: the built library " + fs::path(devicePath).filename().string() + " is missing");
+        return false;
+    }
+    fs::create_directories(target.parent_path(), error);
+    fs::copy_file(built, target, fs::copy_options::overwrite_existing, error);
+    if (error) platformLog("peers: cannot install " + target.string() + ": " + error.message());
+    return !error;
+}
+
+void addColor(NSDictionary::Entries& entries, const char* key, const std::string& text) {
+    if (Ref<UIColor> color = libraries::colorFromSettingsString(text)) entries.emplace(key, color);
+    else platformLog("ColorFlow: \"" + text + "\" is not a colour \"#RRGGBB[:alpha]\"; " + key + " left out");
+}
+
+void post(const char* name, NSDictionary* userInfo) {
+    NSNotificationCenter::defaultCenter()->post(NSString::from(name).get(), nullptr, userInfo);
+}
+
+// Keeps the peer's controller alive as long as the page shows its view.
+const char kCalendarControllerKey = 0;
+
+} // namespace
+
+void installColorFlow(const fs::path& root, bool installed, std::optional<bool> lockScreenEnabled) {
+    installLibrary(root, kColorFlowLibraryPath, installed);
+    fs::path preferences = underRoot(root, kColorFlowPreferencesPath);
+    std::error_code error;
+    fs::remove(preferences, error);
+    if (!installed) return;
+    NSDictionary::Entries entries;
+    if (lockScreenEnabled) entries.emplace(kColorFlowLockScreenEnabledKey, NSNumber::withBool(*lockScreenEnabled));
+    std::optional<std::vector<uint8_t>> bytes =
+        foundation::serializePropertyList(NSDictionary::with(std::move(entries)).get(), foundation::PropertyListFormat::Binary);
+    fs::create_directories(preferences.parent_path(), error);
+    FILE* out = bytes ? std::fopen(preferences.c_str(), "wb") : nullptr;
+    if (!out) {
+        platformLog("peers: cannot write " + preferences.string());
+        return;
+    }
+    std::fwrite(bytes->data(), 1, bytes->size(), out);
+    std::fclose(out);
+}
+
+bool installCalendar(const fs::path& root, bool installed) { return installLibrary(root, kCalendarLibraryPath, installed); }
+
+void postColorFlowColorization(const std::string& background, const std::string& primary, const std::string& secondary,
+                               bool backgroundDark) {
+    NSDictionary::Entries entries{{"IsBackgroundDark", NSNumber::withBool(backgroundDark)}};
+    addColor(entries, "BackgroundColor", background);
+    addColor(entries, "PrimaryColor", primary);
+    addColor(entries, "SecondaryColor", secondary);
+    post(kColorizationNotification, NSDictionary::with(std::move(entries)).get());
+}
+
+void postColorFlowReversion() { post(kReversionNotification, nullptr); }
+
+Ref<Object> addCalendarViews(UIView* mainPageView) {
+    Class* controllerClass = objc_getClass("CFLSBDashBoardViewControllerBase");
+    if (!controllerClass || !mainPageView) return nullptr;
+    Ref<Object> controller = allocInit(controllerClass);
+    Ref<UIView> view = send(controller, ::msg::view);
+    send(view, ::msg::setFrame, send(mainPageView, ::msg::bounds));
+    // The page may not have its final size yet; the calendar fills it.
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    send(mainPageView, ::msg::addSubview, view.get());
+    objc_setAssociatedObject(mainPageView, &kCalendarControllerKey, controller, AssociationPolicy::RetainNonatomic);
+    return controller;
+}
+
+} // namespace simhost::peers

@@ -1,0 +1,55 @@
+#include "simhost/springboard/MaterialViews.h"
+
+#include "uikit/UIKitMessages.h"
+
+using namespace objc;
+namespace sb = springboard::msg;
+
+// _UIBackdropView
+
+Class* _UIBackdropView::staticClass() {
+    static Class* cls = defineClass<_UIBackdropView>("_UIBackdropView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::initWithFrame, implementation<&_UIBackdropView::initWithFrame>);
+        addMethod(c, sb::colorTintView, implementation<&_UIBackdropView::colorTintView>);
+        addMethod(c, ::msg::layoutSubviews, implementation<&_UIBackdropView::layoutSubviews>);
+        c->addIvar("_colorTintView", &_UIBackdropView::colorTintView_);
+        c->addIvar("_blurRadius", &_UIBackdropView::blurRadius_);
+    });
+    return cls;
+}
+
+Ref<UIView> _UIBackdropView::initWithFrame(CGRect frame) {
+    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    if (!self) return self;
+    colorTintView_ = UIView::create(CGRectMake(0, 0, frame.size.width, frame.size.height));
+    send(this, ::msg::addSubview, colorTintView_.get());
+    return self;
+}
+
+void _UIBackdropView::layoutSubviews() { send(colorTintView_, ::msg::setFrame, send(this, ::msg::bounds)); }
+
+// NCMaterialView
+
+Class* NCMaterialView::staticClass() {
+    static Class* cls = defineClass<NCMaterialView>("NCMaterialView", UIView::staticClass(), [](Class* c) {
+        addMethod(c->metaclass(), sb::materialViewWithStyleOptions, &NCMaterialView::materialViewWithStyleOptions);
+        addMethod(c, ::msg::layoutSubviews, implementation<&NCMaterialView::layoutSubviews>);
+        c->addIvar("_backdropView", &NCMaterialView::backdropView_);
+        c->addIvar("_styleOptions", &NCMaterialView::styleOptions_);
+    });
+    return cls;
+}
+
+Ref<Object> NCMaterialView::materialViewWithStyleOptions(id cls, SEL, unsigned long options) {
+    Ref<NCMaterialView> view = static_ref_cast<NCMaterialView>(UIView::createOfClass(static_cast<Class*>(cls)));
+    view->styleOptions_ = options;
+    view->backdropView_ = UIView::create<_UIBackdropView>();
+    bool dark = options & 2;
+    view->backdropView_->setBlurRadius(dark ? 30 : 20);
+    send(view->backdropView_->colorTintView(), ::msg::setBackgroundColor,
+         UIColor::white(dark ? 0.1 : 1.0, dark ? 0.4 : 0.3).get());
+    send(view, ::msg::addSubview, static_cast<UIView*>(view->backdropView_.get()));
+    return view;
+}
+
+void NCMaterialView::layoutSubviews() { send(backdropView_, ::msg::setFrame, send(this, ::msg::bounds)); }

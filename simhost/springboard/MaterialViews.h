@@ -1,0 +1,34 @@
+#pragma once
+// Frosted materials: a material view of a style, holding a backdrop that
+// blurs what lies behind it and washes it with the colour of its tint view.
+
+#include "simhost/springboard/SpringboardMessages.h"
+#include "uikit/UIView.h"
+
+class _UIBackdropView : public UIView {
+public:
+    static objc::Class* staticClass();
+
+    objc::Ref<UIView> initWithFrame(CGRect frame);
+    objc::Ref<objc::Object> colorTintView() { return colorTintView_; }
+    void setBlurRadius(double radius) { blurRadius_ = radius; }
+    void layoutSubviews();
+
+private:
+    objc::Ref<UIView> colorTintView_;
+    double blurRadius_ = 20;
+};
+
+class NCMaterialView : public UIView {
+public:
+    static objc::Class* staticClass();
+
+    // Style options: 1 a light blur, 2 the lock screen's dark frost; other
+    // bits are kept but change nothing here.
+    static objc::Ref<objc::Object> materialViewWithStyleOptions(objc::id cls, objc::SEL, unsigned long options);
+    void layoutSubviews();
+
+private:
+    objc::Ref<_UIBackdropView> backdropView_;
+    unsigned long styleOptions_ = 0;
+};

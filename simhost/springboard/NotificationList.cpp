@@ -1,0 +1,341 @@
+#include "simhost/springboard/NotificationList.h"
+
+#include "foundation/NSString.h"
+#include "simhost/springboard/LookViews.h"
+#include "simhost/springboard/MaterialViews.h"
+#include "simhost/springboard/SpringboardSupport.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIKitMessages.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIScreen.h"
+
+using namespace objc;
+namespace sb = springboard::msg;
+
+namespace {
+constexpr double kCellSpacing = 8;
+constexpr double kActionButtonWidth = 74;
+constexpr double kListTop = 170;         // below the clock
+constexpr double kListBottomInset = 80;  // above the call-to-action label
+constexpr double kListSideInset = 8;
+constexpr unsigned long kActionButtonMaterialStyle = 1;
+
+// The list controller's view: lays the list out where the controller
+// suggests whenever the page lays it out.
+class SBDashBoardNotificationListView : public UIView {
+public:
+    static Class* staticClass() {
+        static Class* cls = defineClass<SBDashBoardNotificationListView>(
+            "SBDashBoardNotificationListView", UIView::staticClass(), [](Class* c) {
+                addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardNotificationListView::layoutSubviews>);
+            });
+        return cls;
+    }
+    Weak<SBDashBoardNotificationListViewController> controller;
+    void layoutSubviews() {
+        if (Ref<SBDashBoardNotificationListViewController> owner = controller.lock()) owner->layoutListView();
+    }
+};
+
+// The collection the cells sit in; lays them out top to bottom.
+class NCNotificationListCollectionView : public UIView {
+public:
+    static Class* staticClass() {
+        static Class* cls = defineClass<NCNotificationListCollectionView>(
+            "NCNotificationListCollectionView", UIView::staticClass(), [](Class* c) {
+                addMethod(c, ::msg::layoutSubviews, implementation<&NCNotificationListCollectionView::layoutSubviews>);
+            });
+        return cls;
+    }
+    Weak<NCNotificationPriorityListViewController> controller;
+    void layoutSubviews() {
+        if (Ref<NCNotificationPriorityListViewController> owner = controller.lock()) owner->layoutCells();
+    }
+};
+} // namespace
+
+// NCNotificationRequest
+
+Class* NCNotificationRequest::staticClass() {
+    static Class* cls = defineClass<NCNotificationRequest>("NCNotificationRequest", Object::staticClass(), [](Class* c) {
+        c->addIvar("_sectionIdentifier", &NCNotificationRequest::sectionIdentifier_);
+        c->addIvar("_title", &NCNotificationRequest::title_);
+        c->addIvar("_message", &NCNotificationRequest::message_);
+        c->addIvar("_icon", &NCNotificationRequest::icon_);
+    });
+    return cls;
+}
+
+Ref<NCNotificationRequest> NCNotificationRequest::create(const std::string& app, const std::string& title,
+                                                         const std::string& message, UIImage* icon) {
+    Ref<NCNotificationRequest> request = make<NCNotificationRequest>();
+    request->app_ = app;
+    request->titleText_ = title;
+    request->messageText_ = message;
+    request->sectionIdentifier_ = NSString::from(app);
+    request->title_ = NSString::from(title);
+    request->message_ = NSString::from(message);
+    request->icon_ = icon;
+    return request;
+}
+
+const std::string& NCNotificationRequest::app() const { return app_; }
+const std::string& NCNotificationRequest::title() const { return titleText_; }
+const std::string& NCNotificationRequest::message() const { return messageText_; }
+
+// NCNotificationListCellActionButton
+
+Class* NCNotificationListCellActionButton::staticClass() {
+    static Class* cls = defineClass<NCNotificationListCellActionButton>(
+        "NCNotificationListCellActionButton", UIView::staticClass(), [](Class* c) {
+            using B = NCNotificationListCellActionButton;
+            addMethod(c, sb::backgroundView, implementation<&B::backgroundView>);
+            addMethod(c, sb::setBackgroundView, implementation<&B::setBackgroundView>);
+            addMethod(c, sb::customBackgroundView, implementation<&B::customBackgroundView>);
+            addMethod(c, sb::setCustomBackgroundView, implementation<&B::setCustomBackgroundView>);
+            addMethod(c, sb::configureBackgroundViewIfNecessary, implementation<&B::configureBackgroundViewIfNecessary>);
+            addMethod(c, sb::willMoveToSuperview, implementation<&B::willMoveToSuperview>);
+            addMethod(c, ::msg::layoutSubviews, implementation<&B::layoutSubviews>);
+            c->addIvar("_titleLabel", &B::titleLabel_);
+            c->addIvar("_backgroundView", &B::backgroundView_);
+            c->addIvar("_customBackgroundView", &B::customBackgroundView_);
+        });
+    return cls;
+}
+
+Ref<NCNotificationListCellActionButton> NCNotificationListCellActionButton::create(const std::string& title) {
+    Ref<NCNotificationListCellActionButton> button = UIView::create<NCNotificationListCellActionButton>();
+    button->titleLabel_ = springboard::makeLabel(title, 15, UIColor::white(0, 1).get());
+    send(button->titleLabel_, ::msg::setTextAlignment, 1L);
+    send(button, ::msg::addSubview, static_cast<UIView*>(button->titleLabel_.get()));
+    send(button, ::msg::setClipsToBounds, true);
+    send(send(button, ::msg::layer), ::msg::setCornerRadius, 10.0);
+    return button;
+}
+
+void NCNotificationListCellActionButton::installBackground(Ref<UIView>& slot, UIView* view, long index) {
+    if (slot.get() == view) return;
+    send(slot, ::msg::removeFromSuperview);
+    slot = view;
+    if (!view) return;
+    send(view, ::msg::setFrame, send(this, ::msg::bounds));
+    send(this, ::msg::insertSubviewAtIndex, view, index);
+}
+
+void NCNotificationListCellActionButton::setBackgroundView(UIView* view) { installBackground(backgroundView_, view, 0); }
+
+// A custom background sits above the standard one, below the title.
+void NCNotificationListCellActionButton::setCustomBackgroundView(UIView* view) {
+    installBackground(customBackgroundView_, view, backgroundView_ ? 1 : 0);
+}
+
+void NCNotificationListCellActionButton::configureBackgroundViewIfNecessary() {
+    if (backgroundView_) return;
+    Ref<Object> material = send(NCMaterialView::staticClass(), sb::materialViewWithStyleOptions, kActionButtonMaterialStyle);
+    send(this, sb::setBackgroundView, dynamic_cast<UIView*>(material.get()));
+}
+
+void NCNotificationListCellActionButton::layoutSubviews() {
+    send(this, sb::configureBackgroundViewIfNecessary);
+    CGRect bounds = send(this, ::msg::bounds);
+    send(backgroundView_, ::msg::setFrame, bounds);
+    send(customBackgroundView_, ::msg::setFrame, bounds);
+    send(titleLabel_, ::msg::setFrame, bounds);
+}
+
+// NCNotificationShortLookViewController
+
+Class* NCNotificationShortLookViewController::staticClass() {
+    static Class* cls = defineClass<NCNotificationShortLookViewController>(
+        "NCNotificationShortLookViewController", UIViewController::staticClass(),
+        [](Class* c) { c->addIvar("_notificationRequest", &NCNotificationShortLookViewController::request_); });
+    return cls;
+}
+
+// NCNotificationListCell
+
+Class* NCNotificationListCell::staticClass() {
+    static Class* cls = defineClass<NCNotificationListCell>("NCNotificationListCell", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::layoutSubviews, implementation<&NCNotificationListCell::layoutSubviews>);
+        c->addIvar("_contentViewController", &NCNotificationListCell::contentViewController_);
+        c->addIvar("_hintLabel", &NCNotificationListCell::hintLabel_);
+        c->addIvar("_actionsRevealed", &NCNotificationListCell::actionsRevealed_);
+    });
+    return cls;
+}
+
+void NCNotificationListCell::setContent(NCNotificationShortLookViewController* controller, bool hint) {
+    contentViewController_ = controller;
+    Ref<UIView> shortLook = send(controller, ::msg::view);
+    // The look learns it is about to join a cell before it does.
+    send(shortLook, sb::willMoveToSuperview);
+    send(this, ::msg::addSubview, shortLook.get());
+    if (hint) {
+        hintLabel_ = springboard::makeLabel("Press for more", 12, UIColor::white(1, 0.7).get());
+        send(hintLabel_, ::msg::setTextAlignment, 1L);
+        send(this, ::msg::addSubview, static_cast<UIView*>(hintLabel_.get()));
+    }
+}
+
+NCNotificationShortLookView* NCNotificationListCell::shortLookView() const {
+    Ref<UIView> view = send(contentViewController_, ::msg::view);
+    return dynamic_cast<NCNotificationShortLookView*>(view.get());
+}
+
+void NCNotificationListCell::revealActions() {
+    if (actionsRevealed_) return;
+    actionsRevealed_ = true;
+    for (const char* title : {"View", "Clear"}) {
+        Ref<NCNotificationListCellActionButton> button = NCNotificationListCellActionButton::create(title);
+        send(button, sb::willMoveToSuperview);
+        send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(button.get()), 0L);
+        actionButtons_.push_back(button);
+    }
+    send(this, ::msg::setNeedsLayout);
+}
+
+void NCNotificationListCell::layoutSubviews() {
+    CGRect bounds = send(this, ::msg::bounds);
+    // A swiped row slides its look left to uncover the buttons.
+    double reveal = actionsRevealed_ ? actionButtons_.size() * (kActionButtonWidth + kCellSpacing) : 0;
+    send(shortLookView(), ::msg::setFrame, CGRectMake(-reveal, 0, bounds.size.width, kShortLookHeight));
+    double x = bounds.size.width - reveal + kCellSpacing;
+    for (auto& button : actionButtons_) {
+        send(button, ::msg::setFrame, CGRectMake(x, 0, kActionButtonWidth, kShortLookHeight));
+        x += kActionButtonWidth + kCellSpacing;
+    }
+    send(hintLabel_, ::msg::setFrame, CGRectMake(0, kShortLookHeight, bounds.size.width, kHintHeight));
+}
+
+// NCNotificationPriorityListViewController
+
+Class* NCNotificationPriorityListViewController::staticClass() {
+    static Class* cls = defineClass<NCNotificationPriorityListViewController>(
+        "NCNotificationPriorityListViewController", UIViewController::staticClass(), [](Class* c) {
+            using C = NCNotificationPriorityListViewController;
+            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+            addMethod(c, sb::shouldAddHintTextForNotificationViewController,
+                      implementation<&C::shouldAddHintTextForNotificationViewController>);
+            c->addIvar("_hintAnswers", &C::hintAnswers_);
+        });
+    return cls;
+}
+
+void NCNotificationPriorityListViewController::loadView() {
+    Ref<NCNotificationListCollectionView> view = UIView::create<NCNotificationListCollectionView>();
+    view->controller = this;
+    send(view, ::msg::setClipsToBounds, true);
+    send(this, ::msg::setView, static_cast<UIView*>(view.get()));
+}
+
+void NCNotificationPriorityListViewController::insertRequest(NCNotificationRequest* request) {
+    Ref<NCNotificationShortLookView> look = static_ref_cast<NCNotificationShortLookView>(send(
+        send(NCNotificationShortLookView::staticClass(), objc::msg::alloc), sb::initWithMaterialSettings, nullptr));
+    send(look, sb::setTitle, NSString::from(request->app()).get());
+    send(look, sb::setIcon, request->icon());
+    look->setTexts(request->title(), request->message());
+
+    Ref<NCNotificationShortLookViewController> controller = make<NCNotificationShortLookViewController>();
+    controller->setRequest(request);
+    send(controller, ::msg::setView, static_cast<UIView*>(look.get()));
+    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(controller.get()));
+
+    bool hint = send(this, sb::shouldAddHintTextForNotificationViewController, controller.get());
+    if (hint) ++hintAnswers_;
+    Ref<NCNotificationListCell> cell = UIView::create<NCNotificationListCell>();
+    cell->setContent(controller.get(), hint);
+    Ref<UIView> list = send(this, ::msg::view);
+    send(list, ::msg::addSubview, static_cast<UIView*>(cell.get()));
+    cells_.push_back(cell);
+    send(list, ::msg::setNeedsLayout);
+}
+
+void NCNotificationPriorityListViewController::removeAllRequests() {
+    for (auto& cell : cells_) {
+        send(cell->contentViewController(), ::msg::removeFromParentViewController);
+        send(cell, ::msg::removeFromSuperview);
+    }
+    cells_.clear();
+}
+
+void NCNotificationPriorityListViewController::layoutCells() {
+    Ref<UIView> list = send(this, ::msg::view);
+    double width = send(list, ::msg::bounds).size.width, y = 0;
+    for (auto& cell : cells_) {
+        send(cell, ::msg::setFrame, CGRectMake(0, y, width, cell->preferredHeight()));
+        y += cell->preferredHeight() + kCellSpacing;
+    }
+}
+
+// SBDashBoardNotificationListViewController
+
+Class* SBDashBoardNotificationListViewController::staticClass() {
+    static Class* cls = defineClass<SBDashBoardNotificationListViewController>(
+        "SBDashBoardNotificationListViewController", UIViewController::staticClass(), [](Class* c) {
+            using C = SBDashBoardNotificationListViewController;
+            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+            addMethod(c, ::msg::viewDidLoad, implementation<&C::viewDidLoad>);
+            addMethod(c, sb::notificationListScrollView, implementation<&C::notificationListScrollView>);
+            addMethod(c, sb::hasContent, implementation<&C::hasContent>);
+            addMethod(c, sb::setListHasContent, implementation<&C::setListHasContent>);
+            addMethod(c, sb::updatePresentation, implementation<&C::updatePresentation>);
+            addMethod(c, sb::presentationPriority, implementation<&C::presentationPriority>);
+            addMethod(c, sb::suggestedListViewFrame, implementation<&C::suggestedListViewFrame>);
+            c->addIvar("_listViewController", &C::listViewController_);
+            c->addIvar("_hasContent", &C::hasContent_);
+            c->addIvar("_presentationPriority", &C::presentationPriority_);
+            c->addIvar("_suggestedListViewFrame", &C::suggestedListViewFrame_);
+        });
+    return cls;
+}
+
+void SBDashBoardNotificationListViewController::loadView() {
+    Ref<SBDashBoardNotificationListView> view = UIView::create<SBDashBoardNotificationListView>();
+    view->controller = this;
+    listViewController_ = make<NCNotificationPriorityListViewController>();
+    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(listViewController_.get()));
+    send(view, ::msg::addSubview, send(listViewController_, ::msg::view).get());
+    send(this, ::msg::setView, static_cast<UIView*>(view.get()));
+    // An empty list shows nothing until its first notification.
+    send(send(this, sb::notificationListScrollView), ::msg::setAlpha, 0.0);
+}
+
+Ref<Object> SBDashBoardNotificationListViewController::notificationListScrollView() {
+    send(this, ::msg::view);
+    return send(listViewController_, ::msg::view);
+}
+
+void SBDashBoardNotificationListViewController::setListHasContent(bool hasContent) {
+    hasContent_ = hasContent;
+    send(this, sb::updatePresentation);
+}
+
+void SBDashBoardNotificationListViewController::updatePresentation() {
+    presentationPriority_ = send(this, sb::presentationPriority);
+    send(send(this, sb::notificationListScrollView), ::msg::setAlpha, hasContent_ ? 1.0 : 0.0);
+    send(send(this, ::msg::view), ::msg::setNeedsLayout);
+}
+
+CGRect SBDashBoardNotificationListViewController::suggestedListViewFrame() {
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    return CGRectMake(kListSideInset, kListTop, screen.size.width - 2 * kListSideInset,
+                      std::max(0.0, screen.size.height - kListTop - kListBottomInset));
+}
+
+void SBDashBoardNotificationListViewController::layoutListView() {
+    suggestedListViewFrame_ = send(this, sb::suggestedListViewFrame);
+    send(send(this, sb::notificationListScrollView), ::msg::setFrame, suggestedListViewFrame_);
+}
+
+void SBDashBoardNotificationListViewController::postNotificationRequest(NCNotificationRequest* request) {
+    send(this, ::msg::view);
+    bool wasEmpty = listViewController_->cells().empty();
+    listViewController_->insertRequest(request);
+    if (wasEmpty) send(this, sb::setListHasContent, true);
+}
+
+void SBDashBoardNotificationListViewController::removeAllNotificationRequests() {
+    if (listViewController_->cells().empty()) return;
+    listViewController_->removeAllRequests();
+    send(this, sb::setListHasContent, false);
+}

@@ -1,0 +1,43 @@
+#include "simhost/springboard/SBDashBoardMainPageContentViewController.h"
+
+#include "simhost/media/MediaHost.h"
+#include "simhost/media/SBDashBoardNowPlayingViewController.h"
+#include "simhost/springboard/SBDashBoardViewController.h"
+#include "uikit/UIKitMessages.h"
+
+using namespace objc;
+namespace sb = springboard::msg;
+
+Class* SBDashBoardMainPageContentViewController::staticClass() {
+    static Class* cls = defineClass<SBDashBoardMainPageContentViewController>(
+        "SBDashBoardMainPageContentViewController", UIViewController::staticClass(), [](Class* c) {
+            using C = SBDashBoardMainPageContentViewController;
+            addMethod(c, sb::updateMediaControlsVisibility, implementation<&C::updateMediaControlsVisibility>);
+            addMethod(c, sb::nowPlayingControllerDidChangeToState, implementation<&C::nowPlayingControllerDidChangeToState>);
+            addMethod(c, sb::isShowingMediaControls, implementation<&C::isShowingMediaControls>);
+            c->addIvar("_nowPlayingState", &C::nowPlayingState_);
+            c->addIvar("_showingMediaControls", &C::showingMediaControls_);
+        });
+    return cls;
+}
+
+void SBDashBoardMainPageContentViewController::nowPlayingControllerDidChangeToState(id, long state) {
+    nowPlayingState_ = state;
+}
+
+void SBDashBoardMainPageContentViewController::updateMediaControlsVisibility() {
+    bool show = media_ && media_->shouldShowMediaControls();
+    if (show == showingMediaControls_) return;
+    showingMediaControls_ = show;
+    Ref<UIView> content = send(this, ::msg::view);
+    UIViewController* nowPlaying = media_->nowPlayingViewController();
+    Ref<UIView> controls = send(nowPlaying, ::msg::view);
+    if (show) {
+        send(controls, ::msg::setFrame, send(content, ::msg::bounds));
+        send(content, ::msg::addSubview, controls.get());
+    } else {
+        send(controls, ::msg::removeFromSuperview);
+    }
+    Ref<UIViewController> parent = parentViewController();
+    if (auto* dashboard = dynamic_cast<SBDashBoardViewController*>(parent.get())) dashboard->presentationChanged();
+}

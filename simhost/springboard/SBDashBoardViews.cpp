@@ -1,0 +1,290 @@
+#include "simhost/springboard/SBDashBoardViews.h"
+
+#include "simhost/springboard/SpringboardSupport.h"
+#include "uikit/UIKitMessages.h"
+#include "simhost/springboard/Widgets.h"
+#include "uikit/UILabel.h"
+
+using namespace objc;
+namespace sb = springboard::msg;
+
+namespace {
+// The style the lock screen uses over a photo wallpaper.
+constexpr long kLockScreenBackgroundStyle = 2;
+constexpr double kPageControlHeight = 37;
+constexpr double kCallToActionHeight = 24;
+constexpr double kCallToActionBottomInset = 44;
+constexpr double kTodayPadHeight = 120;
+constexpr double kDateViewTop = 44;
+constexpr double kDateViewHeight = 118;
+} // namespace
+
+// SBDashBoardBackgroundView
+
+Class* SBDashBoardBackgroundView::staticClass() {
+    static Class* cls = defineClass<SBDashBoardBackgroundView>("SBDashBoardBackgroundView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, sb::setBackgroundStyle, implementation<&SBDashBoardBackgroundView::setBackgroundStyle>);
+        addMethod(c, sb::tintValueForBackgroundStyle, implementation<&SBDashBoardBackgroundView::tintValueForBackgroundStyle>);
+        addMethod(c, sb::darkenValueForBackgroundStyle, implementation<&SBDashBoardBackgroundView::darkenValueForBackgroundStyle>);
+        c->addIvar("_backgroundStyle", &SBDashBoardBackgroundView::backgroundStyle_);
+        c->addIvar("_tintValue", &SBDashBoardBackgroundView::tintValue_);
+        c->addIvar("_darkenValue", &SBDashBoardBackgroundView::darkenValue_);
+        c->addIvar("_tintView", &SBDashBoardBackgroundView::tintView_);
+    });
+    return cls;
+}
+
+void SBDashBoardBackgroundView::setBackgroundStyle(long style) {
+    backgroundStyle_ = style;
+    tintValue_ = send(this, sb::tintValueForBackgroundStyle, style);
+    darkenValue_ = send(this, sb::darkenValueForBackgroundStyle, style);
+    if (!tintView_) {
+        tintView_ = UIView::create(send(this, ::msg::bounds));
+        tintView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        send(this, ::msg::addSubview, tintView_.get());
+    }
+    // A white wash for the tint, black for the darkening, one over the other.
+    send(tintView_, ::msg::setBackgroundColor, UIColor::white(1, tintValue_).get());
+    send(this, ::msg::setBackgroundColor, UIColor::white(0, darkenValue_).get());
+}
+
+double SBDashBoardBackgroundView::tintValueForBackgroundStyle(long style) { return style == 0 ? 0.0 : 0.15; }
+double SBDashBoardBackgroundView::darkenValueForBackgroundStyle(long style) { return style == 0 ? 0.0 : 0.25 * style; }
+
+// SBPagedScrollView
+
+Class* SBPagedScrollView::staticClass() {
+    static Class* cls = defineClass<SBPagedScrollView>("SBPagedScrollView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, sb::delaysContentTouches, implementation<&SBPagedScrollView::delaysContentTouches>);
+        addMethod(c, sb::scrollToPageAtIndex, implementation<&SBPagedScrollView::scrollToPageAtIndex>);
+        addMethod(c, sb::currentPageIndex, implementation<&SBPagedScrollView::currentPageIndex>);
+        addMethod(c, ::msg::layoutSubviews, implementation<&SBPagedScrollView::layoutSubviews>);
+        c->addIvar("_currentPageIndex", &SBPagedScrollView::currentPageIndex_);
+        c->addIvar("_contentOffset", &SBPagedScrollView::contentOffset_);
+        c->addIvar("_delaysContentTouches", &SBPagedScrollView::delaysContentTouches_);
+    });
+    return cls;
+}
+
+void SBPagedScrollView::setPageViews(std::vector<Ref<UIView>> pages) {
+    for (auto& page : pages_) send(page, ::msg::removeFromSuperview);
+    pages_ = std::move(pages);
+    for (auto& page : pages_) send(this, ::msg::addSubview, page.get());
+    send(this, ::msg::setNeedsLayout);
+}
+
+void SBPagedScrollView::scrollToPageAtIndex(long index, bool) {
+    if (index < 0 || index >= static_cast<long>(pages_.size())) return;
+    currentPageIndex_ = index;
+    contentOffset_ = {index * send(this, ::msg::bounds).size.width, 0};
+    send(this, ::msg::setNeedsLayout);
+    send(this, ::msg::layoutIfNeeded);
+}
+
+void SBPagedScrollView::layoutSubviews() {
+    // Touches are about to be routed through the new layout: the scroll
+    // view consults its own setting, as a scroll view does when a touch
+    // begins.
+    delaysContentTouches_ = send(this, sb::delaysContentTouches);
+    CGRect bounds = send(this, ::msg::bounds);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        double x = static_cast<double>(i) * bounds.size.width - contentOffset_.x;
+        send(pages_[i], ::msg::setFrame, CGRectMake(x, 0, bounds.size.width, bounds.size.height));
+    }
+}
+
+// SBDashBoardMainPageView
+
+Class* SBDashBoardMainPageView::staticClass() {
+    static Class* cls = defineClass<SBDashBoardMainPageView>("SBDashBoardMainPageView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardMainPageView::initWithFrame>);
+        addMethod(c, sb::callToActionLabel, implementation<&SBDashBoardMainPageView::callToActionLabel>);
+        addMethod(c, sb::layoutCallToActionLabel, implementation<&SBDashBoardMainPageView::layoutCallToActionLabel>);
+        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardMainPageView::layoutSubviews>);
+        c->addIvar("_callToActionLabel", &SBDashBoardMainPageView::callToActionLabel_);
+        c->addIvar("_dateView", &SBDashBoardMainPageView::dateView_);
+    });
+    return cls;
+}
+
+Ref<UIView> SBDashBoardMainPageView::initWithFrame(CGRect frame) {
+    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    if (!self) return self;
+    callToActionLabel_ = springboard::makeLabel("Press home to unlock", 17, UIColor::white(1, 1).get());
+    send(callToActionLabel_, ::msg::setTextAlignment, 1L);
+    send(this, ::msg::addSubview, callToActionLabel_.get());
+    return self;
+}
+
+Ref<Object> SBDashBoardMainPageView::callToActionLabel() { return callToActionLabel_; }
+
+void SBDashBoardMainPageView::layoutCallToActionLabel() {
+    // The label is asked for through its message, so a page that answers
+    // none lays out nothing.
+    Ref<Object> label = send(this, sb::callToActionLabel);
+    CGRect bounds = send(this, ::msg::bounds);
+    send(label, ::msg::setFrame,
+         CGRectMake(0, bounds.size.height - kCallToActionBottomInset - kCallToActionHeight, bounds.size.width,
+                    kCallToActionHeight));
+}
+
+void SBDashBoardMainPageView::setDateView(UIView* dateView) {
+    if (Ref<UIView> old = dateView_.lock()) send(old, ::msg::removeFromSuperview);
+    dateView_ = dateView;
+    send(this, ::msg::addSubview, dateView);
+    send(this, ::msg::setNeedsLayout);
+}
+
+void SBDashBoardMainPageView::layoutSubviews() {
+    CGRect bounds = send(this, ::msg::bounds);
+    if (Ref<UIView> dateView = dateView_.lock())
+        send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+    send(this, sb::layoutCallToActionLabel);
+}
+
+// WATodayPadView
+
+Class* WATodayPadView::staticClass() {
+    static Class* cls = defineClass<WATodayPadView>("WATodayPadView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::setHidden, implementation<&WATodayPadView::setHidden>);
+        c->addIvar("_lastHiddenRequest", &WATodayPadView::lastHiddenRequest_);
+    });
+    return cls;
+}
+
+void WATodayPadView::setHidden(bool hidden) {
+    lastHiddenRequest_ = hidden;
+    UIView::setHidden(hidden);
+}
+
+// SBDashBoardTodayPageView
+
+Class* SBDashBoardTodayPageView::staticClass() {
+    static Class* cls = defineClass<SBDashBoardTodayPageView>("SBDashBoardTodayPageView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardTodayPageView::initWithFrame>);
+        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardTodayPageView::layoutSubviews>);
+        c->addIvar("_padView", &SBDashBoardTodayPageView::padView_);
+        c->addIvar("_widgetListView", &SBDashBoardTodayPageView::widgetListView_);
+    });
+    return cls;
+}
+
+Ref<UIView> SBDashBoardTodayPageView::initWithFrame(CGRect frame) {
+    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    if (!self) return self;
+    padView_ = UIView::create<WATodayPadView>();
+    send(this, ::msg::addSubview, padView_.get());
+    widgetListView_ = UIView::create<WGWidgetListView>();
+    send(this, ::msg::addSubview, widgetListView_.get());
+    return self;
+}
+
+void SBDashBoardTodayPageView::layoutSubviews() {
+    CGRect bounds = send(this, ::msg::bounds);
+    constexpr double margin = 8, top = 20;
+    send(padView_, ::msg::setFrame, CGRectMake(margin, top, bounds.size.width - 2 * margin, kTodayPadHeight));
+    double listTop = top + kTodayPadHeight + margin;
+    send(widgetListView_, ::msg::setFrame,
+         CGRectMake(margin, listTop, bounds.size.width - 2 * margin, bounds.size.height - listTop));
+}
+
+// SBDashBoardPageControl
+
+Class* SBDashBoardPageControl::staticClass() {
+    static Class* cls = defineClass<SBDashBoardPageControl>("SBDashBoardPageControl", UIView::staticClass(), [](Class* c) {
+        c->addIvar("_numberOfPages", &SBDashBoardPageControl::numberOfPages_);
+        c->addIvar("_currentPage", &SBDashBoardPageControl::currentPage_);
+    });
+    return cls;
+}
+
+void SBDashBoardPageControl::setPages(long numberOfPages, long currentPage) {
+    numberOfPages_ = numberOfPages;
+    currentPage_ = currentPage;
+}
+
+// SBDashBoardChargingView
+
+Class* SBDashBoardChargingView::staticClass() {
+    static Class* cls = defineClass<SBDashBoardChargingView>("SBDashBoardChargingView", UIView::staticClass(), [](Class* c) {
+        c->addIvar("_showsBattery", &SBDashBoardChargingView::showsBattery_);
+    });
+    return cls;
+}
+
+// SBDashBoardView
+
+Class* SBDashBoardView::staticClass() {
+    static Class* cls = defineClass<SBDashBoardView>("SBDashBoardView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardView::initWithFrame>);
+        addMethod(c, sb::setDateViewIsVibrant, implementation<&SBDashBoardView::setDateViewIsVibrant>);
+        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardView::layoutSubviews>);
+        c->addIvar("_wallpaperView", &SBDashBoardView::wallpaperView_);
+        c->addIvar("_dimmingView", &SBDashBoardView::dimmingView_);
+        c->addIvar("_contentContainerView", &SBDashBoardView::contentContainerView_);
+        c->addIvar("_backgroundView", &SBDashBoardView::backgroundView_);
+        c->addIvar("_scrollView", &SBDashBoardView::scrollView_);
+        c->addIvar("_pageControl", &SBDashBoardView::pageControl_);
+        c->addIvar("_chargingView", &SBDashBoardView::chargingView_);
+        c->addIvar("_dateViewIsVibrant", &SBDashBoardView::dateViewIsVibrant_);
+    });
+    return cls;
+}
+
+Ref<UIView> SBDashBoardView::initWithFrame(CGRect frame) {
+    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    if (!self) return self;
+    wallpaperView_ = springboard::makeWallpaperView();
+    dimmingView_ = UIView::create();
+    send(dimmingView_, ::msg::setBackgroundColor, UIColor::white(0, 0).get());
+    contentContainerView_ = UIView::create();
+    backgroundView_ = UIView::create<SBDashBoardBackgroundView>();
+    scrollView_ = UIView::create<SBPagedScrollView>();
+    pageControl_ = UIView::create<SBDashBoardPageControl>();
+    chargingView_ = UIView::create<SBDashBoardChargingView>();
+    send(chargingView_, ::msg::setHidden, true);
+
+    // Order matters to whoever adds a layer behind the pages: the content
+    // container is always the third subview, its background view first.
+    send(this, ::msg::addSubview, wallpaperView_.get());
+    send(this, ::msg::addSubview, dimmingView_.get());
+    send(this, ::msg::addSubview, contentContainerView_.get());
+    send(contentContainerView_, ::msg::addSubview, static_cast<UIView*>(backgroundView_.get()));
+    send(contentContainerView_, ::msg::addSubview, static_cast<UIView*>(scrollView_.get()));
+    send(this, ::msg::addSubview, pageControl_.get());
+    send(this, ::msg::addSubview, chargingView_.get());
+    send(backgroundView_, sb::setBackgroundStyle, kLockScreenBackgroundStyle);
+    return self;
+}
+
+void SBDashBoardView::setDateViewIsVibrant(bool vibrant) { dateViewIsVibrant_ = vibrant; }
+
+void SBDashBoardView::layoutSubviews() {
+    CGRect bounds = send(this, ::msg::bounds);
+    for (UIView* view : {wallpaperView_.get(), dimmingView_.get(), contentContainerView_.get()})
+        send(view, ::msg::setFrame, bounds);
+    send(backgroundView_, ::msg::setFrame, bounds);
+    send(scrollView_, ::msg::setFrame, bounds);
+    send(pageControl_, ::msg::setFrame,
+         CGRectMake(0, bounds.size.height - kPageControlHeight, bounds.size.width, kPageControlHeight));
+    send(chargingView_, ::msg::setFrame, CGRectMake(0, bounds.size.height / 2 - 60, bounds.size.width, 120));
+}
+
+// SBDashBoardScrollModifierSettings
+
+Class* SBDashBoardScrollModifierSettings::staticClass() {
+    static Class* cls = defineClass<SBDashBoardScrollModifierSettings>(
+        "SBDashBoardScrollModifierSettings", Object::staticClass(), [](Class* c) {
+            using S = SBDashBoardScrollModifierSettings;
+            addMethod(c, sb::setMaxScrollDistance, implementation<&S::setMaxScrollDistance>);
+            addMethod(c, sb::maxScrollDistance, implementation<&S::maxScrollDistance>);
+            addMethod(c, sb::setCancelScrollingIfTooMuchDrag, implementation<&S::setCancelScrollingIfTooMuchDrag>);
+            addMethod(c, sb::cancelScrollingIfTooMuchDrag, implementation<&S::cancelScrollingIfTooMuchDrag>);
+            addMethod(c, sb::setAccumulatedDragThresholdPercentage, implementation<&S::setAccumulatedDragThresholdPercentage>);
+            addMethod(c, sb::accumulatedDragThresholdPercentage, implementation<&S::accumulatedDragThresholdPercentage>);
+            c->addIvar("_maxScrollDistance", &S::maxScrollDistance_);
+            c->addIvar("_cancelScrollingIfTooMuchDrag", &S::cancelScrollingIfTooMuchDrag_);
+            c->addIvar("_accumulatedDragThresholdPercentage", &S::accumulatedDragThresholdPercentage_);
+        });
+    return cls;
+}

@@ -1,0 +1,210 @@
+#include "simhost/springboard/SpringBoard.h"
+
+#include "simhost/media/DashBoardAppearance.h"
+#include "simhost/media/MediaHost.h"
+#include "simhost/springboard/LookViews.h"
+#include "simhost/springboard/MaterialViews.h"
+#include "simhost/springboard/NotificationList.h"
+#include "simhost/springboard/Passcode.h"
+#include "simhost/springboard/SBDashBoardMainPageContentViewController.h"
+#include "simhost/springboard/SBDashBoardViewController.h"
+#include "simhost/springboard/SBDashBoardViews.h"
+#include "simhost/springboard/SBFLockScreenDateView.h"
+#include "simhost/springboard/SBLockScreenManager.h"
+#include "simhost/springboard/ScreenAndIdle.h"
+#include "simhost/springboard/Widgets.h"
+#include "foundation/NSString.h"
+#include "uikit/UIGestureRecognizer.h"
+#include "uikit/UIKitMessages.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
+
+using namespace objc;
+namespace sb = springboard::msg;
+
+namespace springboard {
+
+namespace {
+constexpr double kLongLookInset = 8;
+constexpr double kLongLookTop = 80;
+constexpr double kLongLookHeight = 320;
+constexpr int kPasscodeDigits = 4;
+// Long enough for any recogniser on a card to begin.
+constexpr double kLongPressSeconds = 1.0;
+} // namespace
+
+void registerClasses() {
+    for (Class* cls : {
+             _UILegibilitySettings::staticClass(), SBFLockScreenDateView::staticClass(),
+             SBLockScreenManager::staticClass(), SBLockScreenViewControllerBase::staticClass(),
+             SBDashBoardViewController::staticClass(), SBDashBoardView::staticClass(),
+             SBDashBoardBackgroundView::staticClass(), SBPagedScrollView::staticClass(),
+             SBDashBoardPageControl::staticClass(), SBDashBoardChargingView::staticClass(),
+             SBDashBoardMainPageView::staticClass(), SBDashBoardTodayPageView::staticClass(),
+             SBDashBoardMainPageContentViewController::staticClass(), SBDashBoardScrollModifierSettings::staticClass(),
+             WATodayPadView::staticClass(), SBBacklightController::staticClass(), SBManualIdleTimer::staticClass(),
+             SBNCScreenController::staticClass(), SBDashBoardNotificationListViewController::staticClass(),
+             NCNotificationPriorityListViewController::staticClass(), NCNotificationListCell::staticClass(),
+             NCNotificationShortLookViewController::staticClass(), NCNotificationRequest::staticClass(),
+             NCLookHeaderContentView::staticClass(), NCShortLookView::staticClass(),
+             NCNotificationShortLookView::staticClass(), NCNotificationContentView::staticClass(),
+             NCNotificationLongLookView::staticClass(), NCNotificationListCellActionButton::staticClass(),
+             NCMaterialView::staticClass(), _UIBackdropView::staticClass(), WGWidgetInfo::staticClass(),
+             WGWidgetShortLookView::staticClass(), WGShortLookStyleButton::staticClass(),
+             WGWidgetListView::staticClass(), WGWidgetListFooterView::staticClass(),
+             WGWidgetAttributionView::staticClass(), TPRevealingRingView::staticClass(), TPButton::staticClass(),
+             TPNumberPadButton::staticClass(), SBUIPasscodeBackgroundView::staticClass(),
+             SBUISimpleFixedDigitPasscodeEntryField::staticClass(), SBUIPasscodeLockNumberPad::staticClass(),
+             SBUIPasscodeLockViewSimpleFixedDigitKeypad::staticClass()})
+        (void)cls;
+}
+
+SpringBoard::SpringBoard(simhost::MediaHost& media) : media_(media) {
+    registerClasses();
+    SBLockScreenManager::resetShared();
+    SBBacklightController::resetShared();
+    SBNCScreenController::resetShared();
+}
+
+SpringBoard::~SpringBoard() {
+    SBLockScreenManager::resetShared();
+    SBBacklightController::resetShared();
+    SBNCScreenController::resetShared();
+}
+
+UIView* SpringBoard::mainPageView() const { return dashboard_ ? dashboard_->mainPageView() : nullptr; }
+
+void SpringBoard::showLockScreen() {
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    window_ = UIView::create<UIWindow>(screen);
+    dashboard_ = make<SBDashBoardViewController>();
+    send(dashboard_, ::msg::view);
+    SBDashBoardMainPageContentViewController* content = dashboard_->mainPageContentViewController();
+    content->setMediaHost(&media_);
+    media_.buildViews(send(dashboard_->mainPageView(), ::msg::bounds));
+    simhost::MediaHost::Listener listener;
+    listener.nowPlayingStateChanged = [content](id nowPlayingController, long state) {
+        send(content, sb::nowPlayingControllerDidChangeToState, nowPlayingController, state);
+    };
+    listener.mediaControlsVisibilityMayHaveChanged = [content] { send(content, sb::updateMediaControlsVisibility); };
+    media_.setListener(std::move(listener));
+
+    send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
+    send(window_, ::msg::makeKeyAndVisible);
+    SBLockScreenManager::shared()->presentLockScreen(dashboard_.get());
+    media_.aggregateAppearance();
+    send(SBBacklightController::shared(), sb::turnOnScreenFullyWithBacklightSource,
+         static_cast<long>(SBBacklightSourceHomeButton));
+}
+
+void SpringBoard::screenOff() { SBBacklightController::shared()->turnOffScreen(); }
+
+void SpringBoard::screenOn() {
+    send(SBBacklightController::shared(), sb::turnOnScreenFullyWithBacklightSource,
+         static_cast<long>(SBBacklightSourceLockButton));
+}
+
+void SpringBoard::notify(const std::string& app, const std::string& title, const std::string& message, UIImage* icon) {
+    if (!dashboard_) return;
+    Ref<NCNotificationRequest> request = NCNotificationRequest::create(app, title, message, icon);
+    dashboard_->notificationListViewController()->postNotificationRequest(request.get());
+    // A notification arriving in the dark asks for the display.
+    if (!send(SBBacklightController::shared(), sb::screenIsOn))
+        send(SBNCScreenController::shared(), sb::turnOnScreenForNotificationRequest, static_cast<id>(request.get()));
+}
+
+void SpringBoard::clearNotifications() {
+    collapse();
+    if (dashboard_) dashboard_->notificationListViewController()->removeAllNotificationRequests();
+}
+
+void SpringBoard::expand(int index) {
+    if (!dashboard_ || index < 0) return;
+    const auto& cells = dashboard_->notificationListViewController()->listViewController()->cells();
+    if (index >= static_cast<int>(cells.size())) return;
+    collapse();
+    NCNotificationRequest* request = cells[index]->contentViewController()->request();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    longLook_ = UIView::create<NCNotificationLongLookView>(
+        CGRectMake(kLongLookInset, kLongLookTop, screen.size.width - 2 * kLongLookInset, kLongLookHeight));
+    send(longLook_, sb::setTitle, NSString::from(request->app()).get());
+    send(longLook_, sb::setIcon, request->icon());
+    longLook_->setTexts(request->title(), request->message());
+    send(window_, ::msg::addSubview, static_cast<UIView*>(longLook_.get()));
+}
+
+void SpringBoard::collapse() {
+    if (!longLook_) return;
+    send(longLook_, ::msg::removeFromSuperview);
+    longLook_ = nullptr;
+}
+
+void SpringBoard::swipe(int index) {
+    if (!dashboard_ || index < 0) return;
+    const auto& cells = dashboard_->notificationListViewController()->listViewController()->cells();
+    if (index < static_cast<int>(cells.size())) cells[index]->revealActions();
+}
+
+void SpringBoard::settlePage(long index) {
+    if (dashboard_) dashboard_->settleOnPage(index);
+}
+
+void SpringBoard::powerSourceChanged(bool pluggedIn) {
+    if (dashboard_) dashboard_->powerSourceChanged(pluggedIn);
+}
+
+void SpringBoard::showPasscode() {
+    if (!dashboard_ || keypad_) return;
+    keypad_ = dynamic_ref_cast<SBUIPasscodeLockViewSimpleFixedDigitKeypad>(
+        send(send(SBUIPasscodeLockViewSimpleFixedDigitKeypad::staticClass(), objc::msg::alloc),
+             sb::initWithLightStyleNumberOfDigits, false, static_cast<long>(kPasscodeDigits)));
+    send(keypad_, ::msg::setFrame, UIScreen::mainScreen()->bounds());
+    // The keypad covers the pages; the dashboard's own layers stay below.
+    send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
+}
+
+void SpringBoard::pressDigit(int digit) {
+    if (keypad_) keypad_->pressDigit(digit);
+}
+
+void SpringBoard::releaseDigit(int digit) {
+    if (keypad_) keypad_->releaseDigit(digit);
+}
+
+void SpringBoard::addWidget(const std::string& title) {
+    if (!dashboard_) return;
+    Ref<WGWidgetShortLookView> card = WGWidgetShortLookView::create(WGWidgetInfo::create(title).get(), title);
+    dashboard_->todayPageView()->widgetListView()->addWidgetView(card.get());
+    widgets_.push_back(card);
+}
+
+void SpringBoard::longPressWidget(int index) {
+    if (index < 0 || index >= static_cast<int>(widgets_.size())) return;
+    WGWidgetShortLookView* card = widgets_[index].get();
+    // Every long-press recogniser on the card sees the press.
+    std::vector<Ref<UIGestureRecognizer>> recognizers = card->gestureRecognizers();
+    for (auto& recognizer : recognizers)
+        if (auto* press = dynamic_cast<UILongPressGestureRecognizer*>(recognizer.get()))
+            press->pressAndHold(CGPointMake(20, 20), kLongPressSeconds);
+}
+
+std::vector<Ref<Object>> SpringBoard::controllers() const {
+    if (!dashboard_) return {};
+    std::vector<Ref<Object>> list{Ref<Object>(dashboard_.get())};
+    list.emplace_back(dashboard_->notificationListViewController());
+    list.emplace_back(dashboard_->notificationListViewController()->listViewController());
+    list.emplace_back(dashboard_->mainPageContentViewController());
+    return list;
+}
+
+std::vector<Ref<Object>> SpringBoard::objects() const {
+    std::vector<Ref<Object>> list;
+    list.emplace_back(SBLockScreenManager::shared());
+    if (SBManualIdleTimer* timer = SBLockScreenManager::shared()->idleTimer()) list.emplace_back(timer);
+    list.emplace_back(SBBacklightController::shared());
+    list.emplace_back(SBNCScreenController::shared());
+    if (dashboard_) list.emplace_back(dashboard_->scrollModifierSettings());
+    return list;
+}
+
+} // namespace springboard

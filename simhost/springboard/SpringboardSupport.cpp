@@ -1,0 +1,98 @@
+#include "simhost/springboard/SpringboardSupport.h"
+
+#include "foundation/Clock.h"
+#include "foundation/DeviceLocale.h"
+#include "foundation/DeviceRoot.h"
+#include "foundation/NSString.h"
+#include "quartz/CGImage.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UIKitMessages.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIScreen.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+using namespace objc;
+
+namespace springboard {
+
+Ref<UILabel> makeLabel(std::string_view text, double pointSize, UIColor* color, double weight) {
+    Ref<UILabel> label = UIView::create<UILabel>();
+    send(label, ::msg::setFont, UIFont::systemFont(pointSize, weight).get());
+    send(label, ::msg::setText, NSString::from(text).get());
+    if (color) send(label, ::msg::setTextColor, color);
+    return label;
+}
+
+Ref<UIView> makeWallpaperView() {
+    std::filesystem::path file = foundation::resolveDevicePath(kWallpaperPath);
+    std::error_code error;
+    Ref<UIImage> image = std::filesystem::exists(file, error) ? UIImage::fromFile(file) : nullptr;
+    Ref<UIImageView> view = UIView::create<UIImageView>();
+    send(view, ::msg::setContentMode, static_cast<long>(UIViewContentModeScaleAspectFill));
+    send(view, ::msg::setClipsToBounds, true);
+    if (image) send(view, ::msg::setImage, image.get());
+    else send(view, ::msg::setBackgroundColor, UIColor::rgb(0.11, 0.14, 0.22, 1).get());
+    return view;
+}
+
+std::string formatNow(std::string_view pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale(foundation::deviceLocale().c_str());
+    icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), pattern.size())),
+                                    locale, status);
+    if (U_FAILURE(status)) return "";
+    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(foundation::deviceTimeZone()))));
+    icu::UnicodeString text;
+    formatter.format(foundation::currentSecondsSince1970() * 1000.0, text);
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
+
+std::optional<double> parseLocalTime(std::string_view text, std::string_view timeZone) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat parser(icu::UnicodeString("yyyy-MM-dd HH:mm:ss"), icu::Locale::getRoot(), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    parser.setLenient(false);
+    parser.adoptTimeZone(icu::TimeZone::createTimeZone(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(timeZone.data(), timeZone.size()))));
+    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    icu::ParsePosition position(0);
+    UDate date = parser.parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    return date / 1000.0;
+}
+
+Ref<UIImage> applicationIcon(std::string_view applicationName) {
+    // An application's icon is a solid square in a colour taken from its
+    // name, so the same application always looks the same.
+    static std::map<std::string, Ref<UIImage>, std::less<>> icons;
+    if (auto found = icons.find(applicationName); found != icons.end()) return found->second;
+    unsigned hash = 2166136261u;
+    for (unsigned char ch : applicationName) hash = (hash ^ ch) * 16777619u;
+    constexpr int size = 40;
+    std::vector<uint8_t> pixels(size * size * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i + CGImage::kBlue] = hash & 0xff;
+        pixels[i + CGImage::kGreen] = (hash >> 8) & 0xff;
+        pixels[i + CGImage::kRed] = (hash >> 16) & 0xff;
+        pixels[i + CGImage::kAlpha] = 0xff;
+    }
+    Ref<CGImage> bitmap = CGImage::create(size, size, std::move(pixels), size * 4);
+    Ref<UIImage> icon = UIImage::withCGImage(bitmap.get(), 2);
+    icons.emplace(std::string(applicationName), icon);
+    return icon;
+}
+
+} // namespace springboard

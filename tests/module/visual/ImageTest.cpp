@@ -1,0 +1,157 @@
+#include "Pictures.h"
+
+#include "visual/BlurredFrame.h"
+#include "visual/DominantColor.h"
+#include "visual/Trim.h"
+
+#include "coreimage/CIContext.h"
+#include "coreimage/CIFilter.h"
+#include "coreimage/CIImage.h"
+#include "coreimage/CoreImageMessages.h"
+#include "foundation/NSNumber.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "visual/SingletonCIContext.h"
+#include "visual/VisualMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace visual {
+namespace {
+
+using pictures::Pixel;
+
+objc::Ref<UIImage> imageOf(objc::Ref<CGImage> bitmap, double scale = 1) { return UIImage::withCGImage(bitmap.get(), scale); }
+
+std::array<double, 4> components(UIColor* color) {
+    std::array<double, 4> c{-1, -1, -1, -1};
+    EXPECT_TRUE(objc::send(color, msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
+    return c;
+}
+
+objc::Ref<UIColor> rgba(double r, double g, double b, double a) {
+    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, r, g, b, a);
+}
+
+TEST(SingletonCIContext, IsOneContextForTheProcess) {
+    auto first = objc::send(SingletonCIContext::staticClass(), messages::context);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, objc::send(SingletonCIContext::staticClass(), messages::context));
+}
+
+TEST(BlurredFrame, KeepsThePixelSizeAndTintsByColourDodge) {
+    auto image = imageOf(pictures::make(60, 40, [](int x, int y) { return Pixel{static_cast<uint8_t>(x * 4), 90, static_cast<uint8_t>(y * 6), 255}; }), 2);
+    auto clear = blurredImageWithTint(image, rgba(0.8, 0.1, 0.3, 0), 2, 1, 0, 1);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->cgImage()->width(), 60);
+    EXPECT_EQ(clear->cgImage()->height(), 40);
+    EXPECT_EQ(clear->scale(), 1.0);
+
+    // A clear tint leaves the blurred picture: the three blurs alone.
+    auto source = objc::send(CIImage::staticClass(), msg::ciImageWithCGImage, image->cgImage());
+    objc::Ref<CIImage> blurred = source;
+    for (int i = 0; i < 3; ++i) {
+        auto blur = objc::send(CIFilter::staticClass(), msg::filterWithName, NSString::from("CIGaussianBlur").get());
+        objc::send(blur, msg::setValueForKey, static_cast<objc::id>(blurred.get()), kCIInputImageKey.get());
+        objc::send(blur, msg::setValueForKey, static_cast<objc::id>(NSNumber::withDouble(2).get()), kCIInputRadiusKey.get());
+        blurred = objc::send(blur, msg::outputImage);
+    }
+    auto context = objc::send(SingletonCIContext::staticClass(), messages::context);
+    auto expected = objc::send(context, msg::createCGImageFromRect, blurred.get(), CGRectMake(0, 0, 60, 40));
+    EXPECT_EQ(clear->cgImage()->pixels(), expected->pixels());
+    // The edges fade; the middle stays opaque.
+    EXPECT_LT(pictures::at(*clear->cgImage(), 0, 0).a, 200);
+    EXPECT_EQ(pictures::at(*clear->cgImage(), 30, 20).a, 255);
+
+    auto opaque = blurredImageWithTint(image, rgba(0.8, 0.1, 0.3, 1), 4, 1.4, 0.1, 1.2);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(pictures::at(*opaque->cgImage(), x, y).a, 255) << x << "," << y;
+
+    EXPECT_EQ(blurredImageWithTint(nullptr, rgba(0, 0, 0, 1), 4, 1, 0, 1), nullptr);
+}
+
+TEST(BlurredFrame, ScalesToAHeightAtScaleOne) {
+    auto wide = imageOf(pictures::solid(1200, 600, {10, 20, 30, 255}), 2);  // 600 x 300 points
+    auto scaled = imageScaledToHeight(wide, 150);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->size(), CGSizeMake(300, 150));
+    EXPECT_EQ(scaled->scale(), 1.0);
+    auto stretched = imageScaledToSize(wide, CGSizeMake(20, 10));
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(stretched->size(), CGSizeMake(20, 10));
+}
+
+TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {
+    auto halves = imageOf(pictures::make(10, 4, [](int x, int) { return x < 5 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255}; }));
+    auto mean = components(dominantColor(halves));
+    EXPECT_NEAR(mean[0], 0.5, 1e-6);
+    EXPECT_NEAR(mean[1], 0.0, 1e-6);
+    EXPECT_NEAR(mean[2], 0.5, 1e-6);
+    EXPECT_EQ(mean[3], 1.0);
+    EXPECT_EQ(dominantColor(nullptr), nullptr);
+    EXPECT_EQ(dominantColor(objc::make<UIImage>()), nullptr);  // no bitmap: no division by zero
+}
+
+TEST(DominantColor, SamplesPixelsUnderAKeyAndStaysInsideTheImage) {
+    auto red = imageOf(pictures::solid(8, 8, {255, 0, 0, 255}));
+    auto blue = imageOf(pictures::solid(8, 8, {0, 0, 255, 255}));
+    auto key = NSString::from("com.example.mail");
+    auto first = components(colorAtPixel(red, {3, 3}, key));
+    EXPECT_EQ(first, (std::array<double, 4>{1, 0, 0, 1}));
+    // The key alone identifies the entry.
+    EXPECT_EQ(components(colorAtPixel(blue, {5, 6}, key)), first);
+
+    // Outside the image: nil, and nothing is stored under the key.
+    auto fresh = NSString::from("com.example.outside");
+    EXPECT_EQ(colorAtPixel(blue, {8, 2}, fresh), nullptr);
+    EXPECT_EQ(colorAtPixel(blue, {-0.5, 2}, fresh), nullptr);
+    EXPECT_EQ(components(colorAtPixel(blue, {2, 2}, fresh)), (std::array<double, 4>{0, 0, 1, 1}));
+    // Above the top row the square holds nothing.
+    EXPECT_EQ(components(colorAtPixel(blue, {2, 0.5}, nullptr)), (std::array<double, 4>{0, 0, 0, 0}));
+    // Without a key nothing is cached.
+    EXPECT_EQ(components(colorAtPixel(red, {2, 2}, nullptr))[0], 1);
+    EXPECT_EQ(components(colorAtPixel(blue, {2, 2}, nullptr))[2], 1);
+
+    auto corner = imageOf(pictures::make(3, 2, [](int x, int y) { return x == 2 && y == 1 ? Pixel{0, 255, 0, 255} : Pixel{}; }));
+    EXPECT_EQ(components(pixelColorAt(corner, 2, 1)), (std::array<double, 4>{0, 1, 0, 1}));
+    for (auto [x, y] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{-1, 0}, std::pair{0, -1}}) EXPECT_EQ(pixelColorAt(corner, x, y), nullptr);
+}
+
+// A w x h bitmap whose content (alpha `alpha`) fills the rectangle
+// [x0, x1) x [y0, y1), transparent elsewhere.
+objc::Ref<UIImage> framed(int w, int h, int x0, int y0, int x1, int y1, uint8_t alpha = 255, uint8_t margin = 0) {
+    return imageOf(pictures::make(w, h, [=](int x, int y) {
+        bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+        return Pixel{200, 100, 50, inside ? alpha : margin};
+    }));
+}
+
+TEST(Trim, RemovesMarginsOnlyWhenAllFourAreEmpty) {
+    auto bordered = framed(6, 5, 1, 1, 5, 4);
+    EXPECT_EQ(transparencyInsetsRequiringFullOpacity(bordered, false), UIEdgeInsetsMake(1, 1, 1, 1));
+    auto trimmed = imageByTrimmingTransparentPixels(bordered);
+    ASSERT_NE(trimmed, bordered);
+    EXPECT_EQ(trimmed->cgImage()->width(), 4);
+    EXPECT_EQ(trimmed->cgImage()->height(), 3);
+    EXPECT_EQ(pictures::at(*trimmed->cgImage(), 0, 0).a, 255);
+
+    auto touchingTop = framed(6, 5, 1, 0, 4, 3);
+    EXPECT_EQ(transparencyInsetsRequiringFullOpacity(touchingTop, false), UIEdgeInsetsMake(0, 1, 2, 2));
+    EXPECT_EQ(imageByTrimmingTransparentPixels(touchingTop), touchingTop);
+    auto thin = framed(1, 5, 0, 1, 1, 3);
+    EXPECT_EQ(imageByTrimmingTransparentPixels(thin), thin);
+    auto empty = framed(4, 4, 0, 0, 0, 0);
+    EXPECT_EQ(transparencyInsetsRequiringFullOpacity(empty, false), UIEdgeInsetsZero);
+    EXPECT_EQ(imageByTrimmingTransparentPixels(empty), empty);
+
+    // Alpha 254 is margin when full opacity is required.
+    auto nearlyOpaque = framed(6, 6, 2, 2, 4, 4, 255, 254);
+    EXPECT_EQ(transparencyInsetsRequiringFullOpacity(nearlyOpaque, false), UIEdgeInsetsZero);
+    EXPECT_EQ(transparencyInsetsRequiringFullOpacity(nearlyOpaque, true), UIEdgeInsetsMake(2, 2, 2, 2));
+    auto core = imageByTrimmingTransparentPixelsRequiringFullOpacity(nearlyOpaque, true);
+    EXPECT_EQ(core->cgImage()->width(), 2);
+}
+
+} // namespace
+} // namespace visual

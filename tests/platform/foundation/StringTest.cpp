@@ -1,0 +1,83 @@
+#include "foundation/Foundation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using objc::Ref;
+using objc::send;
+
+TEST(StringSearch, CaseInsensitiveReplaceFoldsUnicode) {
+    struct Case {
+        const char* text;
+        const char* target;
+        const char* replacement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"9:41 -TEMP and -temp", "-temp", "21°", "9:41 21° and 21°"},
+        {"Straße", "STRASSE", "road", "road"},         // full folding: ß matches "ss"
+        {"ÉCOLE école", "École", "x", "x x"},
+        {"aaa", "aa", "b", "ba"},                       // non-overlapping, left to right
+        {"nothing here", "-loc", "Paris", "nothing here"},
+        {"keep", "", "x", "keep"},                      // an empty target changes nothing
+        {"😀-Icon😀", "-icon", "[i]", "😀[i]😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foundation::replaceOccurrencesCaseInsensitive(c.text, c.target, c.replacement), c.expected);
+    }
+}
+
+TEST(StringSearch, RangesAreUtf16AndMessagesHonourOptions) {
+    Ref<NSString> text = NSString::from("😀 Weather -ICON here -icon");
+    NSRange first = send(text, msg::rangeOfStringOptions, NSString::from("-icon").get(), NSCaseInsensitiveSearch);
+    EXPECT_EQ(first, NSMakeRange(11, 5));  // the emoji counts two units
+    NSRange last = send(text, msg::rangeOfStringOptions, NSString::from("-icon").get(),
+                        NSCaseInsensitiveSearch | NSBackwardsSearch);
+    EXPECT_EQ(last, NSMakeRange(22, 5));
+    EXPECT_EQ(send(text, msg::rangeOfString, NSString::from("-Icon").get()).location, NSUInteger(NSNotFound));
+    EXPECT_TRUE(send(text, msg::localizedCaseInsensitiveContainsString, NSString::from("WEATHER").get()));
+
+    // Replacing only within a range leaves the rest alone.
+    Ref<NSString> replaced = send(NSString::from("*a*b*"), msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
+                                  NSString::from("*").get(), NSString::from("\n").get(), NSLiteralSearch,
+                                  NSMakeRange(1, 3));
+    EXPECT_EQ(replaced->utf8(), "*a\nb*");
+    EXPECT_DEATH(send(NSString::from("ab"), msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
+                      NSString::from("a").get(), NSString::from("b").get(), NSLiteralSearch, NSMakeRange(1, 5)),
+                 "range beyond the end");
+}
+
+TEST(StringFormat, FormatsObjectsAndScalarsSafely) {
+    EXPECT_EQ(foundation::format("%@%i", NSString::from("kQVLTimeFormat"), 3), "kQVLTimeFormat3");
+    EXPECT_EQ(foundation::format("%s [Line %d] HVFormatLabel updateShadow ERROR: %@", "-[HVFormatLabel updateShadow]", 42,
+                                 nullptr),
+              "-[HVFormatLabel updateShadow] [Line 42] HVFormatLabel updateShadow ERROR: (null)");
+    EXPECT_EQ(foundation::format("%i%%", int(0.876f * 100.0f)), "87%");
+    EXPECT_EQ(foundation::format("%.2f|%5d|%-3s|%lu", 1.005, 7, "ab", 9ul), "1.00|    7|ab |9");
+    // A missing or mismatched argument never reads a wrong type.
+    EXPECT_EQ(foundation::format("%d %s %@"), "(invalid) (invalid) (invalid)");
+    EXPECT_EQ(foundation::format("%s", 5), "(invalid)");
+    EXPECT_EQ(foundation::format("%@", NSNumber::withInt(5)), "5");
+
+    std::vector<std::string> lines;
+    objc::LogSink previous = objc::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    foundation::NSLog("QVL has key: %@", NSString::from("-temp"));
+    objc::setLogSink(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{"QVL has key: -temp"});
+}
+
+TEST(StringPaths, PathHelpersWorkOnDevicePaths) {
+    Ref<NSString> path = NSString::from("/Library/Fonts/Custom.ttf");
+    EXPECT_EQ(send(path, msg::pathExtension)->utf8(), "ttf");
+    EXPECT_EQ(send(path, msg::lastPathComponent)->utf8(), "Custom.ttf");
+    EXPECT_EQ(send(path, msg::stringByDeletingLastPathComponent)->utf8(), "/Library/Fonts");
+    EXPECT_EQ(send(path, msg::stringByDeletingPathExtension)->utf8(), "/Library/Fonts/Custom");
+    EXPECT_EQ(send(NSString::from("/Library/"), msg::stringByAppendingPathComponent, NSString::from("x").get())->utf8(),
+              "/Library/x");
+    Ref<NSArray> parts = send(NSString::from("a,,b"), msg::componentsSeparatedByString, NSString::from(",").get());
+    EXPECT_EQ(send(parts, msg::count), 3u);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "objc/Log.h"
+#include "quartz/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixel = CGImage::Pixel;
+
+objc::Ref<CGImage> imageOf(int width, int height, const std::vector<Pixel>& pixels) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        bytes[i * 4 + CGImage::kRed] = pixels[i].red;
+        bytes[i * 4 + CGImage::kGreen] = pixels[i].green;
+        bytes[i * 4 + CGImage::kBlue] = pixels[i].blue;
+        bytes[i * 4 + CGImage::kAlpha] = pixels[i].alpha;
+    }
+    return CGImage::create(width, height, std::move(bytes), width * 4);
+}
+
+// A noisy opaque image, so that JPEG quality makes a difference.
+objc::Ref<CGImage> noise(int side) {
+    std::vector<Pixel> pixels;
+    uint32_t state = 12345;
+    for (int i = 0; i < side * side; ++i) {
+        state = state * 1103515245 + 12345;
+        pixels.push_back({uint8_t(state >> 16), uint8_t(state >> 8), uint8_t(state >> 24), 255});
+    }
+    return imageOf(side, side, pixels);
+}
+
+// Captures platform log lines for the test's duration.
+class LogCapture {
+public:
+    LogCapture() { previous_ = objc::setLogSink([this](const std::string& line) { lines.push_back(line); }); }
+    ~LogCapture() { objc::setLogSink(previous_); }
+    std::vector<std::string> lines;
+
+private:
+    objc::LogSink previous_;
+};
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void putBigEndian32(uint8_t* at, uint32_t value) {
+    at[0] = uint8_t(value >> 24), at[1] = uint8_t(value >> 16), at[2] = uint8_t(value >> 8), at[3] = uint8_t(value);
+}
+
+TEST(ImageCodec, PngRoundTripKeepsEveryPixelIncludingPartialAlpha) {
+    auto image = imageOf(3, 2, {{255, 0, 0, 255}, {0, 128, 0, 128}, {10, 20, 30, 40},
+                                {0, 0, 0, 0}, {1, 1, 1, 1}, {200, 150, 100, 255}});
+    auto encoded = quartz::encodePNG(*image);
+    ASSERT_TRUE(encoded);
+    auto decoded = quartz::decodeImage(*encoded);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width(), 3);
+    ASSERT_EQ(decoded->height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded->pixel(x, y), image->pixel(x, y)) << x << "," << y;
+}
+
+TEST(ImageCodec, JpegRoundTripIsCloseAndQualityTradesSizeForFidelity) {
+    std::vector<Pixel> flat(16 * 16, Pixel{200, 30, 60, 255});
+    auto encoded = quartz::encodeJPEG(*imageOf(16, 16, flat), 0.9);
+    ASSERT_TRUE(encoded);
+    auto decoded = quartz::decodeImage(*encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 16);
+    Pixel p = decoded->pixel(8, 8);
+    EXPECT_NEAR(p.red, 200, 6);
+    EXPECT_NEAR(p.green, 30, 6);
+    EXPECT_NEAR(p.blue, 60, 6);
+    EXPECT_EQ(p.alpha, 255);
+
+    auto busy = noise(32);
+    auto smallest = quartz::encodeJPEG(*busy, 0.0), largest = quartz::encodeJPEG(*busy, 1.0);
+    ASSERT_TRUE(smallest && largest);
+    EXPECT_LT(smallest->size(), largest->size());
+}
+
+TEST(ImageCodec, JpegDropsAlphaByCompositingOverBlack) {
+    auto encoded = quartz::encodeJPEG(*imageOf(8, 8, std::vector<Pixel>(64, Pixel{0, 0, 0, 0})), 1.0);
+    ASSERT_TRUE(encoded);
+    Pixel p = quartz::decodeImage(*encoded)->pixel(4, 4);
+    EXPECT_LE(p.red + p.green + p.blue, 6);
+    EXPECT_EQ(p.alpha, 255);
+}
+
+TEST(ImageCodec, BadDataAnswersNullWithALogLineNeverACrash) {
+    auto png = *quartz::encodePNG(*noise(8));
+    auto jpeg = *quartz::encodeJPEG(*noise(8), 0.8);
+
+    // A PNG declaring 9000 x 9000 pixels, with a correct header checksum so
+    // that only the size is wrong: IHDR's data starts at byte 16.
+    auto hugePng = png;
+    putBigEndian32(&hugePng[16], 9000);
+    putBigEndian32(&hugePng[20], 9000);
+    putBigEndian32(&hugePng[29], crc32(&hugePng[12], 17));
+
+    // A JPEG whose frame header declares 9000 x 9000 pixels.
+    auto hugeJpeg = jpeg;
+    for (size_t i = 2; i + 8 < hugeJpeg.size(); ++i)
+        if (hugeJpeg[i] == 0xFF && (hugeJpeg[i + 1] == 0xC0 || hugeJpeg[i + 1] == 0xC2)) {
+            hugeJpeg[i + 5] = 0x23, hugeJpeg[i + 6] = 0x28;  // height 9000
+            hugeJpeg[i + 7] = 0x23, hugeJpeg[i + 8] = 0x28;  // width 9000
+            break;
+        }
+
+    std::string garbage = "this is not an image at all";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"garbage", std::vector<uint8_t>(garbage.begin(), garbage.end())},
+        {"png signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+        {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"truncated jpeg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3))},
+        {"huge png", hugePng},
+        {"huge jpeg", hugeJpeg},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(quartz::decodeImage(c.bytes)) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find("refused"), std::string::npos) << c.name << ": " << log.lines[0];
+    }
+}
+
+} // namespace

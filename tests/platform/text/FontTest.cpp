@@ -1,0 +1,111 @@
+#include "objc/Log.h"
+#include "text/Font.h"
+#include "text/FontRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kFonts = "/usr/share/fonts/truetype/dejavu";
+
+std::vector<uint8_t> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v >> 24), b[at + 1] = uint8_t(v >> 16), b[at + 2] = uint8_t(v >> 8), b[at + 3] = uint8_t(v);
+}
+
+// A font collection of two faces: a 'ttcf' header, then each font file with
+// its table offsets moved to where the font now starts.
+std::filesystem::path makeCollection(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::vector<uint8_t> out(20, 0);
+    out[0] = 't', out[1] = 't', out[2] = 'c', out[3] = 'f';
+    put32(out, 4, 0x00010000);
+    put32(out, 8, 2);
+    for (int i = 0; i < 2; ++i) {
+        std::vector<uint8_t> font = readFile(i == 0 ? a : b);
+        while (out.size() % 4) out.push_back(0);
+        uint32_t base = static_cast<uint32_t>(out.size());
+        put32(out, 12 + 4 * i, base);
+        int tables = font[4] << 8 | font[5];
+        for (int t = 0; t < tables; ++t) put32(font, 12 + 16 * t + 8, be32(font, 12 + 16 * t + 8) + base);
+        out.insert(out.end(), font.begin(), font.end());
+    }
+    auto file = std::filesystem::temp_directory_path() / ("qv-two-faces-" + std::to_string(getpid()) + ".ttc");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<long>(out.size()));
+    return file;
+}
+
+TEST(Font, SystemWeightsMapToTheNearestInstalledFace) {
+    const struct {
+        double weight;
+        const char* postScriptName;
+    } cases[] = {
+        {-0.8, "DejaVuSans-ExtraLight"}, {-0.6, "DejaVuSans-ExtraLight"}, {-0.4, "DejaVuSans-ExtraLight"},
+        {0.0, "DejaVuSans"},             {0.23, "DejaVuSans"},            {0.3, "DejaVuSans-Bold"},
+        {0.4, "DejaVuSans-Bold"},        {0.62, "DejaVuSans-Bold"},
+    };
+    for (const auto& c : cases) {
+        text::Font font = text::Font::system(17, c.weight);
+        EXPECT_EQ(font.postScriptName(), c.postScriptName) << c.weight;
+        EXPECT_EQ(font.familyName(), "DejaVu Sans");
+        EXPECT_EQ(font.pointSize(), 17);
+    }
+}
+
+TEST(Font, MetricsHaveThePlatformSignsAndScaleWithTheSize) {
+    text::Font small = text::Font::system(10, 0), large = small.withSize(20);
+    EXPECT_GT(small.ascender(), 0);
+    EXPECT_LT(small.descender(), 0);
+    EXPECT_GT(small.capHeight(), 0);
+    EXPECT_LT(small.capHeight(), small.ascender());
+    EXPECT_DOUBLE_EQ(small.lineHeight(), small.ascender() - small.descender() + small.leading());
+    EXPECT_DOUBLE_EQ(large.descender(), 2 * small.descender());
+    EXPECT_DOUBLE_EQ(large.capHeight(), 2 * small.capHeight());
+}
+
+TEST(Font, ByNameMatchesExactlyAndNeverAcceptsASubstitute) {
+    auto bold = text::Font::named("DejaVuSans-Bold", 12);  // PostScript name
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->familyName(), "DejaVu Sans");
+    auto serif = text::Font::named("DejaVu Serif", 12);  // family: its regular face
+    ASSERT_TRUE(serif);
+    EXPECT_EQ(serif->postScriptName(), "DejaVuSerif");
+    EXPECT_FALSE(text::Font::named("NoSuchFont-Regular", 12));
+    EXPECT_FALSE(text::Font::named("dejavusans", 12));  // fontconfig would match this loosely
+    EXPECT_FALSE(text::Font::named("", 12));
+}
+
+TEST(FontRegistry, AFileOfTwoFacesAnswersBothPostScriptNames) {
+    auto collection = makeCollection(kFonts / "DejaVuSans.ttf", kFonts / "DejaVuSans-Bold.ttf");
+    auto names = text::registerFontFile(collection);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"DejaVuSans", "DejaVuSans-Bold"}));
+    EXPECT_EQ(text::postScriptNamesInFile(kFonts / "DejaVuSerif.ttf"), (std::vector<std::string>{"DejaVuSerif"}));
+    std::filesystem::remove(collection);
+}
+
+TEST(FontRegistry, ANonFontFileIsRefusedWithALogLine) {
+    auto file = std::filesystem::temp_directory_path() / ("qv-not-a-font-" + std::to_string(getpid()) + ".ttf");
+    std::ofstream(file) << "plain text";
+    std::vector<std::string> lines;
+    auto previous = objc::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(text::registerFontFile(file));
+    objc::setLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    std::filesystem::remove(file);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "uikit/UIKitMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using objc::Ref;
+using objc::send;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+std::string nameOf(objc::id view) { return view ? std::to_string(send(view, msg::tag)) : "nil"; }
+
+// A runtime subclass whose hierarchy callbacks write to the journal, as a
+// host class overriding them would.
+objc::Class* journalViewClass() {
+    static objc::Class* cls = [] {
+        objc::Class* c = objc::Class::define("TestJournalView", UIView::staticClass());
+        addMethod(c, msg::willMoveToSuperview, +[](objc::id self, objc::SEL, UIView* to) {
+            journal->push_back(nameOf(self) + " willMoveToSuperview " + nameOf(to));
+        });
+        addMethod(c, msg::didMoveToSuperview, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToSuperview"); });
+        addMethod(c, msg::willMoveToWindow, +[](objc::id self, objc::SEL, UIWindow* to) {
+            journal->push_back(nameOf(self) + " willMoveToWindow " + (to ? "window" : "nil"));
+        });
+        addMethod(c, msg::didMoveToWindow, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToWindow"); });
+        addMethod(c, msg::didAddSubview, +[](objc::id self, objc::SEL, UIView* sub) {
+            journal->push_back(nameOf(self) + " didAddSubview " + nameOf(sub));
+        });
+        addMethod(c, msg::willRemoveSubview, +[](objc::id self, objc::SEL, UIView* sub) {
+            journal->push_back(nameOf(self) + " willRemoveSubview " + nameOf(sub));
+        });
+        return c;
+    }();
+    return cls;
+}
+
+Ref<UIView> tagged(long tag, objc::Class* cls = UIView::staticClass()) {
+    Ref<UIView> view = UIView::createOfClass(cls);
+    send(view, msg::setTag, tag);
+    return view;
+}
+
+std::vector<long> tags(UIView* view) {
+    std::vector<long> out;
+    for (const auto& sub : view->subviews()) out.push_back(sub->tag());
+    return out;
+}
+
+class ViewHierarchy : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &lines; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(ViewHierarchy, InsertionAndReorderingKeepThePlatformOrder) {
+    Ref<UIView> parent = tagged(0);
+    Ref<UIView> a = tagged(1), b = tagged(2), c = tagged(3), d = tagged(4);
+    send(parent, msg::addSubview, a.get());
+    send(parent, msg::insertSubviewAtIndex, b.get(), 0L);
+    send(parent, msg::insertSubviewAtIndex, c.get(), 99L);  // past the end appends
+    EXPECT_EQ(tags(parent), (std::vector<long>{2, 1, 3}));
+    send(parent, msg::insertSubviewAboveSubview, d.get(), b.get());
+    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 1, 3}));
+    // Moving a view that already sits below its new neighbour.
+    send(parent, msg::insertSubviewAboveSubview, b.get(), a.get());
+    EXPECT_EQ(tags(parent), (std::vector<long>{4, 1, 2, 3}));
+    send(parent, msg::insertSubviewBelowSubview, c.get(), d.get());
+    EXPECT_EQ(tags(parent), (std::vector<long>{3, 4, 1, 2}));
+    send(parent, msg::bringSubviewToFront, c.get());
+    send(parent, msg::sendSubviewToBack, b.get());
+    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 1, 3}));
+    send(a, msg::removeFromSuperview);
+    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 3}));
+    EXPECT_EQ(send(a, msg::superview), nullptr);
+    EXPECT_EQ(send(parent, msg::viewWithTag, 3L), c);
+    EXPECT_EQ(send(parent, msg::viewWithTag, 1L), nullptr);
+    // A view cannot become a subview of its own descendant.
+    send(c, msg::addSubview, parent.get());
+    EXPECT_EQ(send(parent, msg::superview), nullptr);
+}
+
+TEST_F(ViewHierarchy, ParentHoldsChildrenStronglyAndChildrenHoldTheParentWeakly) {
+    objc::Weak<UIView> child;
+    Ref<UIView> survivor = tagged(2);
+    {
+        Ref<UIView> parent = tagged(0);
+        {
+            Ref<UIView> made = tagged(1);
+            send(parent, msg::addSubview, made.get());
+            child = made;
+        }
+        EXPECT_FALSE(child.expired());
+        send(parent, msg::addSubview, survivor.get());
+    }
+    EXPECT_TRUE(child.expired());
+    EXPECT_EQ(send(survivor, msg::superview), nullptr);
+}
+
+TEST_F(ViewHierarchy, MoveCallbacksGoThroughTheRuntimeInThePlatformsOrder) {
+    Ref<UIWindow> window = UIView::create<UIWindow>(CGRectMake(0, 0, 100, 100));
+    Ref<UIView> parent = tagged(1, journalViewClass());
+    Ref<UIView> child = tagged(2, journalViewClass());
+    send(parent, msg::addSubview, child.get());
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 willMoveToSuperview 1", "2 didMoveToSuperview", "1 didAddSubview 2"}));
+
+    lines.clear();
+    send(window, msg::addSubview, parent.get());
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 willMoveToSuperview 0", "1 willMoveToWindow window", "2 willMoveToWindow window",
+                                              "1 didMoveToWindow", "2 didMoveToWindow", "1 didMoveToSuperview"}));
+    EXPECT_EQ(send(child, msg::window), window);
+
+    lines.clear();
+    send(child, msg::removeFromSuperview);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 willMoveToSuperview nil", "2 willMoveToWindow nil", "1 willRemoveSubview 2",
+                                              "2 didMoveToWindow", "2 didMoveToSuperview"}));
+    EXPECT_EQ(send(child, msg::window), nullptr);
+}
+
+TEST_F(ViewHierarchy, NextResponderIsTheOwningControllerElseTheSuperview) {
+    Ref<UIView> root = tagged(0);
+    Ref<UIView> plain = tagged(1);
+    auto controller = objc::static_ref_cast<UIViewController>(objc::allocInit(UIViewController::staticClass()));
+    Ref<UIView> owned = send(controller, msg::view);
+    send(root, msg::addSubview, plain.get());
+    send(root, msg::addSubview, owned.get());
+    EXPECT_EQ(send(plain, msg::nextResponder), root);
+    EXPECT_EQ(send(owned, msg::nextResponder), controller);
+    EXPECT_EQ(send(controller, msg::nextResponder), root);
+    EXPECT_EQ(send(root, msg::nextResponder), nullptr);
+}
+
+TEST_F(ViewHierarchy, TintColourIsInheritedUntilAViewSetsItsOwn) {
+    Ref<UIView> root = tagged(0), middle = tagged(1), leaf = tagged(2);
+    send(root, msg::addSubview, middle.get());
+    send(middle, msg::addSubview, leaf.get());
+    Ref<UIColor> systemTint = send(leaf, msg::tintColor);
+    ASSERT_TRUE(systemTint);
+    EXPECT_NEAR(systemTint->blue(), 1.0, 1e-9);
+    Ref<UIColor> red = UIColor::rgb(1, 0, 0, 1);
+    send(root, msg::setTintColor, red.get());
+    EXPECT_EQ(send(leaf, msg::tintColor), red);
+    Ref<UIColor> green = UIColor::rgb(0, 1, 0, 1);
+    send(middle, msg::setTintColor, green.get());
+    EXPECT_EQ(send(leaf, msg::tintColor), green);
+    EXPECT_EQ(send(root, msg::tintColor), red);
+}
+
+TEST_F(ViewHierarchy, AReplacedSetterSeesTheCallsPlatformCodeMakes) {
+    // sizeToFit sets the frame through the message, so a replacement of
+    // setFrame: on a subclass sees it.
+    static int framesSeen = 0;
+    objc::Class* cls = objc::Class::define("TestFrameCountingView", UIView::staticClass());
+    addMethod(cls, msg::setFrame, +[](objc::id self, objc::SEL, CGRect rect) {
+        ++framesSeen;
+        objc::sendSuper(self, objc::objc_getClass("TestFrameCountingView"), msg::setFrame, rect);
+    });
+    addMethod(cls, msg::sizeThatFits, +[](objc::id, objc::SEL, CGSize) { return CGSize{30, 20}; });
+    Ref<UIView> view = UIView::createOfClass(cls, CGRectMake(5, 5, 1, 1));
+    EXPECT_EQ(framesSeen, 1);  // initWithFrame:
+    send(view, msg::sizeToFit);
+    EXPECT_EQ(framesSeen, 2);
+    EXPECT_EQ(send(view, msg::frame), CGRectMake(5, 5, 30, 20));
+}

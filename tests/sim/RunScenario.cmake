@@ -1,0 +1,41 @@
+# Plays one scenario with quorvel-sim and checks its exit status and
+# standard error against the "# exit:" and "# stderr:" lines at its top.
+# "# deterministic: FILE" plays it a second time on a fresh root and
+# requires the same bytes in that output file.
+file(STRINGS ${SCENARIO} header REGEX "^# (exit|stderr|deterministic): ")
+set(expected_exit 0)
+set(expected_errors "")
+set(compared_files "")
+foreach(line ${header})
+  if(line MATCHES "^# exit: ([0-9]+)")
+    set(expected_exit ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# stderr: (.*)$")
+    list(APPEND expected_errors "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# deterministic: (.*)$")
+    list(APPEND compared_files "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${SIM} run ${SCENARIO} --out ${OUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL expected_exit)
+  message(FATAL_ERROR "exit status ${status}, expected ${expected_exit}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+foreach(pattern ${expected_errors})
+  if(NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "standard error does not match \"${pattern}\":\n${err}")
+  endif()
+endforeach()
+
+if(compared_files)
+  file(MAKE_DIRECTORY ${OUT}/again)
+  execute_process(COMMAND ${SIM} run ${SCENARIO} --out ${OUT}/again RESULT_VARIABLE status)
+  foreach(name ${compared_files})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${OUT}/again/${name} RESULT_VARIABLE differs)
+    if(differs)
+      message(FATAL_ERROR "${name} differs between two plays of the same scenario")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,131 @@
+#include "sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace sim {
+namespace {
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quorvel-scenario-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "art.png") << "not really a picture";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Scenario compile(const std::string& text) { return compileScenario(text, "t.scn", folder_); }
+    std::string errorOf(const std::string& text) {
+        try {
+            compile(text);
+        } catch (const ScenarioError& error) {
+            return error.what();
+        }
+        return "(compiled)";
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ScenarioTest, EveryContractCommandCompiles) {
+    Scenario s = compile(R"(# boot settings first
+screen 414 736 3
+clock 2026-12-18 23:59:30
+timezone Europe/Paris
+locale fr_FR
+peer colorflow installed
+peer colorflow-lockscreen unset
+peer calendar absent
+set kQVLEnabled true
+load
+
+set kQVLTimeTextColor "#FF0000:0.5"
+unset kQVLTimeTextColor
+advance 0.25
+screen off
+screen on
+notify Messages "Ada" "Lunch?" art.png
+notify Mail "Bob" "Report"
+clear
+play "Song" "Artist" art.png
+play "Song" "Artist"
+pause
+resume
+stop
+repeat 3
+shuffle 1
+tap shuffle
+tap repeat
+page today
+page main
+battery 0.35 charging
+battery 1 full
+lowpower on
+colorflow colorize "#112233" "#FFFFFF:1" "#AABBCC:0.5" dark
+colorflow revert
+weather kCurrentTemperatureForLocale=21° "kCurrentConditionString=Partly Cloudy"
+passcode
+press 1
+release 1
+widget "Up Next"
+longpress widget 0
+expand 0
+collapse
+swipe 0
+dump state.json
+snapshot state.png
+snapshot later.png at 0.3
+expect views//HVFormatLabel[0].frame ~= [0,0,100,40]
+)");
+    ASSERT_EQ(s.steps.size(), 46u);
+    EXPECT_EQ(s.steps.front().line, 2);  // comments and blank lines are skipped, lines still count
+    EXPECT_EQ(s.steps.front().command, "screen");
+    EXPECT_EQ(s.steps.back().line, 48);
+}
+
+TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"load\nload", "t.scn:2: load: a boot setting must come before `load`"},
+        {"load host extra", "t.scn:1: load: unexpected \"extra\""},
+        {"load everything", "t.scn:1: load: what to load must be host, not \"everything\""},
+        {"screen 375 667", "t.scn:1: screen: missing SCALE"},
+        {"load\nscreen dim", "t.scn:2: screen: a boot setting must come before `load`"},
+        {"clock 2026-13-01 00:00:00", "t.scn:1: clock: \"2026-13-01 00:00:00\" is not a valid date and time"},
+        {"clock tomorrow", "t.scn:1: clock: missing HH:MM:SS"},
+        {"load\nrepeat 4", "t.scn:2: repeat: the number must be between 0 and 3, not 4"},
+        {"load\nexpand 1.5", "t.scn:2: expand: the number must be a whole number"},
+        {"load\nbattery 1.2 full", "t.scn:2: battery: LEVEL must be between 0 and 1, not 1.2"},
+        {"load\nbattery 0.5 draining", "t.scn:2: battery: the battery state must be unplugged|charging|full|unknown, not \"draining\""},
+        {"load\ncolorflow colorize red \"#FFFFFF\" \"#000000\" dark",
+         "t.scn:2: colorflow: BG must be a colour \"#RRGGBB\" or \"#RRGGBB:ALPHA\", not \"red\""},
+        {"load\nweather", "t.scn:2: weather: give at least one KEY=VALUE"},
+        {"load\nweather =21", "t.scn:2: weather: \"=21\" is not KEY=VALUE"},
+        {"load\npress 10", "t.scn:2: press: DIGIT must be between 0 and 9, not 10"},
+        {"dump state.txt", "t.scn:1: dump: FILE \"state.txt\" must end in .json"},
+        {"snapshot a.png later 2", "t.scn:1: snapshot: the word before SECONDS must be at, not \"later\""},
+        {"settings missing.plist", "t.scn:1: settings: the settings FILE \"missing.plist\" is not in " },
+        {"expect views == ", "t.scn:1: expect: missing VALUE"},
+        {"expect views[x] == 1", "t.scn:1: expect: expected [NUMBER] at position 6"},
+        {"set key", "t.scn:1: set: missing VALUE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+}
+
+TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {
+    // The same name resolves in the scenario's folder, and nowhere else.
+    EXPECT_NO_THROW(compile("load\nplay A B art.png"));
+    EXPECT_NE(errorOf("load\nplay A B ./art.png").find("contains \"/\""), std::string::npos);
+    std::filesystem::remove(folder_ / "art.png");
+    EXPECT_NE(errorOf("load\nplay A B art.png").find("is not in " + folder_.string()), std::string::npos);
+}
+
+} // namespace
+} // namespace sim

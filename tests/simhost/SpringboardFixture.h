@@ -1,0 +1,67 @@
+#pragma once
+// A host booted on a fresh, nearly empty device root with no library
+// loaded: the lock screen as the home screen builds it on its own.
+
+#include "objc/Runtime.h"
+#include "simhost/Host.h"
+#include "simhost/springboard/SBDashBoardViewController.h"
+#include "simhost/springboard/SBLockScreenManager.h"
+#include "uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+class SpringboardHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-sb-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "Library/MobileSubstrate/DynamicLibraries");
+        std::filesystem::create_directories(root_ / "var/mobile/Library/Preferences");
+        host_ = std::make_unique<simhost::Host>(root_);
+        host_->load(false);
+        layout();
+    }
+
+    void TearDown() override {
+        host_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    // What the platform runs before every frame.
+    void layout() { uikit::layoutAllWindows(); }
+
+    simhost::Host& host() { return *host_; }
+    SBDashBoardViewController* dashboard() {
+        return dynamic_cast<SBDashBoardViewController*>(
+            objc::send(SBLockScreenManager::shared(), springboard::msg::lockScreenViewController).get());
+    }
+
+    // The first view of exactly `className` below `root`, depth first.
+    static UIView* find(UIView* root, const char* className, int index = 0) {
+        return root ? findCounting(root, className, index) : nullptr;
+    }
+
+    template <class T>
+    static T ivar(objc::Object* object, const char* name) {
+        std::optional<T> value = objc::object_getIvar<T>(object, name);
+        EXPECT_TRUE(value.has_value()) << "no " << name << " of that type";
+        return value.value_or(T{});
+    }
+
+private:
+    static UIView* findCounting(UIView* view, const char* className, int& index) {
+        if (view->isa()->name() == className && index-- == 0) return view;
+        for (const auto& child : view->subviews())
+            if (UIView* found = findCounting(child.get(), className, index)) return found;
+        return nullptr;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<simhost::Host> host_;
+};

@@ -1,0 +1,228 @@
+#include "SpringboardFixture.h"
+
+#include "foundation/NSString.h"
+#include "simhost/springboard/LookViews.h"
+#include "simhost/springboard/NotificationList.h"
+#include "simhost/springboard/Passcode.h"
+#include "simhost/springboard/SBDashBoardViews.h"
+#include "simhost/springboard/SBFLockScreenDateView.h"
+#include "simhost/springboard/ScreenAndIdle.h"
+#include "simhost/springboard/Widgets.h"
+#include "substrate/Hook.h"
+#include "uikit/UIKitMessages.h"
+
+namespace sb = springboard::msg;
+using objc::Ref;
+using objc::send;
+
+TEST_F(SpringboardHost, DashboardKeepsThePagesBehindTheThirdSubviewsBackground) {
+    SBDashBoardView* view = dashboard()->dashBoardView();
+    ASSERT_GE(view->subviews().size(), 3u);
+    const auto& container = view->subviews()[2]->subviews();
+    ASSERT_GE(container.size(), 2u);
+    EXPECT_EQ(container[0]->isa()->name(), "SBDashBoardBackgroundView");
+    auto* pages = dynamic_cast<SBPagedScrollView*>(container[1].get());
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->pageViews().size(), 2u);
+    EXPECT_EQ(pages->pageViews()[0]->isa()->name(), "SBDashBoardTodayPageView");
+    EXPECT_EQ(pages->pageViews()[1]->isa()->name(), "SBDashBoardMainPageView");
+    EXPECT_NE(find(pages->pageViews()[0].get(), "WATodayPadView"), nullptr);
+    // The background asked its style for its amounts and applied them.
+    EXPECT_GT(ivar<double>(container[0].get(), "_darkenValue"), 0);
+    EXPECT_TRUE(send(SBLockScreenManager::shared(), sb::isLockScreenVisible));
+    // Presenting asked for a vibrant clock with legibility settings of its own.
+    EXPECT_TRUE(ivar<bool>(view, "_dateViewIsVibrant"));
+    EXPECT_NE(send(send(dashboard()->dateView(), sb::legibilitySettings), sb::primaryColor), nullptr);
+}
+
+TEST_F(SpringboardHost, NotificationsComeAndGoWithTheListsContentFlag) {
+    auto* list = dashboard()->notificationListViewController();
+    Ref<objc::Object> scrollView = send(list, sb::notificationListScrollView);
+    EXPECT_FALSE(send(list, sb::hasContent));
+    EXPECT_EQ(send(scrollView, msg::alpha), 0.0);
+
+    host().notify("Messages", "Anna", "Lunch at noon?", std::nullopt);
+    host().notify("Mail", "Invoice", "Your invoice is ready", std::nullopt);
+    layout();
+    EXPECT_TRUE(send(list, sb::hasContent));
+    EXPECT_EQ(send(scrollView, msg::alpha), 1.0);
+    ASSERT_EQ(list->listViewController()->cells().size(), 2u);
+
+    // The cell's short look was configured by its own passes when laid out.
+    auto* look = list->listViewController()->cells()[0]->shortLookView();
+    EXPECT_EQ(stringText(send(look, sb::title).get()), "Messages");
+    EXPECT_NE(send(look, sb::backgroundView), nullptr);
+    EXPECT_NE(objc::object_getIvarObject(look, "_headerOverlayView"), nullptr);
+    EXPECT_NE(objc::object_getIvarObject(look, "_mainOverlayView"), nullptr);
+    Ref<objc::Object> content = send(look, sb::notificationContentView);
+    EXPECT_EQ(stringText(send(send(content, sb::primaryLabel), msg::text).get()), "Anna");
+    EXPECT_EQ(stringText(send(send(content, sb::secondaryLabel), msg::text).get()), "Lunch at noon?");
+    // The list sits where its controller suggested, and the answers are kept.
+    CGRect suggested = ivar<CGRect>(list, "_suggestedListViewFrame");
+    EXPECT_EQ(send(scrollView, msg::frame), suggested);
+    EXPECT_EQ(ivar<long>(list, "_presentationPriority"), send(list, sb::presentationPriority));
+
+    host().clearNotifications();
+    EXPECT_FALSE(send(list, sb::hasContent));
+    EXPECT_EQ(send(scrollView, msg::alpha), 0.0);
+    EXPECT_TRUE(list->listViewController()->cells().empty());
+}
+
+TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
+    host().notify("Messages", "Anna", "Lunch at noon?", std::nullopt);
+    host().expand(3);
+    host().swipe(-1);
+    layout();
+    EXPECT_EQ(find(host().window(), "NCNotificationLongLookView"), nullptr);
+    EXPECT_EQ(find(host().window(), "NCNotificationListCellActionButton"), nullptr);
+
+    host().expand(0);
+    host().swipe(0);
+    layout();
+    UIView* longLook = find(host().window(), "NCNotificationLongLookView");
+    ASSERT_NE(longLook, nullptr);
+    for (const char* name : {"_headerClippingView", "_headerContentView", "_notificationContentView"})
+        EXPECT_NE(objc::object_getIvarObject(longLook, name), nullptr) << name;
+    UIView* button = find(host().window(), "NCNotificationListCellActionButton", 1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(send(button, sb::backgroundView), nullptr);
+
+    host().collapse();
+    EXPECT_EQ(find(host().window(), "NCNotificationLongLookView"), nullptr);
+}
+
+TEST_F(SpringboardHost, SettlingOnTheTodayPageUpdatesThePageControlAndTheClock) {
+    SBDashBoardViewController* controller = dashboard();
+    SBFLockScreenDateView* dateView = controller->dateView();
+    EXPECT_EQ(send(dateView, sb::contentAlpha), 1.0);
+    EXPECT_FALSE(send(dateView, sb::isSubtitleHidden));
+
+    host().settlePage(simhost::Page::Today);
+    EXPECT_EQ(send(controller, sb::lastSettledPageIndex), send(controller, sb::indexOfTodayPage));
+    EXPECT_EQ(ivar<long>(dashboard()->dashBoardView()->pageControl(), "_currentPage"), 0);
+    EXPECT_TRUE(send(dateView, sb::isSubtitleHidden));
+    EXPECT_FALSE(send(controller->todayPageView()->padView(), msg::isHidden));
+    EXPECT_TRUE(ivar<bool>(controller, "_statusBarWantsTime"));
+
+    host().settlePage(simhost::Page::Main);
+    EXPECT_EQ(send(controller, sb::lastSettledPageIndex), 1);
+    EXPECT_EQ(ivar<long>(dashboard()->dashBoardView()->pageControl(), "_currentPage"), 1);
+    EXPECT_FALSE(send(dateView, sb::isSubtitleHidden));
+    EXPECT_TRUE(send(controller->todayPageView()->padView(), msg::isHidden));
+}
+
+namespace {
+int contentAlphaCalls = 0;
+substrate::Slot<void(double, bool)> hostSetContentAlpha;
+void countingSetContentAlpha(objc::id self, objc::SEL cmd, double alpha, bool subtitleVisible) {
+    ++contentAlphaCalls;
+    hostSetContentAlpha(self, cmd, alpha, subtitleVisible);
+}
+} // namespace
+
+TEST_F(SpringboardHost, TheClocksPresentationGoesThroughItsMessage) {
+    // A replacement installed now sees every later presentation.
+    static bool hooked = substrate::MSHookMessageEx(SBFLockScreenDateView::staticClass(),
+                                                    sb::setContentAlphaWithSubtitleVisible, &countingSetContentAlpha,
+                                                    &hostSetContentAlpha);
+    ASSERT_TRUE(hooked);
+    contentAlphaCalls = 0;
+    host().settlePage(simhost::Page::Today);
+    host().notify("Messages", "Anna", "Hi", std::nullopt);
+    EXPECT_GE(contentAlphaCalls, 1);
+    EXPECT_EQ(send(dashboard()->dateView(), sb::contentAlpha), 1.0);
+}
+
+TEST_F(SpringboardHost, ScreenOffAndOnTellTheLockScreenAndRestartTheIdleTimer) {
+    SBManualIdleTimer* firstTimer = SBLockScreenManager::shared()->idleTimer();
+    ASSERT_NE(firstTimer, nullptr);
+    EXPECT_GT(send(firstTimer, sb::interval), 0.0);
+    Ref<SBManualIdleTimer> keep(firstTimer);
+
+    host().screenOff();
+    EXPECT_TRUE(send(dashboard(), sb::isInScreenOffMode));
+    EXPECT_FALSE(send(SBBacklightController::shared(), sb::screenIsOn));
+
+    host().screenOn();
+    EXPECT_FALSE(send(dashboard(), sb::isInScreenOffMode));
+    EXPECT_TRUE(send(SBBacklightController::shared(), sb::screenIsOn));
+    EXPECT_NE(SBLockScreenManager::shared()->idleTimer(), firstTimer);
+
+    // A notification in the dark asks the screen controller for the display.
+    host().screenOff();
+    host().notify("Messages", "Anna", "Are you up?", std::nullopt);
+    EXPECT_EQ(ivar<long>(SBNCScreenController::shared(), "_wakeRequests"), 1);
+    EXPECT_TRUE(send(SBBacklightController::shared(), sb::screenIsOn));
+    // With the display already on nobody is asked.
+    host().notify("Messages", "Anna", "Hello?", std::nullopt);
+    EXPECT_EQ(ivar<long>(SBNCScreenController::shared(), "_wakeRequests"), 1);
+}
+
+TEST_F(SpringboardHost, KeypadShowsRingButtonsThatLightWhilePressed) {
+    host().showPasscode();
+    layout();
+    UIView* keypad = find(host().window(), "SBUIPasscodeLockViewSimpleFixedDigitKeypad");
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_NE(send(keypad, msg::backgroundColor), nullptr);
+    UIView* five = nullptr;
+    for (int i = 0; UIView* button = find(keypad, "TPNumberPadButton", i); ++i)
+        if (ivar<int>(button, "_digit") == 5) five = button;
+    ASSERT_NE(five, nullptr);
+    EXPECT_TRUE(ivar<bool>(five, "_blursBackground"));
+    EXPECT_TRUE(ivar<bool>(five, "_usesOverlayBlendingForContents"));
+    EXPECT_GT(send(find(five, "TPRevealingRingView"), sb::defaultRingStrokeWidth), 0.0);
+
+    UIView* field = find(keypad, "SBUISimpleFixedDigitPasscodeEntryField");
+    host().pressDigit(5);
+    EXPECT_TRUE(send(five, msg::isHighlighted));
+    EXPECT_EQ(ivar<long>(field, "_enteredDigits"), 0);
+    host().releaseDigit(5);
+    EXPECT_FALSE(send(five, msg::isHighlighted));
+    EXPECT_EQ(ivar<long>(field, "_enteredDigits"), 1);
+    // A release without a press enters nothing.
+    host().releaseDigit(5);
+    EXPECT_EQ(ivar<long>(field, "_enteredDigits"), 1);
+}
+
+TEST_F(SpringboardHost, LongPressTogglesAWidgetsExtraContent) {
+    host().addWidget("Weather");
+    host().addWidget("Calendar");
+    layout();
+    UIView* card = find(host().window(), "WGWidgetShortLookView", 1);
+    ASSERT_NE(card, nullptr);
+    double compact = send(card, msg::frame).size.height;
+
+    host().longPressWidget(1);
+    layout();
+    EXPECT_TRUE(send(card, sb::isShowingMoreContent));
+    EXPECT_GT(send(card, msg::frame).size.height, compact);
+    EXPECT_FALSE(send(find(host().window(), "WGWidgetShortLookView", 0), sb::isShowingMoreContent));
+
+    host().longPressWidget(1);
+    host().longPressWidget(7);
+    EXPECT_FALSE(send(card, sb::isShowingMoreContent));
+
+    // The footer's buttons were configured by their own passes.
+    UIView* footer = find(host().window(), "WGWidgetListFooterView");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_NE(objc::object_getIvarObject(footer, "_editButton"), nullptr);
+    EXPECT_NE(objc::object_getIvarObject(objc::object_getIvarObject(footer, "_newWidgetsButton"), "_backgroundView"),
+              nullptr);
+}
+
+TEST_F(SpringboardHost, PowerChangesShowAndHideTheChargingView) {
+    host().setBattery(0.5, simhost::BatteryState::Charging);
+    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+    host().setBattery(0.6, simhost::BatteryState::Full);
+    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+    host().setBattery(0.6, simhost::BatteryState::Unplugged);
+    EXPECT_TRUE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+}
+
+TEST_F(SpringboardHost, DashboardConfiguresItsScrollSettingsWhenBuilt) {
+    auto* settings = dashboard()->scrollModifierSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(send(settings, sb::maxScrollDistance), 0.0);
+    EXPECT_TRUE(send(settings, sb::cancelScrollingIfTooMuchDrag));
+    EXPECT_GT(send(settings, sb::accumulatedDragThresholdPercentage), 0.0);
+}
