@@ -2,7 +2,10 @@
 
 #include "sim/Dump.h"
 #include "sim/InstalledTable.h"
+#include "render/Snapshot.h"
 #include "sim/root/Artwork.h"
+#include "uikit/UIViewController.h"
+#include "uikit/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,16 +127,22 @@ void Session::writeDump(const std::string& fileName) {
     written_.push_back(file);
 }
 
-void Session::snapshot(const std::string& fileName, double) {
-    if (!placeholderNoted_) {
-        std::cerr << "quorvel-sim: snapshots are placeholders for now: blank images of the screen's pixel size\n";
-        placeholderNoted_ = true;
-    }
+void Session::snapshot(const std::string& fileName, double atSeconds) {
     const simhost::BootSettings& boot = host_->boot();
-    int width = static_cast<int>(std::lround(boot.screenWidth * boot.screenScale));
-    int height = static_cast<int>(std::lround(boot.screenHeight * boot.screenScale));
     std::filesystem::path file = outputFile(fileName);
-    if (!root::writeBlankPNG(file, width, height))
+    bool written;
+    if (host_->loaded()) {
+        // The platform lays out before it draws a frame.
+        uikit::layoutAllWindows();
+        std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
+        objc::Ref<CGImage> picture = render::renderLayerTree(host_->window(), boot.screenScale, at);
+        written = picture && render::writePNG(picture.get(), file);
+    } else {
+        // Nothing is on screen before the lock screen shows.
+        written = root::writeBlankPNG(file, static_cast<int>(std::lround(boot.screenWidth * boot.screenScale)),
+                                      static_cast<int>(std::lround(boot.screenHeight * boot.screenScale)));
+    }
+    if (!written)
         throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": snapshot: cannot write " + file.string());
     written_.push_back(file);
 }

@@ -58,7 +58,6 @@ private:
     std::vector<simhost::PostedNotification> pendingPosted_;
     int line_ = 0;
     int failures_ = 0;
-    bool placeholderNoted_ = false;
     std::vector<std::filesystem::path> written_;
 };
 

@@ -127,20 +127,37 @@ const DispatchEntry* Class::fillCache(SEL sel) {
     return findEntry(grown, sel);
 }
 
-std::atomic<uint64_t> dispatchEpoch{1};
+namespace {
+struct InlineCacheRecords {
+    std::mutex lock;
+    std::vector<std::unique_ptr<InlineCacheRecord>> records;
 
-const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, uint64_t epoch) {
-    static std::mutex lock;
-    static std::vector<std::unique_ptr<InlineCacheRecord>>* records = new std::vector<std::unique_ptr<InlineCacheRecord>>;
-    std::lock_guard guard(lock);
-    records->push_back(std::make_unique<InlineCacheRecord>(InlineCacheRecord{cls, imp, epoch}));
-    return records->back().get();
+    static InlineCacheRecords& shared() {
+        static InlineCacheRecords* all = new InlineCacheRecords;
+        return *all;
+    }
+};
+} // namespace
+
+const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, SEL sel) {
+    InlineCacheRecords& all = InlineCacheRecords::shared();
+    auto record = std::make_unique<InlineCacheRecord>();
+    record->cls.store(cls, std::memory_order_relaxed);
+    record->imp = imp;
+    record->sel = sel;
+    std::lock_guard guard(all.lock);
+    all.records.push_back(std::move(record));
+    return all.records.back().get();
 }
 
 void Class::flushAllCaches() {
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);
-    dispatchEpoch.fetch_add(1, std::memory_order_acq_rel);
+    {
+        InlineCacheRecords& all = InlineCacheRecords::shared();
+        std::lock_guard recordsGuard(all.lock);
+        for (auto& record : all.records) record->cls.store(nullptr, std::memory_order_release);
+    }
     for (auto& [name, cls] : table.byName) {
         cls->cache_.store(table.empty, std::memory_order_release);
         cls->metaclass()->cache_.store(table.empty, std::memory_order_release);

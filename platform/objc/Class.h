@@ -59,20 +59,17 @@ struct DispatchCache {
     static size_t slotFor(SEL sel, size_t mask) { return (reinterpret_cast<uintptr_t>(sel) >> 4) & mask; }
 };
 
-// Bumped whenever a method table changes; inline caches of message sites
-// remember the epoch they were filled in.
-extern std::atomic<uint64_t> dispatchEpoch;
-
-// What one message site last dispatched to: the receiver's class and the
-// implementation it answered with. Immutable once published.
+// What one message site last dispatched to: the receiver's class, the
+// implementation it answered with and the selector. When a method table
+// changes, every record forgets its class, so no site matches a stale one.
 struct InlineCacheRecord {
-    Class* cls;
+    std::atomic<Class*> cls;
     IMP imp;
-    uint64_t epoch;
+    SEL sel;
 };
 // A new record for the lifetime of the process (sites refill rarely: on a
 // new receiver class before they turn polymorphic, or after hooking).
-const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, uint64_t epoch);
+const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, SEL sel);
 
 class Class final : public Object {
 public:

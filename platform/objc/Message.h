@@ -58,11 +58,15 @@ public:
     // from the site's own one-class cache when it matches, else from the
     // class's cache (checking the signature), refilling the site's cache
     // until the site has seen a second class.
-    [[gnu::always_inline]] Imp resolve(Object* receiver, Class* cls) const {
+    struct Resolved {
+        Imp imp;
+        SEL sel;
+    };
+    [[gnu::always_inline]] Resolved resolve(Object* receiver, Class* cls) const {
         const InlineCacheRecord* cached = inlineCache_.load(std::memory_order_acquire);
-        if (cached && cached->cls == cls && cached->epoch == dispatchEpoch.load(std::memory_order_relaxed)) [[likely]]
-            return reinterpret_cast<Imp>(cached->imp);
-        return resolveSlowly(receiver, cls, cached);
+        if (cached && cached->cls.load(std::memory_order_relaxed) == cls) [[likely]]
+            return {reinterpret_cast<Imp>(cached->imp), cached->sel};
+        return {resolveSlowly(receiver, cls, cached), sel()};
     }
 
 private:
@@ -103,13 +107,15 @@ Object* asObject(const Ref<T>& ref) { return ref.get(); }
 template <class R, class... A>
 typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver, Class* cls,
                                                                const InlineCacheRecord* cached) const {
-    uint64_t epoch = dispatchEpoch.load(std::memory_order_acquire);
     Imp imp = detail::checkedImp(receiver, cls->entryFor(sel()), *this);
     if (!polymorphic_.load(std::memory_order_relaxed)) {
-        if (cached && cached->epoch == epoch && cached->cls != cls)
+        // A record that still knows its class belongs to another receiver
+        // class: the site is polymorphic and stays on the class caches.
+        Class* cachedClass = cached ? cached->cls.load(std::memory_order_relaxed) : nullptr;
+        if (cachedClass && cachedClass != cls)
             polymorphic_.store(true, std::memory_order_relaxed);
         else
-            inlineCache_.store(newInlineCacheRecord(cls, reinterpret_cast<IMP>(imp), epoch), std::memory_order_release);
+            inlineCache_.store(newInlineCacheRecord(cls, reinterpret_cast<IMP>(imp), sel()), std::memory_order_release);
     }
     return imp;
 }
@@ -119,8 +125,8 @@ template <class Receiver, class R, class... A, class... Actual>
 [[gnu::always_inline]] inline R send(const Receiver& receiver, const Message<R(A...)>& msg, Actual&&... args) {
     Object* self = detail::asObject(receiver);
     if (!self) return detail::zeroValue<R>();
-    auto imp = msg.resolve(self, self->isa());
-    return imp(self, msg.sel(), std::forward<Actual>(args)...);
+    auto resolved = msg.resolve(self, self->isa());
+    return resolved.imp(self, resolved.sel, std::forward<Actual>(args)...);
 }
 
 // [super msg:args...] from a method defined on `currentClass`.

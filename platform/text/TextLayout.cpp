@@ -85,9 +85,10 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
 
     layout_ = pango_layout_new(context);
     pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(text.utf8.size()));
-    PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
+    // The fallback face is matched once: a font match per layout would be
+    // most of a frame's drawing time. The system face does not change.
+    static PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
     pango_layout_set_font_description(layout_, fallback);
-    pango_font_description_free(fallback);
 
     PangoAttrList* attributes = pango_attr_list_new();
     for (const Span& span : text.spans)

@@ -1,5 +1,6 @@
 #include "uikit/UIButton.h"
 
+#include "uikit/UIImageView.h"
 #include "uikit/UIKitMessages.h"
 
 using objc::Ref;
@@ -28,6 +29,7 @@ objc::Class* UIButton::staticClass() {
         addMethod(c, msg::titleColorForState, implementation<&UIButton::titleColorForState>);
         addMethod(c, msg::currentImage, implementation<&UIButton::currentImage>);
         addMethod(c, msg::currentTitle, implementation<&UIButton::currentTitle>);
+        addMethod(c, msg::drawRect, implementation<&UIButton::drawRect>);
     });
     return cls;
 }
@@ -42,6 +44,13 @@ Ref<T> UIButton::lookup(const std::map<unsigned long, Ref<T>>& values, unsigned 
 void UIButton::setImage(UIImage* image, unsigned long state) {
     images_[state] = image;
     setNeedsLayout();
+}
+
+void UIButton::drawRect(CGRect) {
+    Ref<UIImage> image = currentImage();
+    if (!image) return;
+    uikit::drawImage(image, uikit::rectForContentMode(image->size(), bounds(), UIViewContentModeCenter),
+                     objc::send(this, msg::tintColor));
 }
 
 Ref<UIImage> UIButton::imageForState(unsigned long state) const { return lookup(images_, state); }

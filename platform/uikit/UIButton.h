@@ -28,6 +28,9 @@ public:
     objc::Ref<UIColor> titleColorForState(unsigned long state) const;
 
     objc::Ref<UIImage> currentImage() const { return imageForState(state()); }
+    // The current image at its size, centred; template images take the
+    // tint colour.
+    void drawRect(CGRect rect);
     objc::Ref<NSString> currentTitle() const { return titleForState(state()); }
 
 private:

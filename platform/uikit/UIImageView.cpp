@@ -71,20 +71,24 @@ CGSize UIImageView::intrinsicContentSize() {
 
 void UIImageView::drawRect(CGRect) {
     Ref<UIImage> shown = displayedImage();
-    CGContext* context = UIGraphicsGetCurrentContext();
-    if (!shown || !context) return;
-    CGRect target = uikit::rectForContentMode(shown->size(), bounds(), contentMode());
-    if (shown->renderingMode() != UIImageRenderingModeAlwaysTemplate) {
-        objc::send(shown, msg::drawInRect, target);
-        return;
-    }
-    Ref<CGImage> bitmap = shown->uprightBitmap();
-    Ref<UIColor> tint = objc::send(this, msg::tintColor);
-    if (!bitmap || !tint) return;
-    context->fillImageMask(target, *bitmap, {tint->red(), tint->green(), tint->blue(), tint->alpha()});
+    if (!shown) return;
+    uikit::drawImage(shown, uikit::rectForContentMode(shown->size(), bounds(), contentMode()),
+                     objc::send(this, msg::tintColor));
 }
 
 namespace uikit {
+
+void drawImage(UIImage* image, CGRect target, UIColor* tint) {
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!image || !context) return;
+    if (image->renderingMode() != UIImageRenderingModeAlwaysTemplate) {
+        objc::send(image, msg::drawInRect, target);
+        return;
+    }
+    Ref<CGImage> bitmap = image->uprightBitmap();
+    if (!bitmap || !tint) return;
+    context->fillImageMask(target, *bitmap, {tint->red(), tint->green(), tint->blue(), tint->alpha()});
+}
 
 CGRect rectForContentMode(CGSize size, CGRect bounds, long mode) {
     double bw = bounds.size.width, bh = bounds.size.height;

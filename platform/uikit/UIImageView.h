@@ -35,4 +35,7 @@ private:
 namespace uikit {
 // Where content of `size` goes inside `bounds` under a UIViewContentMode.
 CGRect rectForContentMode(CGSize size, CGRect bounds, long contentMode);
+// Draws `image` stretched into `target` on the current context; a template
+// image is its alpha filled with `tint`.
+void drawImage(UIImage* image, CGRect target, UIColor* tint);
 } // namespace uikit

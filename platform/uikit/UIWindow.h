@@ -4,10 +4,10 @@
 // (what the platform runs before every frame) can visit them all.
 
 #include "uikit/UIView.h"
+#include "uikit/UIViewController.h"
 
 #include <vector>
 
-class UIViewController;
 
 class UIWindow : public UIView {
 public:

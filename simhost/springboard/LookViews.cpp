@@ -178,12 +178,7 @@ void NCShortLookView::setTitle(id title) {
 }
 
 void NCShortLookView::setBackgroundView(UIView* view) {
-    if (backgroundView_.get() == view) return;
-    send(backgroundView_, ::msg::removeFromSuperview);
-    backgroundView_ = view;
-    if (!view) return;
-    send(view, ::msg::setFrame, send(this, ::msg::bounds));
-    send(this, ::msg::insertSubviewAtIndex, view, 0L);
+    springboard::replaceBackgroundView(this, backgroundView_, view);
 }
 
 void NCShortLookView::configureBackgroundViewIfNecessary() {

@@ -3,6 +3,7 @@
 #include "foundation/NSString.h"
 #include "simhost/springboard/SpringboardSupport.h"
 #include "uikit/UIKitMessages.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UILabel.h"
 
 #include <string>
@@ -29,6 +30,7 @@ Class* TPRevealingRingView::staticClass() {
         addMethod(c, sb::initWithFramePaddingOutsideRing, implementation<&TPRevealingRingView::initWithFramePaddingOutsideRing>);
         addMethod(c, sb::setDefaultRingStrokeWidth, implementation<&TPRevealingRingView::setDefaultRingStrokeWidth>);
         addMethod(c, sb::defaultRingStrokeWidth, implementation<&TPRevealingRingView::defaultRingStrokeWidth>);
+        addMethod(c, ::msg::drawRect, implementation<&TPRevealingRingView::drawRect>);
         c->addIvar("_paddingOutsideRing", &TPRevealingRingView::paddingOutsideRing_);
         c->addIvar("_defaultRingStrokeWidth", &TPRevealingRingView::defaultRingStrokeWidth_);
     });
@@ -40,6 +42,17 @@ Ref<Object> TPRevealingRingView::initWithFramePaddingOutsideRing(CGRect frame, U
     paddingOutsideRing_ = padding;
     send(this, ::msg::setUserInteractionEnabled, false);
     return self;
+}
+
+void TPRevealingRingView::drawRect(CGRect) {
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    double width = send(this, sb::defaultRingStrokeWidth);
+    CGRect ring = UIEdgeInsetsInsetRect(send(this, ::msg::bounds), paddingOutsideRing_);
+    CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
+    CGContextSetLineWidth(context, width);
+    CGContextAddEllipseInRect(context, CGRectInset(ring, width / 2, width / 2));
+    CGContextStrokePath(context);
 }
 
 // TPButton
@@ -118,6 +131,7 @@ Class* SBUISimpleFixedDigitPasscodeEntryField::staticClass() {
         "SBUISimpleFixedDigitPasscodeEntryField", SBUIPasscodeBackgroundView::staticClass(), [](Class* c) {
             using F = SBUISimpleFixedDigitPasscodeEntryField;
             addMethod(c, sb::initWithDefaultSizeAndLightStyleNumberOfDigits, implementation<&F::initWithDefaultSizeAndLightStyle>);
+            addMethod(c, ::msg::drawRect, implementation<&F::drawRect>);
             c->addIvar("_numberOfDigits", &F::numberOfDigits_);
             c->addIvar("_enteredDigits", &F::enteredDigits_);
             c->addIvar("_lightStyle", &F::lightStyle_);
@@ -134,6 +148,28 @@ Ref<Object> SBUISimpleFixedDigitPasscodeEntryField::initWithDefaultSizeAndLightS
 
 void SBUISimpleFixedDigitPasscodeEntryField::appendDigit(int) {
     enteredDigits_ = enteredDigits_ + 1 < numberOfDigits_ ? enteredDigits_ + 1 : 0;
+    send(this, ::msg::setNeedsDisplay);
+}
+
+void SBUISimpleFixedDigitPasscodeEntryField::drawRect(CGRect) {
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!context || numberOfDigits_ <= 0) return;
+    constexpr double dot = 13, pitch = 26, line = 1;
+    CGRect bounds = send(this, ::msg::bounds);
+    double left = bounds.origin.x + (bounds.size.width - (numberOfDigits_ - 1) * pitch - dot) / 2;
+    double top = bounds.origin.y + (bounds.size.height - dot) / 2;
+    CGContextSetGrayFillColor(context, 1, 1);
+    CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
+    CGContextSetLineWidth(context, line);
+    for (long digit = 0; digit < numberOfDigits_; ++digit) {
+        CGRect rect = CGRectMake(left + digit * pitch, top, dot, dot);
+        if (digit < enteredDigits_) {
+            CGContextFillEllipseInRect(context, rect);
+        } else {
+            CGContextAddEllipseInRect(context, CGRectInset(rect, line / 2, line / 2));
+            CGContextStrokePath(context);
+        }
+    }
 }
 
 // SBUIPasscodeLockNumberPad

@@ -17,6 +17,9 @@ public:
     objc::Ref<objc::Object> initWithFramePaddingOutsideRing(CGRect frame, UIEdgeInsets padding);
     void setDefaultRingStrokeWidth(double width) { defaultRingStrokeWidth_ = width; }
     double defaultRingStrokeWidth() { return defaultRingStrokeWidth_; }
+    // The ring inside the padding, in the default stroke width; the
+    // highlight is the view's background.
+    void drawRect(CGRect rect);
 
 private:
     UIEdgeInsets paddingOutsideRing_;
@@ -69,6 +72,8 @@ public:
 
     objc::Ref<objc::Object> initWithDefaultSizeAndLightStyle(bool lightStyle, long numberOfDigits);
     void appendDigit(int digit);
+    // A dot per digit, filled for the digits entered.
+    void drawRect(CGRect rect);
 
 private:
     long numberOfDigits_ = 4;

@@ -3,7 +3,10 @@
 #include "simhost/springboard/SpringboardSupport.h"
 #include "uikit/UIKitMessages.h"
 #include "simhost/springboard/Widgets.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UILabel.h"
+
+#include <algorithm>
 
 using namespace objc;
 namespace sb = springboard::msg;
@@ -87,6 +90,9 @@ void SBPagedScrollView::layoutSubviews() {
     // begins.
     delaysContentTouches_ = send(this, sb::delaysContentTouches);
     CGRect bounds = send(this, ::msg::bounds);
+    // A paging scroll view stays on its page when its size changes (the
+    // first scroll happens before the view has a size).
+    contentOffset_ = {static_cast<double>(currentPageIndex_) * bounds.size.width, 0};
     for (size_t i = 0; i < pages_.size(); ++i) {
         double x = static_cast<double>(i) * bounds.size.width - contentOffset_.x;
         send(pages_[i], ::msg::setFrame, CGRectMake(x, 0, bounds.size.width, bounds.size.height));
@@ -192,6 +198,7 @@ void SBDashBoardTodayPageView::layoutSubviews() {
 
 Class* SBDashBoardPageControl::staticClass() {
     static Class* cls = defineClass<SBDashBoardPageControl>("SBDashBoardPageControl", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::drawRect, implementation<&SBDashBoardPageControl::drawRect>);
         c->addIvar("_numberOfPages", &SBDashBoardPageControl::numberOfPages_);
         c->addIvar("_currentPage", &SBDashBoardPageControl::currentPage_);
     });
@@ -201,15 +208,50 @@ Class* SBDashBoardPageControl::staticClass() {
 void SBDashBoardPageControl::setPages(long numberOfPages, long currentPage) {
     numberOfPages_ = numberOfPages;
     currentPage_ = currentPage;
+    send(this, ::msg::setNeedsDisplay);
+}
+
+void SBDashBoardPageControl::drawRect(CGRect) {
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!context || numberOfPages_ <= 0) return;
+    constexpr double dot = 7, pitch = 16;
+    CGRect bounds = send(this, ::msg::bounds);
+    double left = bounds.origin.x + (bounds.size.width - (numberOfPages_ - 1) * pitch - dot) / 2;
+    double top = bounds.origin.y + (bounds.size.height - dot) / 2;
+    for (long page = 0; page < numberOfPages_; ++page) {
+        CGContextSetGrayFillColor(context, 1, page == currentPage_ ? 1.0 : 0.4);
+        CGContextFillEllipseInRect(context, CGRectMake(left + page * pitch, top, dot, dot));
+    }
 }
 
 // SBDashBoardChargingView
 
 Class* SBDashBoardChargingView::staticClass() {
     static Class* cls = defineClass<SBDashBoardChargingView>("SBDashBoardChargingView", UIView::staticClass(), [](Class* c) {
+        addMethod(c, ::msg::drawRect, implementation<&SBDashBoardChargingView::drawRect>);
         c->addIvar("_showsBattery", &SBDashBoardChargingView::showsBattery_);
     });
     return cls;
+}
+
+void SBDashBoardChargingView::drawRect(CGRect) {
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (!context || !showsBattery_) return;
+    constexpr double width = 96, height = 44, cap = 6, line = 3;
+    CGRect bounds = send(this, ::msg::bounds);
+    CGRect body = CGRectMake(bounds.origin.x + (bounds.size.width - width - cap) / 2,
+                             bounds.origin.y + (bounds.size.height - height) / 2, width, height);
+    CGContextSetGrayFillColor(context, 1, 1);
+    CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
+    CGContextSetLineWidth(context, line);
+    CGContextStrokeRect(context, CGRectInset(body, line / 2, line / 2));
+    CGContextFillRect(context, CGRectMake(CGRectGetMaxX(body), CGRectGetMidY(body) - height / 6, cap, height / 3));
+    // An unknown level (monitoring off) shows an empty battery.
+    float level = send(send(UIDevice::staticClass(), ::msg::currentDevice), ::msg::batteryLevel);
+    double fill = std::clamp(static_cast<double>(level), 0.0, 1.0);
+    CGContextSetRGBFillColor(context, 0.3, 0.85, 0.4, 1);
+    CGRect inside = CGRectInset(body, 2 * line, 2 * line);
+    CGContextFillRect(context, CGRectMake(inside.origin.x, inside.origin.y, inside.size.width * fill, inside.size.height));
 }
 
 // SBDashBoardView

@@ -94,6 +94,8 @@ class SBDashBoardPageControl : public UIView {
 public:
     static objc::Class* staticClass();
     void setPages(long numberOfPages, long currentPage);
+    // A dot per page, the current one opaque.
+    void drawRect(CGRect rect);
 
 private:
     long numberOfPages_ = 0;
@@ -105,6 +107,8 @@ class SBDashBoardChargingView : public UIView {
 public:
     static objc::Class* staticClass();
     void setShowsBattery(bool shows) { showsBattery_ = shows; }
+    // A large battery filled to the device's level, when it shows one.
+    void drawRect(CGRect rect);
 
 private:
     bool showsBattery_ = false;

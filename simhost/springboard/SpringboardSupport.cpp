@@ -95,4 +95,13 @@ Ref<UIImage> applicationIcon(std::string_view applicationName) {
     return icon;
 }
 
+void replaceBackgroundView(UIView* owner, Ref<UIView>& slot, UIView* view) {
+    if (slot.get() == view) return;
+    send(slot, ::msg::removeFromSuperview);
+    slot = view;
+    if (!view) return;
+    send(view, ::msg::setFrame, send(owner, ::msg::bounds));
+    send(owner, ::msg::insertSubviewAtIndex, view, 0L);
+}
+
 } // namespace springboard

@@ -23,6 +23,10 @@ objc::Ref<UILabel> makeLabel(std::string_view text, double pointSize, UIColor* c
 // The lock screen's wallpaper (the device's wallpaper file, or a plain
 // dark fill when the device has none).
 objc::Ref<UIView> makeWallpaperView();
+
+// Replaces the background view that `owner` keeps in `slot`: the old one
+// leaves, the new one fills the owner at the back of its subviews.
+void replaceBackgroundView(UIView* owner, objc::Ref<UIView>& slot, UIView* view);
 // The current local time in the host's time zone and locale, formatted
 // with a date pattern.
 std::string formatNow(std::string_view pattern);

@@ -149,12 +149,7 @@ Ref<WGShortLookStyleButton> WGShortLookStyleButton::create(const std::string& ti
 }
 
 void WGShortLookStyleButton::setBackgroundView(UIView* view) {
-    if (backgroundView_.get() == view) return;
-    send(backgroundView_, ::msg::removeFromSuperview);
-    backgroundView_ = view;
-    if (!view) return;
-    send(view, ::msg::setFrame, send(this, ::msg::bounds));
-    send(this, ::msg::insertSubviewAtIndex, view, 0L);
+    springboard::replaceBackgroundView(this, backgroundView_, view);
 }
 
 void WGShortLookStyleButton::configureBackgroundViewIfNecessary() {

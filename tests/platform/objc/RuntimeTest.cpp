@@ -122,9 +122,12 @@ TEST(Runtime, DeallocRunsThroughDispatchAndMayMessageItself) {
     sink = &journal;
     Class* cls = Class::define("TestNoisyDog", Dog::staticClass());
     addMethod(cls, msg::dealloc, +[](id self, SEL) {
-        // Messaging and retaining oneself during dealloc is allowed.
-        Ref<Object> again(self);
-        sink->push_back("noisy dealloc legs=" + std::to_string(send(self, legs)));
+        {
+            // Messaging and retaining oneself during dealloc is allowed, as
+            // long as the reference is gone before the root frees the object.
+            Ref<Object> again(self);
+            sink->push_back("noisy dealloc legs=" + std::to_string(send(again, legs)));
+        }
         sendSuper(self, objc_getClass("TestNoisyDog"), msg::dealloc);
     });
     Weak<Object> weak;

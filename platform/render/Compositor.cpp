@@ -1,0 +1,391 @@
+#include "render/Compositor.h"
+
+#include "render/AlphaBlur.h"
+#include "render/SliderDrawing.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UIKitMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using objc::Ref;
+
+namespace render {
+
+namespace {
+
+// Opacity that leaves no visible trace in 8-bit pixels.
+constexpr double kInvisible = 1.0 / 512;
+
+// Layer space to the parent's space: the bounds placed with the anchor
+// point on the position, transformed about the anchor point.
+cairo_matrix_t layerMatrix(const LayerPresentation& shown, const cairo_matrix_t& parent) {
+    const CGRect& b = shown.bounds;
+    cairo_matrix_t inner, transform, position, step, result;
+    cairo_matrix_init_translate(&inner, -shown.anchorPoint.x * b.size.width - b.origin.x,
+                                -shown.anchorPoint.y * b.size.height - b.origin.y);
+    const CGAffineTransform& t = shown.transform;
+    cairo_matrix_init(&transform, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_matrix_init_translate(&position, shown.position.x, shown.position.y);
+    cairo_matrix_multiply(&step, &inner, &transform);
+    cairo_matrix_multiply(&result, &step, &position);
+    cairo_matrix_multiply(&step, &result, &parent);
+    return step;
+}
+
+double determinant(const cairo_matrix_t& m) { return m.xx * m.yy - m.xy * m.yx; }
+
+bool drawable(const cairo_matrix_t& m) {
+    double det = determinant(m);
+    return std::isfinite(det) && std::fabs(det) > 1e-12;
+}
+
+// The box of a layer-space rectangle in device space.
+CGRect deviceBox(CGRect rect, const cairo_matrix_t& m) {
+    double xs[4], ys[4];
+    const double cx[4] = {0, 1, 0, 1}, cy[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = rect.origin.x + cx[i] * rect.size.width;
+        ys[i] = rect.origin.y + cy[i] * rect.size.height;
+        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+    }
+    double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
+// A rounded rectangle path: circular corners, the radius limited to half
+// the shorter side, as the graphics layer draws rounded rectangles.
+void roundedRect(cairo_t* cr, CGRect rect, double radius) {
+    cairo_new_path(cr);
+    radius = std::clamp(radius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
+    double x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    if (radius <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// How much the device space stretches the layer's points (for shadow
+// radii and offsets, which are in points).
+double deviceScale(const cairo_matrix_t& m) { return std::sqrt(std::fabs(determinant(m))); }
+
+double shadowSigma(const LayerPresentation& shown, double scale) {
+    // A shadow radius reads as two standard deviations of the blur.
+    return std::max(shown.shadowRadius, 0.0) / 2 * scale;
+}
+
+int shadowMargin(double sigma) { return static_cast<int>(std::ceil(3 * sigma)) + 1; }
+
+// The bitmap a layer's contents or an old content snapshot holds.
+Ref<CGImage> bitmapOf(objc::Object* contents) {
+    if (auto* image = dynamic_cast<CGImage*>(contents)) return Ref<CGImage>(image);
+    if (auto* image = dynamic_cast<UIImage*>(contents)) return image->uprightBitmap();
+    return nullptr;
+}
+
+CGRect integralBox(CGRect rect) {
+    double x0 = std::floor(rect.origin.x), y0 = std::floor(rect.origin.y);
+    double x1 = std::ceil(rect.origin.x + rect.size.width), y1 = std::ceil(rect.origin.y + rect.size.height);
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+} // namespace
+
+void Compositor::setMatrix(const Target& target, const cairo_matrix_t& m) {
+    cairo_matrix_t shifted = m;
+    shifted.x0 -= target.originX;
+    shifted.y0 -= target.originY;
+    cairo_set_matrix(target.context->cairo(), &shifted);
+}
+
+void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
+    cairo_t* cr = target.context->cairo();
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, box.origin.x - target.originX, box.origin.y - target.originY, box.size.width, box.size.height);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &saved);
+}
+
+void Compositor::drawTree(CALayer* layer, CGContext* context) {
+    if (!layer || !context || !context->canDraw()) return;
+    canvas_ = {{0, 0}, {double(context->pixelWidth()), double(context->pixelHeight())}};
+    LayerPresentation shown = presentationOf(layer, time_);
+    if (shown.hidden || shown.opacity < kInvisible) return;
+    cairo_matrix_t base, origin, m;
+    cairo_get_matrix(context->cairo(), &base);
+    cairo_matrix_init_translate(&origin, -shown.bounds.origin.x, -shown.bounds.origin.y);
+    cairo_matrix_multiply(&m, &origin, &base);
+    Target target{context};
+    context->save();
+    drawFaded(layer, shown, m, target);
+    context->restore();
+}
+
+void Compositor::drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target) {
+    if (!layer) return;
+    LayerPresentation shown = presentationOf(layer, time_);
+    if (shown.hidden || shown.opacity < kInvisible) return;
+    cairo_matrix_t m = layerMatrix(shown, parent);
+    if (!drawable(m)) return;
+    // Masking to bounds clips the shadow away with everything outside.
+    if (shown.showsShadow() && !shown.masksToBounds) drawWithShadow(layer, shown, m, target);
+    else drawFaded(layer, shown, m, target);
+}
+
+void Compositor::drawFaded(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target) {
+    if (shown.opacity >= 1) return drawComposite(layer, shown, m, target);
+    cairo_t* cr = target.context->cairo();
+    cairo_save(cr);
+    clipToDeviceBox(target, integralBox(deviceExtent(layer, shown, m)));
+    cairo_push_group(cr);
+    drawComposite(layer, shown, m, target);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, shown.opacity);
+    cairo_restore(cr);
+}
+
+void Compositor::drawWithShadow(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
+                                const Target& target) {
+    double scale = deviceScale(m);
+    double sigma = shadowSigma(shown, scale);
+    int margin = shadowMargin(sigma);
+    double dx = shown.shadowOffset.width * scale, dy = shown.shadowOffset.height * scale;
+    // Only content whose picture or shadow can reach the canvas is drawn
+    // offscreen, with room around it for the blur to spread into.
+    double reach = margin + std::max(std::fabs(dx), std::fabs(dy));
+    CGRect needed = CGRectIntersection(deviceExtent(layer, shown, m), CGRectInset(canvas_, -reach, -reach));
+    if (CGRectIsEmpty(needed)) return;
+    CGRect box = integralBox(CGRectInset(needed, -margin, -margin));
+    auto offscreen = CGContext::createImageContext(box.size, 1, false);
+    if (!offscreen) return drawFaded(layer, shown, m, target);
+    Target inner{offscreen.get(), box.origin.x, box.origin.y};
+    offscreen->save();
+    drawComposite(layer, shown, m, inner);
+    offscreen->restore();
+
+    // The shadow is the content's coverage, blurred, in the shadow colour.
+    cairo_surface_t* picture = cairo_get_target(offscreen->cairo());
+    cairo_surface_flush(picture);
+    int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+    int stride = cairo_image_surface_get_stride(picture);
+    const uint8_t* pixels = cairo_image_surface_get_data(picture);
+    quartz::CairoSurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    uint8_t* alpha = cairo_image_surface_get_data(coverage.get());
+    int alphaStride = cairo_image_surface_get_stride(coverage.get());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = pixels + static_cast<size_t>(y) * stride;
+        uint8_t* out = alpha + static_cast<size_t>(y) * alphaStride;
+        for (int x = 0; x < width; ++x) out[x] = in[x * 4 + CGImage::kAlpha];
+    }
+    blurAlpha(alpha, width, height, alphaStride, sigma);
+    cairo_surface_mark_dirty(coverage.get());
+
+    cairo_t* cr = target.context->cairo();
+    cairo_save(cr);
+    bool faded = shown.opacity < 1;
+    if (faded) cairo_push_group(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, -target.originX, -target.originY);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const auto& color = *shown.shadowColor;
+    cairo_set_source_rgba(cr, color[0], color[1], color[2], color[3] * std::clamp(shown.shadowOpacity, 0.0, 1.0));
+    cairo_mask_surface(cr, coverage.get(), box.origin.x + dx, box.origin.y + dy);
+    cairo_set_source_surface(cr, picture, box.origin.x, box.origin.y);
+    cairo_paint(cr);
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, shown.opacity);
+    }
+    cairo_restore(cr);
+    target.context->didDraw();
+}
+
+void Compositor::drawComposite(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
+                               const Target& target) {
+    cairo_t* cr = target.context->cairo();
+    Ref<CALayer> mask = layer->mask();
+    bool dissolves = shown.dissolve && shown.dissolve->wholeTree;
+    if (!mask && !dissolves) return drawContent(layer, shown, m, target);
+    cairo_save(cr);
+    clipToDeviceBox(target, integralBox(deviceExtent(layer, shown, m)));
+    if (mask) cairo_push_group(cr);
+    if (dissolves)
+        drawDissolve(*shown.dissolve, target, [&] { drawOldContents(layer, shown, m, target); },
+                     [&] { drawContent(layer, shown, m, target); });
+    else
+        drawContent(layer, shown, m, target);
+    if (!mask) {
+        cairo_restore(cr);
+        return;
+    }
+    // The layer shows where its mask layer (placed in the layer's space)
+    // draws, as much as the mask covers.
+    quartz::CairoPatternPtr content(cairo_pop_group(cr));
+    cairo_push_group(cr);
+    drawLayer(mask.get(), m, target);
+    quartz::CairoPatternPtr coverage(cairo_pop_group(cr));
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source(cr, content.get());
+    cairo_mask(cr, coverage.get());
+    cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
+                             const Target& target) {
+    CGContext* context = target.context;
+    cairo_t* cr = context->cairo();
+    const CGRect& bounds = shown.bounds;
+    context->save();
+    setMatrix(target, m);
+    if (shown.backgroundColor && (*shown.backgroundColor)[3] > 0) {
+        const auto& c = *shown.backgroundColor;
+        roundedRect(cr, bounds, shown.cornerRadius);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+        cairo_fill(cr);
+    }
+    if (shown.masksToBounds) {
+        roundedRect(cr, bounds, shown.cornerRadius);
+        cairo_clip(cr);
+    }
+    if (shown.dissolve && !shown.dissolve->wholeTree) {
+        cairo_save(cr);
+        clipToDeviceBox(target, integralBox(deviceBox(bounds, m)));
+        drawDissolve(*shown.dissolve, target, [&] { drawOldContents(layer, shown, m, target); },
+                     [&] { drawOwnPicture(layer, shown, m, target); });
+        cairo_restore(cr);
+    } else {
+        drawOwnPicture(layer, shown, m, target);
+    }
+    if (Ref<UIView> view = layer->view()) {
+        std::vector<Ref<UIView>> subviews = view->subviews();
+        for (const Ref<UIView>& subview : subviews) drawLayer(subview->layer(), m, target);
+    }
+    context->restore();
+
+    if (shown.borderWidth > 0 && shown.borderColor && (*shown.borderColor)[3] > 0) {
+        // The border lies inside the bounds, over the sublayers.
+        context->save();
+        setMatrix(target, m);
+        double inset = shown.borderWidth / 2;
+        roundedRect(cr, CGRectInset(bounds, inset, inset), std::max(shown.cornerRadius - inset, 0.0));
+        const auto& c = *shown.borderColor;
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+        cairo_set_line_width(cr, shown.borderWidth);
+        cairo_stroke(cr);
+        context->restore();
+    }
+    context->didDraw();
+}
+
+void Compositor::drawOwnPicture(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
+                                const Target& target) {
+    CGContext* context = target.context;
+    const CGRect& bounds = shown.bounds;
+    if (Ref<CGImage> contents = bitmapOf(layer->contents().get())) {
+        context->save();
+        setMatrix(target, m);
+        context->drawImage(bounds, *contents, false);
+        context->restore();
+    }
+    Ref<UIView> view = layer->view();
+    if (!view) return;
+    // The view's drawing is its backing store: the size of its bounds.
+    context->save();
+    setMatrix(target, m);
+    cairo_rectangle(context->cairo(), bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(context->cairo());
+    UIGraphicsPushContext(context);
+    objc::send(view, msg::drawRect, bounds);
+    if (auto* slider = dynamic_cast<UISlider*>(view.get())) drawSlider(slider, bounds);
+    UIGraphicsPopContext();
+    context->restore();
+}
+
+void Compositor::drawOldContents(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
+                                 const Target& target) {
+    Ref<CGImage> old = bitmapOf(shown.dissolve ? shown.dissolve->oldContents.get() : nullptr);
+    if (!old) return;
+    // An image view's old image stood where its content mode put it; other
+    // contents filled the bounds.
+    CGRect rect = shown.bounds;
+    Ref<UIView> view = layer->view();
+    auto* oldImage = dynamic_cast<UIImage*>(shown.dissolve->oldContents.get());
+    if (oldImage && dynamic_cast<UIImageView*>(view.get()))
+        rect = uikit::rectForContentMode(oldImage->size(), shown.bounds, objc::send(view, msg::contentMode));
+    target.context->save();
+    setMatrix(target, m);
+    target.context->drawImage(rect, *old, false);
+    target.context->restore();
+}
+
+void Compositor::drawDissolve(const Dissolve& dissolve, const Target& target, const std::function<void()>& drawOld,
+                              const std::function<void()>& drawNew) {
+    // old × (1 − p) + new × p: the old picture faded, the new one added.
+    cairo_t* cr = target.context->cairo();
+    double p = std::clamp(dissolve.progress, 0.0, 1.0);
+    cairo_push_group(cr);
+    if (dissolve.oldContents && p < 1) {
+        cairo_push_group(cr);
+        drawOld();
+        cairo_pop_group_to_source(cr);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_paint_with_alpha(cr, 1 - p);
+        cairo_restore(cr);
+    }
+    cairo_push_group(cr);
+    drawNew();
+    cairo_pop_group_to_source(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_paint_with_alpha(cr, p);
+    cairo_restore(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+CGRect Compositor::deviceExtent(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m) {
+    CGRect extent = deviceBox(shown.bounds, m);
+    if (shown.masksToBounds) return extent;
+    Ref<UIView> view = layer->view();
+    if (!view) return extent;
+    for (const Ref<UIView>& subview : view->subviews()) {
+        CALayer* sublayer = subview->layer();
+        LayerPresentation sub = presentationOf(sublayer, time_);
+        if (sub.hidden || sub.opacity < kInvisible) continue;
+        cairo_matrix_t sm = layerMatrix(sub, m);
+        if (!drawable(sm)) continue;
+        CGRect box = deviceExtent(sublayer, sub, sm);
+        if (sub.showsShadow()) {
+            double scale = deviceScale(sm);
+            double reach = shadowMargin(shadowSigma(sub, scale)) +
+                           std::max(std::fabs(sub.shadowOffset.width), std::fabs(sub.shadowOffset.height)) * scale;
+            box = CGRectInset(box, -reach, -reach);
+        }
+        extent = CGRectUnion(extent, box);
+    }
+    return extent;
+}
+
+} // namespace render

@@ -1,0 +1,304 @@
+#include "GoldenImage.h"
+
+#include "foundation/Clock.h"
+#include "foundation/NSRunLoop.h"
+#include "render/RenderMessages.h"
+#include "render/Snapshot.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIKitMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using objc::Ref;
+using objc::send;
+
+namespace {
+
+// Scenes of 50 x 50 points drawn at scale 2, on the virtual clock.
+class Compositor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        foundation::setClock(std::make_shared<foundation::VirtualClock>(foundation::kDefaultVirtualStartSince1970));
+        root = UIView::create(CGRectMake(0, 0, 50, 50));
+    }
+    void TearDown() override { NSRunLoop::main()->advance(100); }
+
+    Ref<UIView> addView(UIView* parent, CGRect frame, UIColor* color) {
+        Ref<UIView> view = UIView::create(frame);
+        send(view, msg::setBackgroundColor, color);
+        send(parent, msg::addSubview, view.get());
+        return view;
+    }
+    Ref<CGImage> render(std::optional<double> at = std::nullopt) { return render::renderLayerTree(root, 2, at); }
+
+    Ref<UIView> root;
+};
+
+// A picture drawn with the graphics layer: `draw` runs in an image context.
+template <class Draw>
+Ref<UIImage> drawnImage(CGSize size, double scale, Draw draw) {
+    UIGraphicsBeginImageContextWithOptions(size, false, scale);
+    draw(UIGraphicsGetCurrentContext());
+    Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+void expectPixel(const CGImage* image, int x, int y, CGImage::Pixel want, int tolerance = 3) {
+    CGImage::Pixel got = image->pixel(x, y);
+    EXPECT_NEAR(got.red, want.red, tolerance) << "red at " << x << "," << y;
+    EXPECT_NEAR(got.green, want.green, tolerance) << "green at " << x << "," << y;
+    EXPECT_NEAR(got.blue, want.blue, tolerance) << "blue at " << x << "," << y;
+    EXPECT_NEAR(got.alpha, want.alpha, tolerance) << "alpha at " << x << "," << y;
+}
+
+} // namespace
+
+TEST_F(Compositor, PictureIsTheRootBoundsAtTheScale) {
+    root = UIView::create(CGRectMake(0, 0, 10.25, 7));
+    send(root, msg::setBounds, CGRectMake(5, 5, 10.25, 7));
+    Ref<CGImage> image = render::renderLayerTree(root, 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 31);
+    EXPECT_EQ(image->height(), 21);
+    // The bounds' origin is the picture's top left: a subview at (5, 5)
+    // lands in the corner.
+    addView(root, CGRectMake(5, 5, 2, 2), UIColor::rgb(1, 0, 0, 1).get());
+    expectPixel(render::renderLayerTree(root, 3).get(), 1, 1, {255, 0, 0, 255});
+    EXPECT_FALSE(render::renderLayerTree(nullptr, 2));
+}
+
+TEST_F(Compositor, LabelWithLegibilityShadowFollowsItsGlyphs) {
+    send(root, msg::setBackgroundColor, UIColor::rgb(0.45, 0.6, 0.8, 1).get());
+    Ref<UILabel> label = UIView::create<UILabel>(CGRectMake(0, 5, 50, 40));
+    send(label, msg::setText, NSString::from("Qv").get());
+    send(label, msg::setFont, UIFont::systemFont(30, UIFontWeightBold).get());
+    send(label, msg::setTextColor, UIColor::white(1, 1).get());
+    send(label, msg::setTextAlignment, long(NSTextAlignmentCenter));
+    CALayer* layer = label->layer();
+    send(layer, msg::setLayerShadowColor, CGColor::createGrey(0, 1).get());
+    send(layer, msg::setShadowOpacity, 0.9f);
+    send(layer, msg::setShadowRadius, 3.0);
+    send(layer, msg::setShadowOffset, CGSizeMake(0, 2));
+    send(root, msg::addSubview, static_cast<UIView*>(label.get()));
+    Ref<CGImage> image = render();
+    EXPECT_TRUE(golden::matches(image, "label-shadow"));
+    // The label's background is clear: away from the glyphs nothing darkens.
+    expectPixel(image, 2, 12, {115, 153, 204, 255});
+}
+
+TEST_F(Compositor, ViewMaskedByAnImageShowsOnlyWhereTheMaskIsOpaque) {
+    send(root, msg::setBackgroundColor, UIColor::white(1, 1).get());
+    Ref<UIView> view = addView(root, CGRectMake(5, 5, 40, 40), UIColor::rgb(0.9, 0.2, 0.1, 1).get());
+    // A disc fading to nothing at the right: the mask's alpha, not its colour, counts.
+    Ref<UIImage> disc = drawnImage({20, 20}, 2, [](CGContext* c) {
+        CGContextSetRGBFillColor(c, 0, 0, 1, 1);
+        CGContextFillEllipseInRect(c, CGRectMake(0, 0, 20, 20));
+        CGContextSetBlendMode(c, kCGBlendModeDestinationOut);
+        CGContextSetRGBFillColor(c, 0, 0, 0, 0.5);
+        CGContextFillRect(c, CGRectMake(10, 0, 10, 20));
+    });
+    Ref<CALayer> mask = objc::make<CALayer>();
+    send(mask, msg::setFrame, CGRectMake(5, 5, 30, 30));
+    send(mask, msg::setContents, static_cast<objc::id>(disc->cgImage()));
+    send(view->layer(), msg::setMask, mask.get());
+    Ref<CGImage> image = render();
+    EXPECT_TRUE(golden::matches(image, "masked-by-image"));
+    expectPixel(image, 12, 50, {255, 255, 255, 255});  // inside the view, outside the mask's frame
+    expectPixel(image, 40, 50, {230, 51, 26, 255});    // the disc's opaque half
+    expectPixel(image, 60, 50, {242, 153, 140, 255}, 4);  // its half-transparent half
+}
+
+TEST_F(Compositor, RoundedViewMasksItsSubviewsToTheCorners) {
+    send(root, msg::setBackgroundColor, UIColor::white(0.15, 1).get());
+    Ref<UIView> card = addView(root, CGRectMake(5, 5, 40, 40), UIColor::rgb(0.1, 0.4, 0.9, 1).get());
+    send(card->layer(), msg::setCornerRadius, 14.0);
+    send(card, msg::setClipsToBounds, true);
+    addView(card, CGRectMake(-10, 20, 60, 30), UIColor::rgb(0.2, 0.8, 0.3, 1).get());
+    Ref<CGImage> image = render();
+    EXPECT_TRUE(golden::matches(image, "rounded-masks-to-bounds"));
+    expectPixel(image, 12, 86, {38, 38, 38, 255});  // the subview's corner is cut away
+    expectPixel(image, 4, 60, {38, 38, 38, 255});   // and it does not leak out of the side
+    expectPixel(image, 50, 70, {51, 204, 77, 255});
+
+    // Without masking the same subview spills out.
+    send(card, msg::setClipsToBounds, false);
+    expectPixel(render().get(), 4, 60, {51, 204, 77, 255});
+}
+
+TEST_F(Compositor, TemplateImageIsItsAlphaInTheTintColour) {
+    send(root, msg::setBackgroundColor, UIColor::white(1, 1).get());
+    // A black arrow on transparency; shown aspect-fit in a wide view.
+    Ref<UIImage> arrow = drawnImage({20, 20}, 2, [](CGContext* c) {
+        CGContextSetRGBFillColor(c, 0, 0, 0, 1);
+        CGContextMoveToPoint(c, 0, 0);
+        CGContextAddLineToPoint(c, 20, 10);
+        CGContextAddLineToPoint(c, 0, 20);
+        CGContextClosePath(c);
+        CGContextFillPath(c);
+    });
+    Ref<UIImageView> view = UIView::create<UIImageView>(CGRectMake(0, 10, 50, 30));
+    send(view, msg::setImage, arrow->withRenderingMode(UIImageRenderingModeAlwaysTemplate).get());
+    send(view, msg::setContentMode, long(UIViewContentModeScaleAspectFit));
+    send(view, msg::setTintColor, UIColor::rgb(1, 0.5, 0, 1).get());
+    send(root, msg::addSubview, static_cast<UIView*>(view.get()));
+    Ref<CGImage> image = render();
+    EXPECT_TRUE(golden::matches(image, "template-tinted"));
+    expectPixel(image, 24, 50, {255, 128, 0, 255});   // inside the arrow: tint, not black
+    expectPixel(image, 16, 50, {255, 255, 255, 255});  // left of the fitted 30-point square
+}
+
+TEST_F(Compositor, HalfTransparentGroupFadesAsOnePicture) {
+    send(root, msg::setBackgroundColor, UIColor::rgb(1, 0.9, 0.2, 1).get());
+    Ref<UIView> group = addView(root, CGRectMake(5, 5, 40, 40), nullptr);
+    send(group, msg::setAlpha, 0.5);
+    addView(group, CGRectMake(0, 0, 25, 25), UIColor::rgb(1, 0, 0, 1).get());
+    Ref<UIView> rotated = addView(group, CGRectMake(15, 15, 25, 25), UIColor::rgb(0, 0, 1, 1).get());
+    send(rotated, msg::setTransform, CGAffineTransformMakeRotation(M_PI / 8));
+    Ref<CGImage> image = render();
+    EXPECT_TRUE(golden::matches(image, "group-opacity"));
+    // Where the two overlap only the front one shows, at half strength:
+    // the red behind does not shine through as it would with per-view alpha.
+    expectPixel(image, 50, 50, {128, 115, 153, 255});
+    expectPixel(image, 20, 20, {255, 115, 25, 255});
+}
+
+TEST_F(Compositor, TransformsTurnAboutTheCentre) {
+    Ref<UIView> view = addView(root, CGRectMake(10, 10, 30, 30), UIColor::rgb(0, 1, 0, 1).get());
+    send(view, msg::setTransform, CGAffineTransformMakeScale(0.5, 0.5));
+    Ref<CGImage> image = render();
+    // Half the size, same centre: 17.5...32.5 points.
+    expectPixel(image, 50, 50, {0, 255, 0, 255});
+    expectPixel(image, 34, 50, {0, 0, 0, 0});
+    expectPixel(image, 36, 36, {0, 255, 0, 255});
+    expectPixel(image, 66, 66, {0, 0, 0, 0});
+}
+
+TEST_F(Compositor, HiddenAndTransparentViewsDrawNothing) {
+    Ref<UIView> hidden = addView(root, CGRectMake(0, 0, 20, 20), UIColor::rgb(1, 0, 0, 1).get());
+    send(hidden, msg::setHidden, true);
+    addView(hidden, CGRectMake(0, 0, 10, 10), UIColor::rgb(0, 1, 0, 1).get());
+    Ref<UIView> clear = addView(root, CGRectMake(30, 30, 20, 20), UIColor::rgb(1, 0, 0, 1).get());
+    send(clear, msg::setAlpha, 0.0);
+    Ref<CGImage> image = render();
+    expectPixel(image, 5, 5, {0, 0, 0, 0});
+    expectPixel(image, 80, 80, {0, 0, 0, 0});
+}
+
+TEST_F(Compositor, SliderDrawsTrackAndThumbAtItsValue) {
+    Ref<UISlider> slider = UIView::create<UISlider>(CGRectMake(0, 10, 50, 30));
+    send(slider, msg::setValue, 0.25f);
+    send(slider, msg::setMinimumTrackTintColor, UIColor::rgb(1, 0, 0, 1).get());
+    send(slider, msg::setMaximumTrackTintColor, UIColor::rgb(0, 0, 1, 1).get());
+    send(slider, msg::setThumbTintColor, UIColor::rgb(0, 1, 0, 1).get());
+    send(root, msg::addSubview, static_cast<UIView*>(slider.get()));
+    Ref<CGImage> image = render();
+    // A 28-point thumb centred at 14 + 0.25 x 22 = 19.5 points; the track
+    // on the slider's middle line, red before the thumb, blue after it.
+    expectPixel(image, 39, 50, {0, 255, 0, 255});
+    expectPixel(image, 2, 50, {255, 0, 0, 255}, 40);
+    expectPixel(image, 96, 50, {0, 0, 255, 255}, 40);
+    expectPixel(image, 96, 44, {0, 0, 0, 0});
+}
+
+TEST_F(Compositor, LayerRendersItselfIntoAContext) {
+    Ref<UIView> view = UIView::create(CGRectMake(20, 20, 10, 10));
+    send(view, msg::setBackgroundColor, UIColor::rgb(0, 0, 1, 1).get());
+    UIGraphicsBeginImageContextWithOptions({10, 10}, false, 1);
+    // The layer draws in its own space: its position does not move it.
+    send(view->layer(), msg::renderInContext, UIGraphicsGetCurrentContext());
+    Ref<UIImage> picture = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_TRUE(picture);
+    expectPixel(picture->cgImage(), 0, 0, {0, 0, 255, 255});
+    expectPixel(picture->cgImage(), 9, 9, {0, 0, 255, 255});
+}
+
+// Animations, drawn at moments after now.
+
+namespace {
+
+// The left edge of the first pure red run on the middle row, in points.
+double redLeftEdge(const CGImage* image, double scale) {
+    int y = image->height() / 2;
+    for (int x = 0; x < image->width(); ++x) {
+        CGImage::Pixel p = image->pixel(x, y);
+        if (p.red > 128 && p.alpha > 128) return x / scale;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Compositor, SpringMovesMonotonicallyOrOvershootsAsItsDampingSays) {
+    root = UIView::create(CGRectMake(0, 0, 200, 10));
+    Ref<UIView> view = addView(root, CGRectMake(0, 0, 20, 10), UIColor::rgb(1, 0, 0, 1).get());
+    struct Case {
+        double damping;
+        bool overshoots;
+    };
+    for (Case c : {Case{1.0, false}, Case{0.3, true}}) {
+        SCOPED_TRACE(c.damping);
+        send(view, msg::setFrame, CGRectMake(0, 0, 20, 10));
+        send(UIView::staticClass(),
+             msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 1.0, 0.0,
+             c.damping, 0.0, 0ul, [&] { send(view, msg::setFrame, CGRectMake(100, 0, 20, 10)); }, nullptr);
+        std::vector<double> edges;
+        for (double at = 0; at <= 1.2; at += 0.05) edges.push_back(redLeftEdge(render::renderLayerTree(root, 1, at), 1));
+        EXPECT_NEAR(edges.front(), 0, 1);
+        EXPECT_NEAR(edges.back(), 100, 1);  // ended: the model
+        double furthest = *std::max_element(edges.begin(), edges.end());
+        if (c.overshoots) {
+            EXPECT_GT(furthest, 110);
+        } else {
+            EXPECT_LE(furthest, 100.5);
+            for (size_t i = 1; i < edges.size(); ++i) EXPECT_GE(edges[i], edges[i - 1] - 0.5) << "at step " << i;
+        }
+        NSRunLoop::main()->advance(2);
+    }
+}
+
+TEST_F(Compositor, ModelIgnoresRunningAnimations) {
+    Ref<UIView> view = addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(1, 0, 0, 1).get());
+    send(UIView::staticClass(), msg::animateWithDurationAnimations, 1.0, [&] { send(view, msg::setAlpha, 0.0); });
+    EXPECT_EQ(render()->pixel(50, 50).alpha, 0);
+    EXPECT_EQ(render(0.0)->pixel(50, 50).alpha, 255);
+}
+
+TEST_F(Compositor, PlainCurvesFollowTheOptionsAndTheDelay) {
+    Ref<UIView> view = addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(1, 0, 0, 1).get());
+    send(UIView::staticClass(), msg::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.5,
+         static_cast<unsigned long>(UIViewAnimationOptionCurveLinear), [&] { send(view, msg::setAlpha, 0.0); }, nullptr);
+    EXPECT_EQ(render(0.25)->pixel(50, 50).alpha, 255);  // still waiting for its delay
+    EXPECT_NEAR(render(0.75)->pixel(50, 50).alpha, 191, 2);
+    EXPECT_NEAR(render(1.25)->pixel(50, 50).alpha, 64, 2);
+    EXPECT_EQ(render(1.6)->pixel(50, 50).alpha, 0);
+}
+
+TEST_F(Compositor, CrossDissolveBlendsOldContentIntoNew) {
+    auto solid = [](double r, double g, double b) {
+        return drawnImage({10, 10}, 1, [&](CGContext* c) {
+            CGContextSetRGBFillColor(c, r, g, b, 1);
+            CGContextFillRect(c, CGRectMake(0, 0, 10, 10));
+        });
+    };
+    Ref<UIImageView> view = UIView::create<UIImageView>(CGRectMake(0, 0, 50, 50));
+    send(view, msg::setImage, solid(1, 0, 0).get());
+    send(root, msg::addSubview, static_cast<UIView*>(view.get()));
+    unsigned long options = UIViewAnimationOptionTransitionCrossDissolve | UIViewAnimationOptionCurveLinear;
+    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(view.get()),
+         1.0, options, [&] { send(view, msg::setImage, solid(0, 0, 1).get()); }, nullptr);
+    expectPixel(render(0.25).get(), 50, 50, {191, 0, 64, 255});
+    expectPixel(render(0.5).get(), 50, 50, {128, 0, 128, 255});
+    expectPixel(render().get(), 50, 50, {0, 0, 255, 255});
+
+    // Without an old picture of the container the new content fades in.
+    NSRunLoop::main()->advance(1.5);
+    Ref<UIView> container = addView(root, CGRectMake(0, 0, 50, 50), nullptr);
+    Ref<UIView> child = addView(container, CGRectMake(0, 0, 50, 50), UIColor::rgb(0, 1, 0, 1).get());
+    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, container.get(), 1.0, options,
+         [&] { send(child, msg::setBackgroundColor, UIColor::white(1, 1).get()); }, nullptr);
+    expectPixel(render(0.5).get(), 50, 50, {128, 128, 255, 255});
+}
