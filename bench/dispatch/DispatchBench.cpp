@@ -35,10 +35,13 @@ struct VirtualBase {
     virtual ~VirtualBase() = default;
     virtual int add(int amount) = 0;
 };
+// Not inlined, like the implementation a send reaches, so both sides pay
+// for a real call.
 struct VirtualCounter final : VirtualBase {
     int value = 0;
-    int add(int amount) override { return value += amount; }
+    [[gnu::noinline]] int add(int amount) override;
 };
+int VirtualCounter::add(int amount) { return value += amount; }
 
 __attribute__((noinline)) int directAdd(Counter* counter, int amount) { return counter->value += amount; }
 
@@ -64,6 +67,18 @@ void BM_CachedSend(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(send(raw, addMessage, 1));
 }
 
+// One site, receivers of two classes: the site's own cache gives way to the
+// class caches.
+void BM_PolymorphicSend(benchmark::State& state) {
+    static Class* other = Class::define("BenchOtherCounter", Counter::staticClass());
+    Ref<Object> first = make<Counter>();
+    Ref<Object> second = allocInit(other);
+    Object* receivers[2] = {first.get(), second.get()};
+    benchmark::DoNotOptimize(receivers);
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(send(receivers[i++ & 1], addMessage, 1));
+}
+
 void BM_NilSend(benchmark::State& state) {
     Counter* nobody = nullptr;
     benchmark::DoNotOptimize(nobody);
@@ -75,5 +90,6 @@ void BM_NilSend(benchmark::State& state) {
 BENCHMARK(BM_DirectCall);
 BENCHMARK(BM_VirtualCall);
 BENCHMARK(BM_CachedSend);
+BENCHMARK(BM_PolymorphicSend);
 BENCHMARK(BM_NilSend);
 BENCHMARK_MAIN();
