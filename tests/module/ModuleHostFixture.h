@@ -2,9 +2,9 @@
 // A lock screen with the module loaded, built the way quorvel-sim builds
 // it: a fresh device root laid out with the shipped files, the simulated
 // host booted on it, and the DynamicLibraries folder loaded through the
-// substrate loader. The module installs itself into the process once, so
-// each test runs in a process of its own (CTest runs every test case
-// separately).
+// substrate loader. The module installs itself into the process once, and
+// each test lays out a root of its own, so each test must run in a process
+// of its own: CTest runs every test case separately.
 
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
@@ -29,6 +29,10 @@ protected:
     };
 
     void SetUp() override { host = std::make_unique<simhost::Host>(root.path()); }
+    // The recorder captures the fixture: it must not outlive it.
+    void TearDown() override {
+        if (recorder) NSNotificationCenter::defaultCenter()->removeObserver(recorder.get());
+    }
 
     // Lays out the device (after any boot settings were changed) and loads.
     void load() {
