@@ -30,7 +30,10 @@ public:
     long batteryState() const;
 
     // The host: the battery's true level (negative means unknown) and state.
+    // The host reads the true level whatever the monitoring switch says, as
+    // the home-screen process learns it from the power system directly.
     void setBattery(float level, long state);
+    float trueBatteryLevel() const { return level_; }
 
     UIDevice() = default;
 

@@ -246,8 +246,9 @@ void SBDashBoardChargingView::drawRect(CGRect) {
     CGContextSetLineWidth(context, line);
     CGContextStrokeRect(context, CGRectInset(body, line / 2, line / 2));
     CGContextFillRect(context, CGRectMake(CGRectGetMaxX(body), CGRectGetMidY(body) - height / 6, cap, height / 3));
-    // An unknown level (monitoring off) shows an empty battery.
-    float level = send(send(UIDevice::staticClass(), ::msg::currentDevice), ::msg::batteryLevel);
+    // The host knows the level from the power system, whether or not apps
+    // monitor the battery; an unknown level shows an empty battery.
+    float level = UIDevice::currentDevice()->trueBatteryLevel();
     double fill = std::clamp(static_cast<double>(level), 0.0, 1.0);
     CGContextSetRGBFillColor(context, 0.3, 0.85, 0.4, 1);
     CGRect inside = CGRectInset(body, 2 * line, 2 * line);
