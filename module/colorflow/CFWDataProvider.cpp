@@ -14,7 +14,7 @@ namespace colorflow {
 
 namespace {
 
-CFWDataProvider* self_(objc::id self) { return static_cast<CFWDataProvider*>(self); }
+CFWDataProvider* asProvider(objc::id self) { return static_cast<CFWDataProvider*>(self); }
 
 objc::Ref<UIColor> colorEntry(NSDictionary* info, const char* key) {
     return info ? objc::Ref<UIColor>(info->getAs<UIColor>(key)) : nullptr;
@@ -38,11 +38,11 @@ objc::Class* CFWDataProvider::staticClass() {
         objc::addMethod(c, msg::initialize, objc::implementation<&CFWDataProvider::initialize>);
         objc::addMethod(c, msg::colorize, objc::implementation<&CFWDataProvider::colorize>);
         objc::addMethod(c, msg::revert, objc::implementation<&CFWDataProvider::revert>);
-        objc::addMethod(c, msg::primaryColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(self_(self)->primaryColor()); });
-        objc::addMethod(c, msg::secondaryColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(self_(self)->secondaryColor()); });
-        objc::addMethod(c, msg::backgroundColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(self_(self)->backgroundColor()); });
-        objc::addMethod(c, msg::isBackgroundDark, +[](objc::id self, objc::SEL) { return self_(self)->isBackgroundDark(); });
-        objc::addMethod(c, msg::initialized, +[](objc::id self, objc::SEL) { return self_(self)->initialized(); });
+        objc::addMethod(c, msg::primaryColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(asProvider(self)->primaryColor()); });
+        objc::addMethod(c, msg::secondaryColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(asProvider(self)->secondaryColor()); });
+        objc::addMethod(c, msg::backgroundColor, +[](objc::id self, objc::SEL) { return objc::Ref<UIColor>(asProvider(self)->backgroundColor()); });
+        objc::addMethod(c, msg::isBackgroundDark, +[](objc::id self, objc::SEL) { return asProvider(self)->isBackgroundDark(); });
+        objc::addMethod(c, msg::initialized, +[](objc::id self, objc::SEL) { return asProvider(self)->initialized(); });
         objc::addMethod(c, objc::msg::dealloc, &deallocImp);
         c->addIvar("_primaryColor", &CFWDataProvider::primaryColor_);
         c->addIvar("_secondaryColor", &CFWDataProvider::secondaryColor_);

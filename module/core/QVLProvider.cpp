@@ -21,7 +21,7 @@ const objc::Message<objc::Ref<objc::Object>(NSString*)> valueForKey{"valueForKey
 const objc::Message<objc::Ref<objc::Object>(NSString*)> stringForKey{"stringForKey:"};
 const objc::Message<void()> postStateChanged{"postStateChangedNotification"};
 
-QVLProvider* self_(objc::id self) { return static_cast<QVLProvider*>(self); }
+QVLProvider* asProvider(objc::id self) { return static_cast<QVLProvider*>(self); }
 
 } // namespace
 
@@ -33,14 +33,14 @@ objc::Class* QVLProvider::staticClass() {
         objc::addMethod(meta, sharedProviderMessage, +[](objc::id, objc::SEL) { return sharedProvider(); });
         objc::addMethod(meta, sharedRuntimeProviderMessage, +[](objc::id, objc::SEL) { return sharedRuntimeProvider(); });
         objc::addMethod(c, setValueForKey,
-                        +[](objc::id self, objc::SEL, objc::Object* value, NSString* key) { self_(self)->setValue(value, key); });
-        objc::addMethod(c, valueForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->value(key); });
-        objc::addMethod(c, stringForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->value(key); });
-        objc::addMethod(c, host::msg::boolForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->boolFor(key); });
-        objc::addMethod(c, host::msg::intForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->intFor(key); });
-        objc::addMethod(c, host::msg::floatForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->floatFor(key); });
-        objc::addMethod(c, host::msg::doubleForKey, +[](objc::id self, objc::SEL, NSString* key) { return self_(self)->doubleFor(key); });
-        objc::addMethod(c, postStateChanged, +[](objc::id self, objc::SEL) { self_(self)->postStateChangedNotification(); });
+                        +[](objc::id self, objc::SEL, objc::Object* value, NSString* key) { asProvider(self)->setValue(value, key); });
+        objc::addMethod(c, valueForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->value(key); });
+        objc::addMethod(c, stringForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->value(key); });
+        objc::addMethod(c, host::msg::boolForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->boolFor(key); });
+        objc::addMethod(c, host::msg::intForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->intFor(key); });
+        objc::addMethod(c, host::msg::floatForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->floatFor(key); });
+        objc::addMethod(c, host::msg::doubleForKey, +[](objc::id self, objc::SEL, NSString* key) { return asProvider(self)->doubleFor(key); });
+        objc::addMethod(c, postStateChanged, +[](objc::id self, objc::SEL) { asProvider(self)->postStateChangedNotification(); });
         // Readable by name, so tools can show what the store holds.
         c->addIvar("_runtimeDictionary", &QVLProvider::runtimeDictionary_);
     });
