@@ -1,9 +1,11 @@
 #include "visual/HalvaneUtils.h"
 
 #include "foundation/DeviceRoot.h"
+#include "render/RenderMessages.h"
 #include "uikit/UIBezierPath.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIKitMessages.h"
 #include "visual/VisualMessages.h"
 
 #include <algorithm>
@@ -39,6 +41,7 @@ objc::Class* HalvaneUtils::staticClass() {
         objc::addMethod(c, m::tintImageWithColor, objc::implementation<&HalvaneUtils::tintImage>);
         objc::addMethod(c, m::imageWithImageScaledToSize, objc::implementation<&HalvaneUtils::imageWithImage>);
         objc::addMethod(c, m::circleWithSize, objc::implementation<&HalvaneUtils::circleWithSize>);
+        objc::addMethod(c, m::imageWithView, objc::implementation<&HalvaneUtils::imageWithView>);
         objc::addMethod(c, m::multilineStringFromArray, objc::implementation<&HalvaneUtils::multilineStringFromArray>);
         objc::addMethod(c, m::customFontsInDirectory, objc::implementation<&HalvaneUtils::customFontsInDirectory>);
     });
@@ -76,6 +79,12 @@ objc::Ref<UIImage> HalvaneUtils::circleWithSize(CGSize size) const {
         objc::send(objc::send(UIBezierPath::staticClass(), msg::bezierPathWithOvalInRect, CGRectMake(0, 0, size.width, size.height)),
                    msg::fill);
     });
+}
+
+objc::Ref<UIImage> HalvaneUtils::imageWithView(UIView* view) const {
+    CGRect bounds = objc::send(view, msg::bounds);
+    auto layer = objc::send(view, msg::layer);
+    return drawnImage(bounds.size, [&](CGContext* context) { objc::send(layer, msg::renderInContext, context); });
 }
 
 objc::Ref<NSString> HalvaneUtils::multilineStringFromArray(NSArray* strings) const {

@@ -2,10 +2,8 @@
 // HalvaneUtils: the module's process-wide utility object of image and text
 // helpers. It keeps no state; its one shared instance is made on first use.
 //
-// Not built: `imageWithView:` (it needs a view's layer rendered into a
-// bitmap, which the platform's UIKit does not offer yet) and
-// `setWallpaperWithImage:withMode:` (it saves the device wallpaper through
-// a photo-library controller that does not exist here).
+// Not built: `setWallpaperWithImage:withMode:` (it saves the device
+// wallpaper through a photo-library controller that does not exist here).
 
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"
@@ -13,6 +11,7 @@
 #include "quartz/CGGeometry.h"
 #include "uikit/UIColor.h"
 #include "uikit/UIImage.h"
+#include "uikit/UIView.h"
 
 class HalvaneUtils final : public objc::Object {
 public:
@@ -28,6 +27,10 @@ public:
     // A white filled ellipse inscribed in `size` points, non-opaque, screen
     // scale.
     objc::Ref<UIImage> circleWithSize(CGSize size) const;
+    // A picture of the view: its layer tree rendered over its bounds into a
+    // non-opaque bitmap at the screen's scale. Nil for a nil view or empty
+    // bounds.
+    objc::Ref<UIImage> imageWithView(UIView* view) const;
     // One to five strings joined by line feeds; "" for any other count.
     objc::Ref<NSString> multilineStringFromArray(NSArray* strings) const;
     // The font files (.ttf, .otf, .ttc, .otc, exactly so) anywhere under the

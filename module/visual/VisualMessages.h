@@ -29,6 +29,7 @@ inline const Message<Ref<HalvaneUtils>()> sharedInstance{"sharedInstance"};  // 
 inline const Message<Ref<UIImage>(UIImage*, UIColor*)> tintImageWithColor{"tintImage:withColor:"};
 inline const Message<Ref<UIImage>(UIImage*, CGSize)> imageWithImageScaledToSize{"imageWithImage:scaledToSize:"};
 inline const Message<Ref<UIImage>(CGSize)> circleWithSize{"circleWithSize:"};
+inline const Message<Ref<UIImage>(UIView*)> imageWithView{"imageWithView:"};
 inline const Message<Ref<NSString>(NSArray*)> multilineStringFromArray{"multilineStringFromArray:"};
 inline const Message<Ref<NSArray>(NSString*)> customFontsInDirectory{"customFontsInDirectory:"};
 

@@ -4,6 +4,7 @@
 #include "coreimage/Sources.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace coreimage {
@@ -43,45 +44,77 @@ ColorControlsRecipe::ColorMap controlsMap(float saturation, float brightness, fl
     return map;
 }
 
+// Four pixels of premultiplied samples, channel by channel.
+struct Quad {
+    v4sf c[4];  // R, G, B, A of four pixels
+
+    static Quad at(const float* pixels) {
+        Quad q{{load(pixels), load(pixels + 4), load(pixels + 8), load(pixels + 12)}};
+        transpose(q.c[0], q.c[1], q.c[2], q.c[3]);
+        return q;
+    }
+    static Quad splatting(const float* sample) { return {{splat(sample[0]), splat(sample[1]), splat(sample[2]), splat(sample[3])}}; }
+    void storeTo(float* pixels) const {
+        v4sf p[4] = {c[0], c[1], c[2], c[3]};
+        transpose(p[0], p[1], p[2], p[3]);
+        for (int i = 0; i < 4; ++i) store(pixels + 4 * i, p[i]);
+    }
+};
+
+// The blend of four pixels: each branch computed for every lane and the
+// right one selected per lane; alpha is source-over.
+Quad colorDodgeFour(const Quad& source, const Quad& backdrop) {
+    const v4sf one = splat(1);
+    v4sf sa = source.c[3], da = backdrop.c[3];
+    v4sf sourceLeft = one - da, backdropLeft = one - sa, both = sa * da;
+    Quad out;
+    for (int i = 0; i < 3; ++i) {
+        v4sf sc = source.c[i], dc = backdrop.c[i];
+        v4sf delta = sa - sc;
+        v4sf keep = sc * sourceLeft + dc * backdropLeft;
+        v4sf ratio = dc * sa / delta;
+        v4sf partial = minOr(ratio, da) * sa + keep;
+        v4sf full = both + keep;
+        out.c[i] = dc <= 0 ? sc * sourceLeft : (delta <= 0 ? full : partial);
+    }
+    out.c[3] = sa + da * backdropLeft;
+    return out;
+}
+
 class ColorDodgeRows final : public RowSource {
 public:
     // A constant backdrop (the usual tint) is read once instead of per row.
     ColorDodgeRows(std::unique_ptr<RowSource> source, std::unique_ptr<RowSource> backdrop, const float* constant)
         : source_(std::move(source)), backdrop_(std::move(backdrop)) {
-        if (constant) constant_ = load(constant);
+        if (constant) constant_ = Quad::splatting(constant);
     }
 
     void row(int y, int x, int count, float* out) override {
         source_->row(y, x, count, out);
-        if (!backdrop_) {
-            for (int i = 0; i < count; ++i, out += 4) store(out, blend(load(out), constant_));
-            return;
+        const float* backdrop = nullptr;
+        if (backdrop_) {
+            scratch_.resize(4 * static_cast<size_t>(count));
+            backdrop_->row(y, x, count, scratch_.data());
+            backdrop = scratch_.data();
         }
-        scratch_.resize(4 * static_cast<size_t>(count));
-        const float* d = scratch_.data();
-        backdrop_->row(y, x, count, scratch_.data());
-        for (int i = 0; i < count; ++i, out += 4, d += 4) store(out, blend(load(out), load(d)));
+        auto blend = [&](float* pixels, const float* under) {
+            colorDodgeFour(Quad::at(pixels), under ? Quad::at(under) : constant_).storeTo(pixels);
+        };
+        int i = 0;
+        for (; i + 4 <= count; i += 4) blend(out + 4 * i, backdrop ? backdrop + 4 * i : nullptr);
+        if (i == count) return;
+        // The last few pixels, padded to a whole quad.
+        float last[16] = {}, under[16] = {};
+        size_t rest = sizeof(float) * 4 * (count - i);
+        std::memcpy(last, out + 4 * i, rest);
+        if (backdrop) std::memcpy(under, backdrop + 4 * i, rest);
+        blend(last, backdrop ? under : nullptr);
+        std::memcpy(out + 4 * i, last, rest);
     }
 
 private:
-    // All four lanes at once, each branch of the blend computed and the
-    // right one selected per lane; the alpha lane is source-over.
-    static v4sf blend(v4sf sc, v4sf dc) {
-        const v4si alphaLane = {0, 0, 0, -1};
-        const v4sf one = splat(1);
-        v4sf sa = splat(sc[3]), da = splat(dc[3]);
-        v4sf delta = sa - sc;
-        v4sf keep = sc * (one - da) + dc * (one - sa);
-        v4sf ratio = dc * sa / delta;
-        v4sf partial = (ratio < da ? ratio : da) * sa + keep;
-        v4sf full = sa * da + keep;
-        v4sf blended = dc <= 0 ? sc * (one - da) : (delta <= 0 ? full : partial);
-        v4sf alpha = sa + da * (one - sa);
-        return alphaLane ? alpha : blended;
-    }
-
     std::unique_ptr<RowSource> source_, backdrop_;
-    v4sf constant_{};
+    Quad constant_{};
     std::vector<float> scratch_;
 };
 

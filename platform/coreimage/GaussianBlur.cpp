@@ -21,9 +21,6 @@ constexpr size_t kStripBytes = 512 * 1024;
 constexpr double kStepsPerSigma = 4;
 constexpr int kLargestStep = 16;
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
-
 int gridStep(double sigma) {
     int step = 1;
     while (step < kLargestStep && sigma / (2 * step) >= kStepsPerSigma) step *= 2;
@@ -76,18 +73,24 @@ public:
             std::memcpy(out, cell(y - grid_.y, x - grid_.x), sizeof(float) * 4 * count);
             return;
         }
-        // Between two grid rows, then between two grid columns.
+        // Between two grid rows, over the grid columns the span touches...
         double v = (y + 0.5) / step_ - 0.5 - grid_.y;
         int j = static_cast<int>(std::floor(v));
         float t = static_cast<float>(v - j);
-        const float* lower = cell(j, 0);
-        const float* upper = cell(j + 1, 0);
+        const Column* column = columns_.data() + (x - region_.x);
+        const Column* end = column + count;
+        int first = column->cell, last = end[-1].cell + 1;
+        const float* lower = cell(j, first);
+        const float* upper = cell(j + 1, first);
         blend_.resize(gridStride_);
-        for (size_t i = 0; i < gridStride_; ++i) blend_[i] = lower[i] + (upper[i] - lower[i]) * t;
-        for (int k = 0; k < count; ++k) {
-            const Column& c = columns_[x - region_.x + k];
-            v4sf left = load(blend_.data() + 4 * c.cell), right = load(blend_.data() + 4 * c.cell + 4);
-            store(out + 4 * k, left + (right - left) * c.weight);
+        for (int i = 0; i < 4 * (last - first + 1); ++i) blend_[i] = lower[i] + (upper[i] - lower[i]) * t;
+        // ...then between two grid columns: every pixel between the same
+        // two shares their difference.
+        while (column < end) {
+            int left = column->cell;
+            const float* pair = blend_.data() + 4 * (left - first);
+            v4sf from = load(pair), difference = load(pair + 4) - from;
+            for (; column < end && column->cell == left; ++column, out += 4) store(out, from + difference * column->weight);
         }
     }
 
@@ -103,20 +106,9 @@ private:
     // grid cell; cells hold the mean of their block.
     void averageInto(const Recipe& input, const PixelRect& needed) {
         auto source = input.rows(needed);
-        std::vector<float> line(4 * static_cast<size_t>(needed.width));
-        for (int y = needed.y; y < needed.maxY(); ++y) {
-            source->row(y, needed.x, needed.width, line.data());
-            float* cells = cell(floorDiv(y, step_) - grid_.y, 0);
-            const float* p = line.data();
-            for (int x = needed.x; x < needed.maxX();) {
-                int block = floorDiv(x, step_);
-                int end = std::min(needed.maxX(), (block + 1) * step_);
-                float* c = cells + 4 * (block - grid_.x);
-                v4sf sum = load(c);
-                for (; x < end; ++x, p += 4) sum += load(p);
-                store(c, sum);
-            }
-        }
+        int firstColumn = floorDiv(needed.x, step_) - grid_.x;
+        for (int y = needed.y; y < needed.maxY(); ++y)
+            source->addToBlocks(y, needed.x, needed.width, step_, cell(floorDiv(y, step_) - grid_.y, firstColumn));
         if (step_ > 1) {
             const float scale = 1.0f / static_cast<float>(step_ * step_);
             for (float& v : cells_) v *= scale;

@@ -29,14 +29,17 @@ float decodeByte(uint8_t byte) { return decodeTable()[byte]; }
 const EncodeTables& encodeTables() {
     static const EncodeTables tables = [] {
         EncodeTables t{};
-        // Byte b covers the linear values whose encoding rounds to b.
-        for (int b = 0; b < 255; ++b) t.upper[b] = srgbToLinear((b + 0.5f) / 255.0f);
-        t.upper[255] = std::numeric_limits<float>::infinity();
+        // Byte b covers the linear values whose encoding rounds to b; byte
+        // b + 1 starts at upper[b].
+        std::array<float, 256> upper{};
+        for (int b = 0; b < 255; ++b) upper[b] = srgbToLinear((b + 0.5f) / 255.0f);
+        upper[255] = std::numeric_limits<float>::infinity();
         int b = 0;
         for (int i = 0; i < EncodeTables::kSteps; ++i) {
             float start = static_cast<float>(i) / (EncodeTables::kSteps - 0.01f);
-            while (start >= t.upper[b]) ++b;
+            while (start >= upper[b]) ++b;
             t.coarse[i] = static_cast<uint8_t>(b);
+            t.split[i] = upper[b];
         }
         return t;
     }();

@@ -3,8 +3,9 @@
 // space. Decoding is a table of the 256 byte values. Encoding looks the
 // byte up in a table of 4096 equal steps of linear light; no step spans
 // more than two bytes, so one comparison with the exact boundary between
-// them settles it: the byte is the correctly rounded one, from tables
-// small enough to stay in the first-level cache.
+// them, kept beside the step, settles it: the byte is the correctly
+// rounded one, from two independent look-ups in tables small enough to
+// stay in the first-level cache.
 
 #include <cstdint>
 
@@ -20,14 +21,13 @@ const float* decodeTable();
 struct EncodeTables {
     static constexpr int kSteps = 4096;
     uint8_t coarse[kSteps];  // the byte at the start of each step
-    float upper[256];        // where byte b + 1 starts
+    float split[kSteps];     // where the byte after it starts
 };
 const EncodeTables& encodeTables();
 
 // The byte of a linear value already clamped to [0, 1].
 inline uint8_t encodeClamped(float v, int step, const EncodeTables& t) {
-    unsigned b = t.coarse[step];
-    return static_cast<uint8_t>(b + (v >= t.upper[b]));
+    return static_cast<uint8_t>(t.coarse[step] + (v >= t.split[step]));
 }
 inline int encodeStep(float clamped) { return static_cast<int>(clamped * (EncodeTables::kSteps - 0.01f)); }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace coreimage {
 
@@ -52,7 +53,21 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual void row(int y, int x, int count, float* out) = 0;
+
+    // Adds the pixels of a span of row y, one by one from the left, to the
+    // sums of blocks of `step` columns: block k holds columns k step to
+    // (k + 1) step - 1 and its sum is blocks[4 (k - floor(x / step))]. A
+    // source that can add its pixels without handing out a row first
+    // overrides it.
+    virtual void addToBlocks(int y, int x, int count, int step, float* blocks);
+
+private:
+    std::vector<float> line_;
 };
+
+// floor(a / b) and ceil(a / b) for a positive b.
+inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
 
 class Recipe {
 public:

@@ -1,6 +1,7 @@
 #include "coreimage/Sources.h"
 
 #include "coreimage/LinearSRGB.h"
+#include "coreimage/Simd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,18 +12,57 @@ namespace {
 
 class BitmapRows final : public RowSource {
 public:
-    explicit BitmapRows(const BitmapRecipe& recipe) : recipe_(recipe), decode_(decodeTable()) {}
+    explicit BitmapRows(const CGImage& bitmap) : bitmap_(bitmap), decode_(decodeTable()) {}
 
     void row(int y, int x, int count, float* out) override {
-        recipe_.readUnpremultiplied(y, x, count, decode_, out);
-        for (int i = 0; i < count; ++i, out += 4) {
-            float a = out[3];
-            out[0] *= a, out[1] *= a, out[2] *= a;
+        Span span = inside(y, x, count);
+        std::fill(out, out + 4 * (span.first - x), 0.0f);
+        std::fill(out + 4 * (span.last - x), out + 4 * count, 0.0f);
+        const uint8_t* in = span.pixels;
+        for (float* p = out + 4 * (span.first - x); p < out + 4 * (span.last - x); p += 4, in += 4) store(p, sample(in));
+    }
+
+    // Pixels outside the bitmap add nothing.
+    void addToBlocks(int y, int x, int count, int step, float* blocks) override {
+        Span span = inside(y, x, count);
+        const uint8_t* in = span.pixels;
+        float* sum = blocks + 4 * (floorDiv(span.first, step) - floorDiv(x, step));
+        int blockEnd = (floorDiv(span.first, step) + 1) * step;
+        for (int i = span.first; i < span.last; sum += 4, blockEnd += step) {
+            v4sf total = load(sum);
+            for (int end = std::min(span.last, blockEnd); i < end; ++i, in += 4) total += sample(in);
+            store(sum, total);
         }
     }
 
 private:
-    const BitmapRecipe& recipe_;
+    // The columns [first, last) of a span that lie inside the bitmap (none
+    // on a row outside it) and the bytes of the first.
+    struct Span {
+        int first, last;
+        const uint8_t* pixels;
+    };
+    Span inside(int y, int x, int count) const {
+        if (y < 0 || y >= bitmap_.height()) return {x, x, nullptr};
+        int first = std::clamp(x, 0, bitmap_.width()), last = std::clamp(x + count, first, bitmap_.width());
+        if (first >= x + count) return {x, x, nullptr};
+        // The bitmap stores its top row first; y grows upwards.
+        return {first, last, bitmap_.data() + static_cast<size_t>(bitmap_.height() - 1 - y) * bitmap_.bytesPerRow() + 4 * first};
+    }
+
+    // The working-space sample of stored bytes. They are premultiplied; the
+    // curve applies to the colour itself, which is premultiplied again.
+    v4sf sample(const uint8_t* in) const {
+        const float* table = decode_;
+        unsigned a = in[CGImage::kAlpha];
+        if (a == 255) return v4sf{table[in[CGImage::kRed]], table[in[CGImage::kGreen]], table[in[CGImage::kBlue]], 1.0f};
+        auto channel = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+        float alpha = a / 255.0f;
+        return v4sf{table[channel(in[CGImage::kRed])] * alpha, table[channel(in[CGImage::kGreen])] * alpha,
+                    table[channel(in[CGImage::kBlue])] * alpha, alpha};
+    }
+
+    const CGImage& bitmap_;
     const float* decode_;
 };
 
@@ -44,38 +84,7 @@ float unit(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 BitmapRecipe::BitmapRecipe(objc::Ref<CGImage> bitmap)
     : Recipe(CGRectMake(0, 0, bitmap->width(), bitmap->height())), bitmap_(std::move(bitmap)) {}
 
-std::unique_ptr<RowSource> BitmapRecipe::rows(const PixelRect&) const { return std::make_unique<BitmapRows>(*this); }
-
-void BitmapRecipe::readUnpremultiplied(int y, int x, int count, const float* table, float* out) const {
-    const CGImage& bitmap = *bitmap_;
-    int first = std::max(x, 0), last = std::min(x + count, bitmap.width());
-    if (y < 0 || y >= bitmap.height() || first >= last) {
-        std::fill(out, out + 4 * count, 0.0f);
-        return;
-    }
-    std::fill(out, out + 4 * (first - x), 0.0f);
-    std::fill(out + 4 * (last - x), out + 4 * count, 0.0f);
-    // The bitmap stores its top row first; y grows upwards.
-    const uint8_t* in = bitmap.data() + static_cast<size_t>(bitmap.height() - 1 - y) * bitmap.bytesPerRow() + 4 * first;
-    float* dst = out + 4 * (first - x);
-    for (int i = first; i < last; ++i, in += 4, dst += 4) {
-        unsigned a = in[CGImage::kAlpha];
-        if (a == 255) {
-            dst[0] = table[in[CGImage::kRed]];
-            dst[1] = table[in[CGImage::kGreen]];
-            dst[2] = table[in[CGImage::kBlue]];
-            dst[3] = 1.0f;
-        } else {
-            // Stored bytes are premultiplied; the curve applies to the colour
-            // itself.
-            auto channel = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-            dst[0] = table[channel(in[CGImage::kRed])];
-            dst[1] = table[channel(in[CGImage::kGreen])];
-            dst[2] = table[channel(in[CGImage::kBlue])];
-            dst[3] = a / 255.0f;
-        }
-    }
-}
+std::unique_ptr<RowSource> BitmapRecipe::rows(const PixelRect&) const { return std::make_unique<BitmapRows>(*bitmap_); }
 
 ConstantColorRecipe::ConstantColorRecipe(double red, double green, double blue, double alpha)
     : Recipe(kInfiniteExtent) {

@@ -15,12 +15,6 @@ public:
     explicit BitmapRecipe(objc::Ref<CGImage> bitmap);
     std::unique_ptr<RowSource> rows(const PixelRect& region) const override;
 
-    // A row of unpremultiplied colour, each channel's byte mapped through
-    // `table` (256 entries), with the alpha beside it; outside the bitmap
-    // the alpha is 0. Filters that work on unpremultiplied colour read the
-    // bitmap this way and so save a division per pixel.
-    void readUnpremultiplied(int y, int x, int count, const float* table, float* out) const;
-
 private:
     objc::Ref<CGImage> bitmap_;
 };

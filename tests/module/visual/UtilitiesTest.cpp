@@ -5,6 +5,7 @@
 #include "visual/VisualMessages.h"
 
 #include "foundation/DeviceRoot.h"
+#include "render/Snapshot.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
 
@@ -88,6 +89,36 @@ TEST(HalvaneUtils, TintsTheSilhouette) {
     EXPECT_EQ(pictures::at(*circle->cgImage(), 0, 0).a, 0);
     auto stretched = objc::send(utils, m::imageWithImageScaledToSize, shape.get(), CGSizeMake(12, 2));
     EXPECT_EQ(stretched->size(), CGSizeMake(12, 2));
+}
+
+TEST(HalvaneUtils, PicturesAViewsLayerTreeOverItsBoundsAtTheScreensScale) {
+    uikit::setDefaultImageScale(2);
+    // Away from the origin: the picture is of the view's own space.
+    auto view = UIView::create(CGRectMake(30, 40, 10, 6));
+    objc::send(view, msg::setBackgroundColor, rgba(0, 0, 1, 1).get());
+    auto inner = UIView::create(CGRectMake(5, 0, 5, 3));
+    objc::send(inner, msg::setBackgroundColor, rgba(1, 0, 0, 1).get());
+    objc::send(view, msg::addSubview, inner.get());
+
+    auto picture = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, view.get());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), CGSizeMake(10, 6));
+    EXPECT_EQ(picture->scale(), 2.0);
+    const CGImage& bitmap = *picture->cgImage();
+    ASSERT_EQ(bitmap.width(), 20);
+    ASSERT_EQ(bitmap.height(), 12);
+    EXPECT_EQ(pictures::at(bitmap, 0, 0), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pictures::at(bitmap, 19, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pictures::at(bitmap, 19, 11), (Pixel{0, 0, 255, 255}));
+    // The compositor's own picture of the tree, pixel for pixel.
+    EXPECT_EQ(bitmap.pixels(), render::renderLayerTree(view, 2)->pixels());
+
+    // Not opaque: what the layers leave uncovered stays transparent.
+    auto empty = UIView::create(CGRectMake(0, 0, 4, 4));
+    auto uncovered = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, empty.get());
+    ASSERT_TRUE(uncovered);
+    for (uint8_t byte : uncovered->cgImage()->pixels()) ASSERT_EQ(byte, 0);
+    EXPECT_EQ(objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, static_cast<UIView*>(nullptr)), nullptr);
 }
 
 TEST_F(DeviceFolder, FindsFontFilesByPathWithoutMovingTheWorkingDirectory) {

@@ -37,6 +37,19 @@ objc::Ref<CGImage> renderAll(const RecipeRef& recipe, const CGImage& like) {
     return render(*recipe, CGRectMake(0, 0, like.width(), like.height()));
 }
 
+// Every alpha and a spread of colours, in rows whose length is no multiple
+// of the four pixels the encoder takes at once: stored bytes come back.
+TEST(Renderer, GivesEveryStoredPixelBack) {
+    auto image = pictures::make(259, 7, [](int x, int y) {
+        return Pixel{static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(255 - x), static_cast<uint8_t>(y * 40),
+                     static_cast<uint8_t>(std::min(x, 255))};
+    });
+    auto back = renderAll(bitmap(image), *image);
+    ASSERT_TRUE(back);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 259; ++x) ASSERT_EQ(pictures::at(*back, x, y), pictures::at(*image, x, y)) << x << "," << y;
+}
+
 TEST(ColorControls, NeutralSettingsGiveTheBytesBackAndEachControlActs) {
     auto image = pictures::make(16, 4, [](int x, int y) {
         return Pixel{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(255 - x * 16), static_cast<uint8_t>(y * 80),
