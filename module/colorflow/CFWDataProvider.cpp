@@ -54,10 +54,7 @@ objc::Class* CFWDataProvider::staticClass() {
 }
 
 objc::Ref<CFWDataProvider> CFWDataProvider::sharedProvider() {
-    // Never released, not even at exit.
-    static CFWDataProvider* shared;
-    static std::once_flag once;
-    std::call_once(once, [] { shared = objc::make<CFWDataProvider>().leak(); });
+    static CFWDataProvider* shared = objc::makeForProcessLifetime<CFWDataProvider>();
     return shared;
 }
 

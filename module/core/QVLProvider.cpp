@@ -65,9 +65,7 @@ objc::Ref<objc::Object> QVLProvider::sharedProvider() {
 }
 
 objc::Ref<QVLProvider> QVLProvider::sharedRuntimeProvider() {
-    static QVLProvider* store;
-    static std::once_flag once;
-    std::call_once(once, [] { store = objc::make<QVLProvider>().leak(); });
+    static QVLProvider* store = objc::makeForProcessLifetime<QVLProvider>();
     return store;
 }
 

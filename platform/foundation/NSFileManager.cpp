@@ -44,11 +44,7 @@ objc::Ref<NSArray> listing(const std::optional<std::vector<std::string>>& names,
 } // namespace
 
 NSFileManager* NSFileManager::defaultManager() {
-    static NSFileManager* shared = [] {
-        NSFileManager* manager = objc::make<NSFileManager>().leak();
-        manager->makeImmortal();
-        return manager;
-    }();
+    static NSFileManager* shared = objc::makeForProcessLifetime<NSFileManager>();
     return shared;
 }
 

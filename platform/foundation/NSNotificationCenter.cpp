@@ -29,11 +29,7 @@ std::optional<std::string> nameFilter(NSString* name) {
 } // namespace
 
 NSNotificationCenter* NSNotificationCenter::defaultCenter() {
-    static NSNotificationCenter* center = [] {
-        NSNotificationCenter* created = objc::make<NSNotificationCenter>().leak();
-        created->makeImmortal();
-        return created;
-    }();
+    static NSNotificationCenter* center = objc::makeForProcessLifetime<NSNotificationCenter>();
     return center;
 }
 
@@ -198,11 +194,7 @@ objc::Class* NSNotificationCenter::staticClass() {
 }
 
 NSOperationQueue* NSOperationQueue::mainQueue() {
-    static NSOperationQueue* queue = [] {
-        NSOperationQueue* created = objc::make<NSOperationQueue>().leak();
-        created->makeImmortal();
-        return created;
-    }();
+    static NSOperationQueue* queue = objc::makeForProcessLifetime<NSOperationQueue>();
     return queue;
 }
 

@@ -3,11 +3,7 @@
 #include "foundation/NSString.h"
 
 NSNull* NSNull::null() {
-    static NSNull* shared = [] {
-        NSNull* obj = objc::make<NSNull>().leak();
-        obj->makeImmortal();
-        return obj;
-    }();
+    static NSNull* shared = objc::makeForProcessLifetime<NSNull>();
     return shared;
 }
 

@@ -8,11 +8,7 @@
 #include <cstdlib>
 
 NSProcessInfo* NSProcessInfo::processInfo() {
-    static NSProcessInfo* shared = [] {
-        NSProcessInfo* info = objc::make<NSProcessInfo>().leak();
-        info->makeImmortal();
-        return info;
-    }();
+    static NSProcessInfo* shared = objc::makeForProcessLifetime<NSProcessInfo>();
     return shared;
 }
 

@@ -10,11 +10,7 @@
 #include <cmath>
 
 NSRunLoop* NSRunLoop::main() {
-    static NSRunLoop* loop = [] {
-        NSRunLoop* created = objc::make<NSRunLoop>().leak();
-        created->makeImmortal();
-        return created;
-    }();
+    static NSRunLoop* loop = objc::makeForProcessLifetime<NSRunLoop>();
     return loop;
 }
 

@@ -178,4 +178,14 @@ Ref<T> make(A&&... args) {
     return Ref<T>::adopt(obj);
 }
 
+// A shared instance that lives as long as the process: retain and release
+// do nothing and it is never freed, not even by static destruction at exit,
+// when what its teardown would talk to may already be gone.
+template <class T, class... A>
+T* makeForProcessLifetime(A&&... args) {
+    T* obj = make<T>(std::forward<A>(args)...).leak();
+    obj->makeImmortal();
+    return obj;
+}
+
 } // namespace objc

@@ -26,11 +26,7 @@ objc::Class* UIDevice::staticClass() {
 }
 
 UIDevice* UIDevice::currentDevice() {
-    static UIDevice* device = [] {
-        UIDevice* made = objc::make<UIDevice>().leak();
-        made->makeImmortal();
-        return made;
-    }();
+    static UIDevice* device = objc::makeForProcessLifetime<UIDevice>();
     return device;
 }
 

@@ -20,8 +20,7 @@ objc::Class* UIScreen::staticClass() {
 
 UIScreen* UIScreen::mainScreen() {
     static UIScreen* screen = [] {
-        UIScreen* made = objc::make<UIScreen>().leak();
-        made->makeImmortal();
+        UIScreen* made = objc::makeForProcessLifetime<UIScreen>();
         uikit::setDefaultImageScale(made->scale_);
         return made;
     }();
