@@ -8,7 +8,6 @@
 #include "host/ColorFlow.h"
 #include "uikit/UIColor.h"
 
-#include <mutex>
 
 namespace colorflow {
 
