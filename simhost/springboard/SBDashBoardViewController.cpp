@@ -139,8 +139,13 @@ void SBDashBoardViewController::presentationChanged() {
     // The date line gives way to the media controls and to the today page.
     bool media = send(mainPageContentViewController_, sb::isShowingMediaControls);
     bool subtitleVisible = lastSettledPageIndex_ == kMainPageIndex && !media;
-    send(dateView_, sb::setContentAlphaWithSubtitleVisible, 1.0, subtitleVisible);
+    send(dateView_, sb::setContentAlphaWithSubtitleVisible, passcodeVisible_ ? 0.0 : 1.0, subtitleVisible);
     updateStatusBar();
+}
+
+void SBDashBoardViewController::setPasscodeVisible(bool visible) {
+    passcodeVisible_ = visible;
+    presentationChanged();
 }
 
 void SBDashBoardViewController::updateStatusBar() {

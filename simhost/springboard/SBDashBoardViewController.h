@@ -46,6 +46,8 @@ public:
     // Something on the main page appeared or went (notifications, media):
     // the clock and the status bar are presented anew.
     void presentationChanged();
+    // The passcode keypad covers the lock screen: the clock gives way.
+    void setPasscodeVisible(bool visible);
     void powerSourceChanged(bool pluggedIn);
 
     SBDashBoardView* dashBoardView();
@@ -71,6 +73,7 @@ private:
     objc::Ref<SBDashBoardMainPageContentViewController> mainPageContentViewController_;
     objc::Ref<SBDashBoardScrollModifierSettings> scrollModifierSettings_;
     long lastSettledPageIndex_ = kMainPageIndex;
+    bool passcodeVisible_ = false;
     bool chargingViewVisible_ = false;
     bool statusBarWantsTime_ = false;      // the last answers of the two
     bool statusBarShowsLockTime_ = false;  // status-bar questions

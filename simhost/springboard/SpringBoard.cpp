@@ -161,6 +161,7 @@ void SpringBoard::showPasscode() {
     send(keypad_, ::msg::setFrame, UIScreen::mainScreen()->bounds());
     // The keypad covers the pages; the dashboard's own layers stay below.
     send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
+    dashboard_->setPasscodeVisible(true);
 }
 
 void SpringBoard::pressDigit(int digit) {
