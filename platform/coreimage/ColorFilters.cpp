@@ -59,23 +59,35 @@ struct Quad {
         transpose(p[0], p[1], p[2], p[3]);
         for (int i = 0; i < 4; ++i) store(pixels + 4 * i, p[i]);
     }
+    void storeChannelsTo(float* quad) const {
+        for (int i = 0; i < 4; ++i) store(quad + 4 * i, c[i]);
+    }
 };
 
-// The blend of four pixels: each branch computed for every lane and the
-// right one selected per lane; alpha is source-over.
-Quad colorDodgeFour(const Quad& source, const Quad& backdrop) {
-    const v4sf one = splat(1);
+// What is known of a backdrop channel in every lane before blending: a
+// constant backdrop's channels are black or not for the whole row.
+enum class Backdrop { black, lit, either };
+
+// The blend of four pixels, every lane computed alike; alpha is
+// source-over. A channel at (or, by rounding, above) its alpha divides by
+// zero: the ratio is infinite or undefined, and the minimum with the
+// backdrop's alpha then answers that alpha, which is the full dodge.
+Quad colorDodgeFour(const Quad& source, const Quad& backdrop, const Backdrop (&known)[3]) {
+    const v4sf zero = splat(0), one = splat(1);
     v4sf sa = source.c[3], da = backdrop.c[3];
-    v4sf sourceLeft = one - da, backdropLeft = one - sa, both = sa * da;
+    v4sf sourceLeft = one - da, backdropLeft = one - sa;
     Quad out;
     for (int i = 0; i < 3; ++i) {
         v4sf sc = source.c[i], dc = backdrop.c[i];
-        v4sf delta = sa - sc;
-        v4sf keep = sc * sourceLeft + dc * backdropLeft;
-        v4sf ratio = dc * sa / delta;
-        v4sf partial = minOr(ratio, da) * sa + keep;
-        v4sf full = both + keep;
-        out.c[i] = dc <= 0 ? sc * sourceLeft : (delta <= 0 ? full : partial);
+        v4sf sourceOnly = sc * sourceLeft;
+        if (known[i] == Backdrop::black) {
+            out.c[i] = sourceOnly;
+            continue;
+        }
+        v4sf keep = sourceOnly + dc * backdropLeft;
+        v4sf ratio = dc * sa / maxOr(sa - sc, zero);
+        v4sf dodged = minOr(ratio, da) * sa + keep;
+        out.c[i] = known[i] == Backdrop::lit ? dodged : (dc <= 0 ? sourceOnly : dodged);
     }
     out.c[3] = sa + da * backdropLeft;
     return out;
@@ -83,13 +95,25 @@ Quad colorDodgeFour(const Quad& source, const Quad& backdrop) {
 
 class ColorDodgeRows final : public RowSource {
 public:
-    // A constant backdrop (the usual tint) is read once instead of per row.
+    // A constant backdrop (the usual tint) is read once instead of per row,
+    // and which of its channels are black is known once.
     ColorDodgeRows(std::unique_ptr<RowSource> source, std::unique_ptr<RowSource> backdrop, const float* constant)
         : source_(std::move(source)), backdrop_(std::move(backdrop)) {
-        if (constant) constant_ = Quad::splatting(constant);
+        if (!constant) return;
+        constant_ = Quad::splatting(constant);
+        for (int i = 0; i < 3; ++i) constantKnown_[i] = constant[i] <= 0 ? Backdrop::black : Backdrop::lit;
     }
 
-    void row(int y, int x, int count, float* out) override {
+    void row(int y, int x, int count, float* out) override { blend(y, x, count, out, false); }
+    void quadRow(int y, int x, int count, float* out) override {
+        // The source's pixels go in place and come out as quads.
+        blend(y, x, count, out, true);
+    }
+
+private:
+    // Blends the row into `out`, as pixels or, with `asQuads` (and room for
+    // whole quads), as quads.
+    void blend(int y, int x, int count, float* out, bool asQuads) {
         source_->row(y, x, count, out);
         const float* backdrop = nullptr;
         if (backdrop_) {
@@ -97,24 +121,31 @@ public:
             backdrop_->row(y, x, count, scratch_.data());
             backdrop = scratch_.data();
         }
-        auto blend = [&](float* pixels, const float* under) {
-            colorDodgeFour(Quad::at(pixels), under ? Quad::at(under) : constant_).storeTo(pixels);
+        const Backdrop unknown[3] = {Backdrop::either, Backdrop::either, Backdrop::either};
+        const Backdrop(&known)[3] = backdrop ? unknown : constantKnown_;
+        auto four = [&](float* pixels, const float* under, float* to) {
+            Quad q = colorDodgeFour(Quad::at(pixels), under ? Quad::at(under) : constant_, known);
+            asQuads ? q.storeChannelsTo(to) : q.storeTo(to);
         };
         int i = 0;
-        for (; i + 4 <= count; i += 4) blend(out + 4 * i, backdrop ? backdrop + 4 * i : nullptr);
+        for (; i + 4 <= count; i += 4) four(out + 4 * i, backdrop ? backdrop + 4 * i : nullptr, out + 4 * i);
         if (i == count) return;
         // The last few pixels, padded to a whole quad.
         float last[16] = {}, under[16] = {};
         size_t rest = sizeof(float) * 4 * (count - i);
         std::memcpy(last, out + 4 * i, rest);
         if (backdrop) std::memcpy(under, backdrop + 4 * i, rest);
-        blend(last, backdrop ? under : nullptr);
-        std::memcpy(out + 4 * i, last, rest);
+        if (asQuads) {
+            four(last, backdrop ? under : nullptr, out + 4 * i);
+        } else {
+            four(last, backdrop ? under : nullptr, last);
+            std::memcpy(out + 4 * i, last, rest);
+        }
     }
 
-private:
     std::unique_ptr<RowSource> source_, backdrop_;
     Quad constant_{};
+    Backdrop constantKnown_[3] = {Backdrop::either, Backdrop::either, Backdrop::either};
     std::vector<float> scratch_;
 };
 

@@ -1,5 +1,7 @@
 #include "coreimage/Recipe.h"
 
+#include "coreimage/Simd.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -62,6 +64,16 @@ void RowSource::addToBlocks(int y, int x, int count, int step, float* blocks) {
         float* sum = blocks + 4 * (block - firstBlock);
         for (; x < blockEnd; ++x, p += 4)
             for (int c = 0; c < 4; ++c) sum[c] += p[c];
+    }
+}
+
+void RowSource::quadRow(int y, int x, int count, float* out) {
+    row(y, x, count, out);
+    std::fill(out + 4 * static_cast<size_t>(count), out + quadFloats(count), 0.0f);
+    for (float* quad = out; quad < out + quadFloats(count); quad += 16) {
+        v4sf p[4] = {load(quad), load(quad + 4), load(quad + 8), load(quad + 12)};
+        transpose(p[0], p[1], p[2], p[3]);
+        for (int c = 0; c < 4; ++c) store(quad + 4 * c, p[c]);
     }
 }
 

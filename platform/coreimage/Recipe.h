@@ -16,6 +16,7 @@
 #include "quartz/CGGeometry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -61,9 +62,20 @@ public:
     // overrides it.
     virtual void addToBlocks(int y, int x, int count, int step, float* blocks);
 
+    // The same pixels as `row`, grouped in fours channel by channel: quad k
+    // holds the red of pixels 4k to 4k + 3, then their green, blue and
+    // alpha. `out` has room for whole quads (see quadFloats); lanes past
+    // `count` hold no meaning. A per-pixel filter that works on quads
+    // anyway overrides it, so the renderer does not transpose them back
+    // and forth.
+    virtual void quadRow(int y, int x, int count, float* out);
+
 private:
     std::vector<float> line_;
 };
+
+// Floats of a quad row of `count` pixels.
+inline size_t quadFloats(int count) { return 16 * static_cast<size_t>((count + 3) / 4); }
 
 // floor(a / b) and ceil(a / b) for a positive b.
 inline int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

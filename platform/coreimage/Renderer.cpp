@@ -4,6 +4,7 @@
 #include "coreimage/Simd.h"
 #include "objc/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,55 +16,68 @@ namespace {
 // The largest bitmap a render may produce (a safety bound, far above any
 // screen-sized image).
 constexpr long long kMaxPixels = 1LL << 26;
+// Rows are computed and encoded in spans of this many pixels (whole quads),
+// short enough that the row every filter works on stays in the first-level
+// cache on its way through the chain.
+constexpr int kSpanPixels = 512;
 
-// Working samples back to stored bytes: unpremultiply, encode the curve,
-// premultiply the bytes again. Four pixels at a time, channel by channel;
-// only the table look-ups are done lane by lane.
-inline void encodeFour(const float* in, uint8_t* out, const EncodeTables& tables) {
-    v4sf r = load(in), g = load(in + 4), b = load(in + 8), a = load(in + 12);
-    transpose(r, g, b, a);
-    a = clampUnit(a);
+// (byte * alpha + 127) / 255, rounded as the exact quotient would be.
+inline uint32_t premultiplied(uint32_t byte, uint32_t alpha) {
+    uint32_t x = byte * alpha + 128;
+    return (x + (x >> 8)) >> 8;
+}
+// The native ARGB32 word, which is the byte order CGImage names.
+inline uint32_t argbWord(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+// One quad of working samples (four pixels, channel by channel) to four
+// stored pixels. Only the table look-ups and the assembly of the words are
+// done lane by lane, in integers, so that no vector is read back from lanes
+// just stored one by one.
+inline void encodeQuad(const float* quad, uint8_t* out, const EncodeTables& tables) {
+    v4sf a = clampUnit(load(quad + 12));
     v4si a8 = __builtin_convertvector(a * 255.0f + 0.5f, v4si);
-    // An alpha that stores as 255 is opaque: no unpremultiplying. One that
-    // stores as 0 gives 0 whatever the colour, through the premultiplying.
+    // An alpha that stores as 255 is opaque: no unpremultiplying and no
+    // premultiplying. One that stores as 0 gives 0 whatever the colour,
+    // through the premultiplying.
     v4si opaque = a8 == 255;
     bool allOpaque = allLanes(opaque);
-    const v4sf channels[3] = {r, g, b};
     alignas(16) float values[12];
     alignas(16) int steps[12];
     const v4sf scale = splat(EncodeTables::kSteps - 0.01f);
     for (int c = 0; c < 3; ++c) {
-        v4sf v = clampUnit(channels[c]);
+        v4sf v = clampUnit(load(quad + 4 * c));
         if (!allOpaque) v = opaque ? v : clampUnit(v / a);
         store(values + 4 * c, v);
         v4si step = __builtin_convertvector(v * scale, v4si);
         std::memcpy(steps + 4 * c, &step, sizeof step);
     }
-    alignas(16) int bytes[12];
-    for (int i = 0; i < 12; ++i) bytes[i] = encodeClamped(values[i], steps[i], tables);
-    // (byte * alpha + 127) / 255 in integers. The product is exact in a
-    // float; half a unit more keeps the whole part of the quotient clear of
-    // the rounding of a multiplication by 1/255.
-    const v4sf alpha8 = __builtin_convertvector(a8, v4sf);
-    auto premultiplied = [&](int c) {
-        v4si byte;
-        std::memcpy(&byte, bytes + 4 * c, sizeof byte);
-        return __builtin_convertvector((__builtin_convertvector(byte, v4sf) * alpha8 + 127.5f) * (1.0f / 255.0f), v4si);
-    };
-    // The native ARGB32 word, which is the byte order CGImage names.
-    v4si words = a8 << 24 | premultiplied(0) << 16 | premultiplied(1) << 8 | premultiplied(2);
-    std::memcpy(out, &words, sizeof words);
+    auto byte = [&](int c, int lane) -> uint32_t { return encodeClamped(values[4 * c + lane], steps[4 * c + lane], tables); };
+    uint32_t words[4];
+    if (allOpaque) {
+        for (int p = 0; p < 4; ++p) words[p] = argbWord(255, byte(0, p), byte(1, p), byte(2, p));
+    } else {
+        alignas(16) uint32_t alphas[4];
+        std::memcpy(alphas, &a8, sizeof alphas);
+        for (int p = 0; p < 4; ++p) {
+            uint32_t alpha = alphas[p];
+            words[p] = argbWord(alpha, premultiplied(byte(0, p), alpha), premultiplied(byte(1, p), alpha),
+                                premultiplied(byte(2, p), alpha));
+        }
+    }
+    std::memcpy(out, words, sizeof words);
 }
 
-void encodeRow(const float* in, int count, uint8_t* out) {
+// Working samples back to stored bytes, from a row of quads: unpremultiply,
+// encode the curve, premultiply the bytes again.
+void encodeRow(const float* quads, int count, uint8_t* out) {
     const EncodeTables& tables = encodeTables();
     int i = 0;
-    for (; i + 4 <= count; i += 4) encodeFour(in + 4 * i, out + 4 * i, tables);
+    for (; i + 4 <= count; i += 4) encodeQuad(quads + 4 * i, out + 4 * i, tables);
     if (i == count) return;
-    float last[16] = {};
     uint8_t bytes[16];
-    std::memcpy(last, in + 4 * i, sizeof(float) * 4 * (count - i));
-    encodeFour(last, bytes, tables);
+    encodeQuad(quads + 4 * i, bytes, tables);
     std::memcpy(out + 4 * i, bytes, 4 * (count - i));
 }
 
@@ -87,11 +101,15 @@ objc::Ref<CGImage> render(const Recipe& recipe, CGRect rect) {
     auto rows = recipe.rows(region);
     int stride = region.width * 4;
     std::vector<uint8_t> bytes(static_cast<size_t>(stride) * region.height);
-    std::vector<float> line(4 * static_cast<size_t>(region.width));
+    std::vector<float> line(quadFloats(std::min(region.width, kSpanPixels)));
     for (int r = 0; r < region.height; ++r) {
         // The bitmap's first row is the region's top row.
-        rows->row(region.maxY() - 1 - r, region.x, region.width, line.data());
-        encodeRow(line.data(), region.width, bytes.data() + static_cast<size_t>(stride) * r);
+        uint8_t* out = bytes.data() + static_cast<size_t>(stride) * r;
+        for (int x = 0; x < region.width; x += kSpanPixels) {
+            int count = std::min(kSpanPixels, region.width - x);
+            rows->quadRow(region.maxY() - 1 - r, region.x + x, count, line.data());
+            encodeRow(line.data(), count, out + 4 * x);
+        }
     }
     return CGImage::create(region.width, region.height, std::move(bytes), stride);
 }
