@@ -1,34 +1,29 @@
 #include "../ModuleHostFixture.h"
 
-#include "substrate/InstalledHooks.h"
-
-#include <dlfcn.h>
+#include "sim/InstalledTable.h"
 
 namespace {
 
 using namespace objc;
+using sim::InstalledRow;
 
-// The table the loaded module publishes (the loader opens libraries into
-// the global scope).
-std::vector<QuorvelHookRow> installedTable() {
-    auto table = reinterpret_cast<substrate::InstalledRowsFunction>(dlsym(RTLD_DEFAULT, substrate::kInstalledRowsSymbol));
-    if (!table) return {};
-    size_t count = 0;
-    const QuorvelHookRow* rows = table(&count);
-    return std::vector<QuorvelHookRow>(rows, rows + count);
-}
-
-int rowsOfGroup(const std::vector<QuorvelHookRow>& rows, int group) {
+int rowsOfGroup(const std::vector<InstalledRow>& rows, int group) {
     int n = 0;
     for (auto& row : rows) n += row.group == group;
     return n;
 }
 
-class Installation : public ModuleHostTest {};
+class Installation : public ModuleHostTest {
+protected:
+    // The table the loaded module publishes, read as quorvel-sim reads it.
+    std::vector<InstalledRow> installedTable() {
+        return sim::installedRows(sim::moduleLibraryPath(root.path())).value_or(std::vector<InstalledRow>{});
+    }
+};
 
 TEST_F(Installation, WithoutTheCalendarPeerGroupOneIsLeftOutAndTheOthersInstalled) {
     load();
-    std::vector<QuorvelHookRow> all = installedTable();
+    std::vector<InstalledRow> all = installedTable();
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(rowsOfGroup(all, 1), 0);
     EXPECT_GT(rowsOfGroup(all, 11), 0);
@@ -39,14 +34,14 @@ TEST_F(Installation, WithoutTheCalendarPeerGroupOneIsLeftOutAndTheOthersInstalle
 TEST_F(Installation, WithTheCalendarPeerItsThreeRowsComeFirst) {
     host->boot().calendarInstalled = true;
     load();
-    std::vector<QuorvelHookRow> rows = installedTable();
+    std::vector<InstalledRow> rows = installedTable();
     ASSERT_GE(rows.size(), 4u);
-    EXPECT_STREQ(rows[0].cls, "CFLSBDashBoardViewControllerBase");
-    EXPECT_STREQ(rows[0].selector, "presentationPriority");
-    EXPECT_STREQ(rows[1].cls, "CFLEventTable");
-    EXPECT_STREQ(rows[2].cls, "CFLCollectionFooterView");
-    EXPECT_STREQ(rows[2].selector, "setFrame:");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].kind, QuorvelHookReplaced);
+    EXPECT_EQ(rows[0].cls, "CFLSBDashBoardViewControllerBase");
+    EXPECT_EQ(rows[0].selector, "presentationPriority");
+    EXPECT_EQ(rows[1].cls, "CFLEventTable");
+    EXPECT_EQ(rows[2].cls, "CFLCollectionFooterView");
+    EXPECT_EQ(rows[2].selector, "setFrame:");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(rows[i].added);
     EXPECT_NE(rows[3].group, 1);
 }
 
