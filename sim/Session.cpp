@@ -82,8 +82,16 @@ void Session::advance(double seconds) {
     elapsed_ += seconds;
 }
 
+// The platform commits pending layout before anything reads or draws the
+// screen; a scenario command that was not followed by an advance still
+// shows laid-out frames, in a dump and in a picture alike.
+void Session::layOutPendingViews() {
+    if (host_->loaded()) uikit::layoutAllWindows();
+}
+
 Json Session::currentDump() {
     for (auto& posted : host_->takePosted()) pendingPosted_.push_back(std::move(posted));
+    layOutPendingViews();
 
     const simhost::BootSettings& boot = host_->boot();
     Json screen = Json::object();
@@ -131,9 +139,8 @@ void Session::snapshot(const std::string& fileName, double atSeconds) {
     const simhost::BootSettings& boot = host_->boot();
     std::filesystem::path file = outputFile(fileName);
     bool written;
+    layOutPendingViews();
     if (host_->loaded()) {
-        // The platform lays out before it draws a frame.
-        uikit::layoutAllWindows();
         std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
         objc::Ref<CGImage> picture = render::renderLayerTree(host_->window(), boot.screenScale, at);
         written = picture && render::writePNG(picture.get(), file);

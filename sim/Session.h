@@ -49,6 +49,7 @@ public:
 
 private:
     std::filesystem::path outputFile(const std::string& fileName) const;
+    void layOutPendingViews();
 
     std::filesystem::path root_;
     std::filesystem::path outFolder_;
