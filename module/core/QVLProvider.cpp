@@ -81,8 +81,6 @@ int QVLProvider::intFor(NSString* key) const { return foundation::intOf(value(ke
 float QVLProvider::floatFor(NSString* key) const { return foundation::floatOf(value(key)); }
 double QVLProvider::doubleFor(NSString* key) const { return foundation::doubleOf(value(key)); }
 
-LockScreenState QVLProvider::state() const { return static_cast<LockScreenState>(intFor(runtime::kQVLState)); }
-
 void QVLProvider::postStateChangedNotification() {
     LockScreenState state = deriveState(boolFor(runtime::kQVLHasNotifications), boolFor(runtime::kQVLIsShowingMediaControls),
                                         boolFor(runtime::kQVLTodayViewVisible));

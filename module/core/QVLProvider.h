@@ -33,9 +33,6 @@ public:
     // Derives the state from the store's flags, stores it under kQVLState
     // and posts kQVLStateChanged with kState, also when it did not change.
     void postStateChangedNotification();
-    // The stored state (Nothing until the first announcement).
-    LockScreenState state() const;
-
     QVLProvider();
 
 private:

@@ -84,14 +84,6 @@ Class* objc_getClass(std::string_view name) {
     return found == table.byName.end() ? nullptr : found->second;
 }
 
-std::vector<Class*> objc_copyClassList() {
-    ClassTable& table = ClassTable::shared();
-    std::lock_guard guard(table.lock);
-    std::vector<Class*> classes;
-    for (auto& [name, cls] : table.byName) classes.push_back(cls);
-    return classes;
-}
-
 Method* Class::ownMethod(SEL sel) const {
     std::lock_guard guard(tableLock_);
     for (auto& method : methods_)

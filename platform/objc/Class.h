@@ -107,7 +107,6 @@ public:
             if (!entry.sel) return fillCache(sel);
         }
     }
-    bool instancesRespondTo(SEL sel) { return lookup(sel) != nullptr; }
     bool isSubclassOf(const Class* other) const;
 
     template <class C, class T>
@@ -146,7 +145,6 @@ private:
 Class* objc_getClass(std::string_view name);
 inline Class* NSClassFromString(std::string_view name) { return objc_getClass(name); }
 inline Class* object_getClass(const Object* obj) { return obj ? obj->isa() : nullptr; }
-std::vector<Class*> objc_copyClassList();
 
 template <class T>
 struct IvarObjectAccess {
