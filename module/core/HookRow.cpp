@@ -6,11 +6,11 @@ namespace core {
 
 bool HookRow::install() const {
     if (install_()) return true;
-    // The platform's hooking logs a missing class or selector itself; an
-    // added method that the class already has is worth a line too, so a
-    // wrong name in the table is visible.
-    objc::platformLog("Quorvel: not installed: " + className_ + " " + selector() +
-                      (kind_ == RowKind::Added ? " (add)" : " (replace)"));
+    // The platform's hooking logs a missing class or selector of a
+    // replacement itself; an addition that did not take (no such class, or
+    // the class has the method already) is logged here, so a wrong name in
+    // the table is visible either way, once.
+    if (kind_ == RowKind::Added) objc::platformLog("Quorvel: not added: " + className_ + " " + selector());
     return false;
 }
 
