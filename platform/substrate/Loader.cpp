@@ -9,6 +9,18 @@
 
 namespace substrate {
 
+namespace {
+// dlopen that says why a library could not be opened.
+void* openLibrary(const std::filesystem::path& path, int mode) {
+    void* handle = dlopen(path.c_str(), mode);
+    if (!handle) {
+        const char* why = dlerror();
+        objc::platformLog("substrate: cannot load " + path.string() + ": " + (why ? why : "unknown error"));
+    }
+    return handle;
+}
+} // namespace
+
 std::vector<LoadedLibrary> loadDynamicLibraries(const std::filesystem::path& root) {
     std::filesystem::path folder = root / std::filesystem::path(kDynamicLibrariesPath).relative_path();
     std::vector<std::string> names;
@@ -20,14 +32,7 @@ std::vector<LoadedLibrary> loadDynamicLibraries(const std::filesystem::path& roo
     std::sort(names.begin(), names.end());
     std::vector<LoadedLibrary> loaded;
     for (const std::string& name : names) {
-        std::string path = (folder / name).string();
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-        if (!handle) {
-            const char* why = dlerror();
-            objc::platformLog("substrate: cannot load " + path + ": " + (why ? why : "unknown error"));
-            continue;
-        }
-        loaded.push_back({name, handle});
+        if (void* handle = openLibrary(folder / name, RTLD_NOW | RTLD_GLOBAL)) loaded.push_back({name, handle});
     }
     return loaded;
 }
@@ -36,12 +41,7 @@ void* dlopenDevicePath(const std::string& devicePath, int mode) {
     std::filesystem::path path = foundation::resolveDevicePath(devicePath);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return nullptr;
-    void* handle = dlopen(path.c_str(), mode);
-    if (!handle) {
-        const char* why = dlerror();
-        objc::platformLog("dlopen: cannot load " + path.string() + ": " + (why ? why : "unknown error"));
-    }
-    return handle;
+    return openLibrary(path, mode);
 }
 
 } // namespace substrate
