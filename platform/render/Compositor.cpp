@@ -2,6 +2,7 @@
 
 #include "render/AlphaBlur.h"
 #include "render/SliderDrawing.h"
+#include "quartz/CGPath.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UIKitMessages.h"
@@ -58,21 +59,14 @@ CGRect deviceBox(CGRect rect, const cairo_matrix_t& m) {
 }
 
 // A rounded rectangle path: circular corners, the radius limited to half
-// the shorter side, as the graphics layer draws rounded rectangles.
+// the shorter side, the same shape UIBezierPath draws for a rounded
+// rectangle.
 void roundedRect(cairo_t* cr, CGRect rect, double radius) {
     cairo_new_path(cr);
     radius = std::clamp(radius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
-    double x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    if (radius <= 0) {
-        cairo_rectangle(cr, x, y, w, h);
-        return;
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    Ref<CGPath> path = CGPath::create();
+    path->addRoundedRect(rect, radius, radius);
+    path->replay(cr);
 }
 
 // How much the device space stretches the layer's points (for shadow
