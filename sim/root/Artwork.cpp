@@ -1,5 +1,6 @@
 #include "sim/root/Artwork.h"
 
+#include "quartz/CGPath.h"
 #include "quartz/CairoPtr.h"
 
 #include <cmath>
@@ -25,13 +26,10 @@ bool paintPNG(const std::filesystem::path& file, int width, int height, const Pa
     return cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+void roundedRect(cairo_t* cr, CGRect rect, double radius) {
+    objc::Ref<CGPath> path = CGPath::create();
+    path->addRoundedRect(rect, radius, radius);
+    path->replay(cr);
 }
 
 void triangle(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -175,7 +173,7 @@ bool writeSampleArtwork(const std::filesystem::path& file, ArtworkMood mood, int
 bool writeSampleIcon(const std::filesystem::path& file, int size) {
     return paintPNG(file, size, size, [=](cairo_t* cr) {
         double s = size;
-        roundedRect(cr, 0, 0, s, s, s * 0.22);
+        roundedRect(cr, CGRectMake(0, 0, s, s), s * 0.22);
         cairo_set_source_rgb(cr, 0.30, 0.85, 0.39);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
