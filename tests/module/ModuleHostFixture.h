@@ -11,7 +11,6 @@
 
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
-#include "foundation/NSNotification.h"
 #include "foundation/NSNotificationCenter.h"
 #include "objc/Runtime.h"
 
@@ -23,37 +22,21 @@
 
 class ModuleHostTest : public ::testing::Test {
 protected:
-    struct Post {
-        std::string name;
-        objc::Ref<NSDictionary> userInfo;
-    };
-
     void SetUp() override { host = std::make_unique<simhost::Host>(root.path()); }
-    // The recorder captures the fixture: it must not outlive it.
-    void TearDown() override {
-        if (recorder) NSNotificationCenter::defaultCenter()->removeObserver(recorder.get());
-    }
 
     // Lays out the device (after any boot settings were changed) and loads.
     void load() {
         sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());
         host->load(true);
-        recorder = objc::send(NSNotificationCenter::defaultCenter(), msg::addObserverForNameObjectQueueUsingBlock,
-                              nullptr, nullptr, nullptr, [this](NSNotification* note) {
-                                  posted.push_back(Post{stringText(note->name()), objc::Ref<NSDictionary>(note->userInfo())});
-                              });
     }
 
-    // The posts seen since the last call, by name.
-    std::vector<std::string> takePostedNames() {
-        std::vector<std::string> names;
-        for (auto& post : posted) names.push_back(post.name);
-        posted.clear();
-        return names;
+    // The local posts since the last take, as the host records them for
+    // the simulator's dumps.
+    std::vector<simhost::PostedNotification> takePosted() { return host->takePosted(); }
+    static NSDictionary* userInfoOf(const simhost::PostedNotification& post) {
+        return dynamic_cast<NSDictionary*>(post.userInfo.get());
     }
 
     sim::root::TemporaryRoot root;
     std::unique_ptr<simhost::Host> host;
-    std::vector<Post> posted;
-    objc::Ref<objc::Object> recorder;
 };

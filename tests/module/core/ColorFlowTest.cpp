@@ -24,7 +24,7 @@ protected:
     Ref<Object> provider() { return send(objc_getClass("CFWDataProvider"), sharedProvider); }
     int countPosted(const std::string& name) {
         int n = 0;
-        for (auto& post : posted) n += post.name == name;
+        for (auto& post : takePosted()) n += post.name == name;
         return n;
     }
     void postColorFlow(const char* name, Ref<NSDictionary> info) {
@@ -60,7 +60,7 @@ TEST_F(ColorFlow, InitializeTwiceRegistersOnce) {
     load();
     send(provider(), initialize);
     send(provider(), initialize);
-    posted.clear();
+    takePosted();
     postColorFlow("ColorFlowLockScreenColorizationNotification",
                   NSDictionary::with({{"PrimaryColor", UIColor::rgb(1, 0, 0, 1)},
                                       {"BackgroundColor", UIColor::rgb(0, 0, 1, 1)},
@@ -84,7 +84,7 @@ TEST_F(ColorFlow, AColorizationWithoutUserInfoClearsEverythingAndStillPosts) {
                   NSDictionary::with({{"PrimaryColor", UIColor::rgb(1, 0, 0, 1)},
                                       {"SecondaryColor", UIColor::rgb(0, 1, 0, 1)},
                                       {"IsBackgroundDark", NSNumber::withBool(true)}}));
-    posted.clear();
+    takePosted();
     postColorFlow("ColorFlowLockScreenColorizationNotification", nullptr);
     EXPECT_EQ(countPosted("kQVLCFWColorize"), 1);
     EXPECT_EQ(send(provider(), primaryColor), nullptr);

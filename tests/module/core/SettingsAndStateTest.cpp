@@ -39,11 +39,11 @@ TEST_F(SettingsAndState, OneProviderUnderConcurrentFirstCalls) {
 TEST_F(SettingsAndState, ASettingsChangePostsPrefsChangedOnceWithoutObjectOrUserInfo) {
     load();
     send(provider(), sharedProvider);  // the provider listens from its creation on
-    posted.clear();
+    takePosted();
     host->setSetting("kQVLEnabled", false);
     host->advance(0);
     int count = 0;
-    for (auto& post : posted)
+    for (auto& post : takePosted())
         if (post.name == "kQVLPrefsChanged") {
             ++count;
             EXPECT_EQ(post.userInfo, nullptr);
@@ -67,13 +67,14 @@ TEST_F(SettingsAndState, StateFollowsEveryCombinationAndAnnouncesTheStoredValue)
         setFlag("kQVLHasNotifications", c.notifications);
         setFlag("kQVLIsShowingMediaControls", c.media);
         setFlag("kQVLTodayViewVisible", c.today);
-        posted.clear();
+        takePosted();
         send(store(), postStateChangedNotification);
         EXPECT_EQ(state(), c.expected);
+        auto posted = takePosted();
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].name, "kQVLStateChanged");
-        ASSERT_NE(posted[0].userInfo, nullptr);
-        EXPECT_EQ(foundation::intOf(posted[0].userInfo->get("kState")), c.expected);
+        ASSERT_NE(userInfoOf(posted[0]), nullptr);
+        EXPECT_EQ(foundation::intOf(userInfoOf(posted[0])->get("kState")), c.expected);
     }
 }
 
