@@ -7,6 +7,10 @@
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
 #include "lockscreen/CalendarInterplay.h"
+#include "lockscreen/DashboardChrome.h"
+#include "lockscreen/NotificationList.h"
+#include "lockscreen/PasscodeStyling.h"
+#include "lockscreen/ScreenAndIdle.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
 
@@ -34,7 +38,19 @@ void installRows(int group, const HookRows& rows) {
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
+    case 2: append(rows, lockscreen::passcodeRows()); break;
+    case 3: append(rows, lockscreen::hintTextRows()); break;
+    case 4: append(rows, lockscreen::backlightRows()); break;
+    case 5: append(rows, lockscreen::backgroundAndPagingRows()); break;
+    case 7: append(rows, lockscreen::callToActionRows()); break;
+    case 8: append(rows, lockscreen::notificationListRows()); break;
+    case 9: append(rows, lockscreen::scrollModifierRows()); break;
+    case 10: append(rows, lockscreen::dashboardControllerRows()); break;
     case 11: append(rows, dateview::propertyRows()); break;
+    case 12: append(rows, lockscreen::screenOffModeRows()); break;
+    case 13: append(rows, lockscreen::idleTimerRows()); break;
+    case 14: append(rows, lockscreen::notificationWakeRows()); break;
+    case 15: append(rows, lockscreen::todayPadRows()); break;
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
     case 22:
         append(rows, styling::shortLookViewPropertyRows());
