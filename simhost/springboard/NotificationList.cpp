@@ -313,7 +313,10 @@ void SBDashBoardNotificationListViewController::setListHasContent(bool hasConten
 void SBDashBoardNotificationListViewController::updatePresentation() {
     presentationPriority_ = send(this, sb::presentationPriority);
     send(send(this, sb::notificationListScrollView), ::msg::setAlpha, hasContent_ ? 1.0 : 0.0);
-    send(send(this, ::msg::view), ::msg::setNeedsLayout);
+    // The page lays its contents out anew around the list.
+    Ref<UIView> view = send(this, ::msg::view);
+    send(view, ::msg::setNeedsLayout);
+    send(send(view, ::msg::superview), ::msg::setNeedsLayout);
 }
 
 CGRect SBDashBoardNotificationListViewController::suggestedListViewFrame() {

@@ -72,7 +72,7 @@ SpringBoard::~SpringBoard() {
     SBNCScreenController::resetShared();
 }
 
-UIView* SpringBoard::mainPageView() const { return dashboard_ ? dashboard_->mainPageView() : nullptr; }
+SBDashBoardMainPageView* SpringBoard::mainPageView() const { return dashboard_ ? dashboard_->mainPageView() : nullptr; }
 
 void SpringBoard::showLockScreen() {
     CGRect screen = UIScreen::mainScreen()->bounds();

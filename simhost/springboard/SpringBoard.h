@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class SBDashBoardMainPageView;
 class SBDashBoardViewController;
 class SBUIPasscodeLockViewSimpleFixedDigitKeypad;
 class UIImage;
@@ -41,7 +42,7 @@ public:
 
     UIWindow* window() const { return window_.get(); }
     SBDashBoardViewController* dashboard() const { return dashboard_.get(); }
-    UIView* mainPageView() const;
+    SBDashBoardMainPageView* mainPageView() const;
 
     void screenOff();
     void screenOn();
