@@ -37,6 +37,22 @@ screen on
 advance 1
 snapshot 07-screen-on.png
 dump 07-screen-on.json
+
+# The notification list in the band the settings give it (here the lower
+# half of the screen, with no media playing), then the passcode keypad,
+# styled, with a digit held.
+stop
+set kQVLNotificationOriginY 0.5
+set kQVLNotificationHeight 0.4
+notify Mail "Bob" "The report is ready for review."
+advance 1
+snapshot 08-notification-band.png
+clear
+advance 1
+passcode
+press 5
+advance 1
+snapshot 09-passcode.png
 )scn";
 
 } // namespace sim
