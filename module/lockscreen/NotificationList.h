@@ -8,6 +8,15 @@
 
 namespace lockscreen {
 
+// The list's band of the screen for the current media visibility, in
+// points: the settings give its top and height as fractions of the screen
+// height. The calendar peer's views share it.
+struct ScreenBand {
+    double top = 0;
+    double height = 0;
+};
+ScreenBand notificationBand();
+
 // The priority list's hint-text question.
 core::HookRows hintTextRows();
 // The dashboard's list controller, in installation order.
