@@ -32,7 +32,7 @@ TEST_F(PasscodeStyling, StyledKeypadsGetClearBackgroundsAndNoBlurWhateverIsAsked
     }
 }
 
-TEST_F(PasscodeStyling, SwitchedOffEveryPassPassesTheHostsValues) {
+TEST_F(PasscodeStyling, SwitchedOffTheHostsValuesPassThrough) {
     loadWith({{"kQVLPasscodeEnabled", false}});
     host->showPasscode();
     Ref<UIView> keypad = view("SBUIPasscodeLockViewSimpleFixedDigitKeypad");
