@@ -95,8 +95,8 @@ std::vector<std::string> Host::load(bool withLibraries) {
     else
         platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");
     UIDevice::currentDevice()->setBattery(0.8f, UIDeviceBatteryStateUnplugged);
-    peers::installColorFlow(root_, boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
-    if (!peers::installCalendar(root_, boot_.calendarInstalled))
+    if (boot_.colorFlowInstalled) peers::installColorFlow(root_, *boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
+    if (boot_.calendarInstalled && !peers::installCalendar(root_, *boot_.calendarInstalled))
         platformLog("host: the calendar peer's library was not found");
 
     state_ = std::make_unique<State>();
