@@ -9,6 +9,7 @@
 #include "lockscreen/CalendarInterplay.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
+#include "visual/Categories.h"
 
 #include <dlfcn.h>
 
@@ -67,6 +68,7 @@ void installAll() {
         QVLProvider::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
+        visual::registerUtilities();
         installCalendarGroup();
         for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
     });
