@@ -256,6 +256,7 @@ std::vector<Ref<Object>> Host::controllers() const {
     std::vector<Ref<Object>> list = state_->springBoard->controllers();
     if (SBDashBoardNowPlayingViewController* nowPlaying = state_->media.nowPlayingViewController())
         list.emplace_back(static_cast<Object*>(nowPlaying));
+    if (Ref<Object> calendar = peers::calendarController(state_->springBoard->mainPageView())) list.push_back(calendar);
     return list;
 }
 

@@ -26,7 +26,7 @@ std::vector<InstalledRow>& rowsStore() {
 
 void installRows(int group, const HookRows& rows) {
     for (const HookRow& row : rows)
-        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind()});
+        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind(), row.associationKey()});
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.

@@ -108,4 +108,8 @@ Ref<Object> addCalendarViews(UIView* mainPageView) {
     return controller;
 }
 
+Ref<Object> calendarController(UIView* mainPageView) {
+    return mainPageView ? objc_getAssociatedObject(mainPageView, &kCalendarControllerKey) : nullptr;
+}
+
 } // namespace simhost::peers
