@@ -100,8 +100,12 @@ Json Session::currentDump() {
     screen.set("scale", boot.screenScale);
 
     InstalledCounts counts;
+    AddedProperties added;
     if (host_->loaded())
-        if (auto rows = installedRows(moduleLibraryPath(root_))) counts = countRows(*rows);
+        if (auto rows = installedRows(moduleLibraryPath(root_))) {
+            counts = countRows(*rows);
+            added = AddedProperties(*rows);
+        }
     Json installed = Json::object();
     installed.set("replaced", counts.replaced);
     installed.set("added", counts.added);
@@ -113,9 +117,9 @@ Json Session::currentDump() {
     document.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     document.set("posted", dumpPosted(pendingPosted_));
     document.set("installed", std::move(installed));
-    document.set("views", host_->loaded() ? dumpView(host_->window()) : Json());
-    document.set("controllers", host_->loaded() ? dumpObjects(host_->controllers()) : Json::array());
-    document.set("objects", host_->loaded() ? dumpObjects(host_->objects()) : Json::array());
+    document.set("views", host_->loaded() ? dumpView(host_->window(), added) : Json());
+    document.set("controllers", host_->loaded() ? dumpObjects(host_->controllers(), added) : Json::array());
+    document.set("objects", host_->loaded() ? dumpObjects(host_->objects(), added) : Json::array());
     return document;
 }
 

@@ -139,6 +139,10 @@ int hooks(const CommandLine& line) {
     expectWords(line, 0, "no words");
     DeviceRoot root(line.root);
     simhost::Host host(root.path());
+    // A listing reads the root: the peers it already has stay, and only a
+    // peer named with --peer is installed.
+    host.boot().colorFlowInstalled.reset();
+    host.boot().calendarInstalled.reset();
     for (const std::string& peer : line.peers) {
         if (peer == "calendar") host.boot().calendarInstalled = true;
         else if (peer == "colorflow") host.boot().colorFlowInstalled = true;

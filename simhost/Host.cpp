@@ -95,8 +95,8 @@ std::vector<std::string> Host::load(bool withLibraries) {
     else
         platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");
     UIDevice::currentDevice()->setBattery(0.8f, UIDeviceBatteryStateUnplugged);
-    peers::installColorFlow(root_, boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
-    if (!peers::installCalendar(root_, boot_.calendarInstalled))
+    if (boot_.colorFlowInstalled) peers::installColorFlow(root_, *boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
+    if (boot_.calendarInstalled && !peers::installCalendar(root_, *boot_.calendarInstalled))
         platformLog("host: the calendar peer's library was not found");
 
     state_ = std::make_unique<State>();
@@ -256,6 +256,7 @@ std::vector<Ref<Object>> Host::controllers() const {
     std::vector<Ref<Object>> list = state_->springBoard->controllers();
     if (SBDashBoardNowPlayingViewController* nowPlaying = state_->media.nowPlayingViewController())
         list.emplace_back(static_cast<Object*>(nowPlaying));
+    if (Ref<Object> calendar = peers::calendarController(state_->springBoard->mainPageView())) list.push_back(calendar);
     return list;
 }
 

@@ -41,9 +41,11 @@ struct BootSettings {
     std::string clock = "2026-12-18 09:41:00";  // local time
     std::string timeZone = "UTC";
     std::string locale = "en_US";
-    bool colorFlowInstalled = false;
+    // A peer is installed into the device root or removed from it at load;
+    // unset leaves the root's files as they are.
+    std::optional<bool> colorFlowInstalled = false;
     std::optional<bool> colorFlowLockScreen;  // the peer's preferences entry; unset = absent
-    bool calendarInstalled = false;
+    std::optional<bool> calendarInstalled = false;
 };
 
 class Host {

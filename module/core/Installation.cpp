@@ -13,6 +13,7 @@
 #include "lockscreen/ScreenAndIdle.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
+#include "visual/Categories.h"
 
 #include <dlfcn.h>
 
@@ -29,7 +30,7 @@ std::vector<InstalledRow>& rowsStore() {
 
 void installRows(int group, const HookRows& rows) {
     for (const HookRow& row : rows)
-        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind()});
+        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind(), row.associationKey()});
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
@@ -83,6 +84,7 @@ void installAll() {
         QVLProvider::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
+        visual::registerUtilities();
         installCalendarGroup();
         for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
     });

@@ -106,4 +106,8 @@ Ref<Object> addCalendarViews(SBDashBoardMainPageView* mainPageView) {
     return controller;
 }
 
+Ref<Object> calendarController(SBDashBoardMainPageView* mainPageView) {
+    return mainPageView ? objc_getAssociatedObject(mainPageView, &kCalendarControllerKey) : nullptr;
+}
+
 } // namespace simhost::peers

@@ -1,6 +1,11 @@
 #include "../ModuleHostFixture.h"
 
+#include "sim/Dump.h"
+#include "sim/Expect.h"
 #include "sim/InstalledTable.h"
+
+#include "uikit/UIImage.h"
+#include "uikit/UIView.h"
 
 namespace {
 
@@ -76,6 +81,45 @@ TEST_F(Installation, ObjectPropertiesRetainTheirValueUntilTheHostObjectGoes) {
         send(dateView, setBatteryView, value.get());
     }
     EXPECT_EQ(weakValue.lock(), nullptr);
+}
+
+// The view of exactly that class first met depth-first, or null.
+UIView* findView(UIView* root, const char* className) {
+    if (!root) return nullptr;
+    if (root->isa()->name() == className) return root;
+    for (const auto& sub : root->subviews())
+        if (UIView* found = findView(sub.get(), className)) return found;
+    return nullptr;
+}
+
+// The table names where each added property's value is attached, so the
+// dump shows what the setters stored on the host's own objects.
+TEST_F(Installation, TheDumpShowsWhatTheAddedPropertiesHold) {
+    load();
+    const Message<void(CGPoint)> setOffset{"setOffset:"};
+    const Message<void(Object*)> setBatteryView{"setQvl_batteryView:"};
+    const Message<void(Object*)> setArtworkBaseImage{"setQvl_artworkBaseImage:"};
+    UIView* dateView = findView(host->window(), "SBFLockScreenDateView");
+    UIView* dashboardView = findView(host->window(), "SBDashBoardView");
+    ASSERT_TRUE(dateView && dashboardView);
+    sim::AddedProperties added(installedTable());
+    auto shown = [&](const char* path) {
+        sim::Json document = sim::Json::object();
+        document.set("views", sim::dumpView(host->window(), added));
+        const sim::Json* value = sim::Path::parse(path).find(document, nullptr);
+        return value ? value->write(false) : std::string("missing");
+    };
+
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties"),
+              R"({"qvl_batteryView": null, "qvl_timeLabel": null, "qvl_dateLabel": null, "qvl_weatherLabel": null, "offset": null})");
+    send(dateView, setOffset, CGPointMake(12, -34));
+    send(dateView, setBatteryView, allocInit(objc_getClass("UIView")).get());
+    send(dashboardView, setArtworkBaseImage, UIImage::withCGImage(CGImage::createBlank(8, 6).get(), 2).get());
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.offset"), "[12, -34]");
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.qvl_batteryView"), R"("UIView")");
+    EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkBaseImage"),
+              R"({"width": 4, "height": 3, "scale": 2, "name": null})");
+    EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkImageView"), "null");
 }
 
 } // namespace
