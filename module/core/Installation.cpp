@@ -7,6 +7,10 @@
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
 #include "lockscreen/CalendarInterplay.h"
+#include "media/MediaColors.h"
+#include "media/MediaControlsLayout.h"
+#include "media/MediaState.h"
+#include "media/ShuffleRepeat.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
 
@@ -34,8 +38,16 @@ void installRows(int group, const HookRows& rows) {
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
+    case 6: append(rows, media::contentControllerRows()); break;
     case 11: append(rows, dateview::propertyRows()); break;
+    case 16: append(rows, media::mediaControlsLayoutRows()); break;
+    case 18:
+        append(rows, media::shuffleRepeatRows());
+        append(rows, media::mediaColorRows());
+        break;
+    case 19: append(rows, media::nowPlayingAppearanceRows()); break;
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
+    case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
         append(rows, styling::shortLookViewPropertyRows());
         append(rows, styling::notificationShortLookViewPropertyRows());
