@@ -190,4 +190,14 @@ TEST_F(TransportControls, OnlyARowWhoseNextResponderIsExactlyTheLockScreensContr
     }
 }
 
+TEST_F(TransportControls, WithoutTheMusicBundleTheButtonsGetNoImageButStillTheirOpacity) {
+    loadAndPlay();
+    std::filesystem::path music = sim::root::underRoot(root.path(), "/Applications/Music.app");
+    std::filesystem::rename(music, music.string() + ".moved");
+    send(row(), mm::setAvailableTransportControls, controlsOf({1, 2, 3}).get());
+    show(modes(number(2), number(0)).get());
+    EXPECT_EQ(lookOf(button(9)), (Look{0.5, ""}));
+    EXPECT_EQ(lookOf(button(10)), (Look{0.5, ""}));
+}
+
 } // namespace
