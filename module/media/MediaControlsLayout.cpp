@@ -74,10 +74,17 @@ objc::Ref<UIView> volumePiece(id self) {
     return objc::dynamic_ref_cast<UIView>(objc::object_getIvarObject(self, host::kVolumeViewIvar));
 }
 
-void applyVolumeSetting(id self, bool restore) {
+// Removes the volume piece when the settings ask for it; answers whether they do.
+bool removeVolumeIfAsked(id self) {
+    if (!core::setting(keys::kQVLRemoveVolumeSlider)) return false;
+    objc::send(volumePiece(self), ::msg::removeFromSuperview);
+    return true;
+}
+
+// Puts the volume piece back on top of the others unless it is there.
+void restoreVolume(id self) {
     objc::Ref<UIView> volume = volumePiece(self);
-    if (core::setting(keys::kQVLRemoveVolumeSlider)) return objc::send(volume, ::msg::removeFromSuperview);
-    if (!restore || !volume) return;
+    if (!volume) return;
     objc::Ref<NSArray> subviews = objc::send(self, ::msg::subviews);
     for (const objc::Ref<objc::Object>& subview : subviews->items())
         if (subview == volume) return;
@@ -86,9 +93,10 @@ void applyVolumeSetting(id self, bool restore) {
 
 substrate::Slot<void()> originalInitLockScreenMediaControlsView;
 substrate::Slot<void(double)> originalSetAlpha;
-substrate::Slot<void()> originalDidMoveToSuperview;
 substrate::Slot<void()> originalDealloc;
 substrate::Slot<void(CGRect)> originalSetFrame;
+// Kept as every replacement keeps its host implementation, never run.
+substrate::Slot<void()> originalDidMoveToSuperview;
 substrate::Slot<void()> originalLayoutSubviews;
 
 // Whatever the settings. The host's margins would fight the module's
@@ -106,7 +114,7 @@ void setAlpha(id self, SEL cmd, double) { originalSetAlpha(self, cmd, 1.0); }
 
 // Whatever the settings; the host's own attachment never runs.
 void didMoveToSuperview(id self, SEL) {
-    applyVolumeSetting(self, false);
+    removeVolumeIfAsked(self);
     core::observe(self, msg::qvl_updateNotificationRecieved.sel(), core::notes::kQVLPrefsChanged);
     core::observe(self, msg::qvl_updateNotificationRecieved.sel(), core::notes::kQVLHasNotificationsChanged);
 }
@@ -148,7 +156,7 @@ void layoutSubviews(id self, SEL) {
 // A settings change or a change of the notifications listed.
 void updateNotificationRecieved(id self, SEL, id) {
     objc::send(self, ::msg::setFrame, objc::send(self, ::msg::frame));
-    applyVolumeSetting(self, true);
+    if (!removeVolumeIfAsked(self)) restoreVolume(self);
     objc::send(self, ::msg::layoutSubviews);
 }
 
