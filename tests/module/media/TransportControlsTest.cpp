@@ -89,6 +89,12 @@ TEST_F(TransportControls, AThreeControlRowBecomesFiveWithShuffleFirstAndRepeatLa
     ASSERT_NE(shuffleImage, nullptr);
     EXPECT_EQ(shuffleImage->name(), "NowPlaying-Shuffle");
     EXPECT_EQ(shuffleImage->scale(), 2);
+
+    // The buttons have a switch of their own: the master switch leaves them be.
+    host->setSetting("kQVLEnabled", false);
+    host->advance(0);
+    send(row(), mm::setAvailableTransportControls, controlsOf({1, 2, 3}).get());
+    EXPECT_EQ(typesOf(row()), (std::vector<long>{10, 1, 2, 3, 9}));
 }
 
 TEST_F(TransportControls, ConfigurationShowsTheItemsModesAndReadsOddValuesSafely) {
