@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/QVLProvider.h"
 #include "core/Settings.h"
+#include "core/SpringAnimation.h"
 #include "host/Media.h"
 #include "uikit/UIKitMessages.h"
 #include "uikit/UIScreen.h"
@@ -62,13 +63,7 @@ bool notificationsListed() {
 
 CGRect screenBounds() { return objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds); }
 
-// Runs `changes` in one spring animation with the module's parameters.
-void spring(std::function<void()> changes) {
-    objc::send(UIView::staticClass(), ::msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
-               double(core::setting(keys::kQVLAnimationDuration)), double(core::setting(keys::kQVLAnimationDelay)),
-               double(core::setting(keys::kQVLAnimationDamping)), double(core::setting(keys::kQVLAnimationVelocity)),
-               kAllowUserInteraction, std::move(changes), std::function<void(bool)>());
-}
+void spring(std::function<void()> changes) { core::springAnimation(kAllowUserInteraction, std::move(changes)); }
 
 objc::Ref<UIView> volumePiece(id self) {
     return objc::dynamic_ref_cast<UIView>(objc::object_getIvarObject(self, host::kVolumeViewIvar));
