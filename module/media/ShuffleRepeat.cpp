@@ -9,6 +9,9 @@
 #include "uikit/UIImage.h"
 #include "uikit/UIKitMessages.h"
 
+#include <set>
+#include <string>
+
 namespace media {
 
 using objc::id;
@@ -35,13 +38,15 @@ struct Modes {
 
 // A mode entry as a 32-bit integer. A value that is not a number is the
 // now-playing application's mistake: it reads as the platform's conversion
-// gives (a string's leading integer, otherwise 0), with a log line.
+// gives (a string's leading integer, otherwise 0), with a log line the
+// first time for each entry, since every button reads it at each change.
 int modeValue(NSDictionary* info, NSString* key) {
+    static std::set<std::string> reported;
     objc::Object* value = info ? info->get(key->utf8()) : nullptr;
-    if (value && !dynamic_cast<NSNumber*>(value))
-        objc::platformLog("Quorvel: now-playing " + key->utf8() + " is not a number; read as " +
-                          std::to_string(foundation::intOf(value)));
-    return foundation::intOf(value);
+    int mode = foundation::intOf(value);
+    if (value && !dynamic_cast<NSNumber*>(value) && reported.insert(key->utf8()).second)
+        objc::platformLog("Quorvel: now-playing " + key->utf8() + " is not a number; read as " + std::to_string(mode));
+    return mode;
 }
 
 Modes modesOf(id transportView) {
