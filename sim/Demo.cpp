@@ -21,6 +21,14 @@ clear
 advance 1
 snapshot 04-media.png
 
+# The media controls laid out by the shipped defaults, with shuffle
+# switched on and repeat stepped to its first mode.
+tap shuffle
+tap repeat
+advance 1
+snapshot 04-media-shuffle-repeat.png
+dump 04-media-shuffle-repeat.json
+
 battery 0.35 charging
 advance 1
 snapshot 05-charging.png

@@ -11,6 +11,10 @@
 #include "lockscreen/NotificationList.h"
 #include "lockscreen/PasscodeStyling.h"
 #include "lockscreen/ScreenAndIdle.h"
+#include "media/MediaColors.h"
+#include "media/MediaControlsLayout.h"
+#include "media/MediaState.h"
+#include "media/ShuffleRepeat.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
 #include "visual/Categories.h"
@@ -43,6 +47,7 @@ HookRows rowsOfGroup(int group) {
     case 3: append(rows, lockscreen::hintTextRows()); break;
     case 4: append(rows, lockscreen::backlightRows()); break;
     case 5: append(rows, lockscreen::backgroundAndPagingRows()); break;
+    case 6: append(rows, media::contentControllerRows()); break;
     case 7: append(rows, lockscreen::callToActionRows()); break;
     case 8: append(rows, lockscreen::notificationListRows()); break;
     case 9: append(rows, lockscreen::scrollModifierRows()); break;
@@ -52,7 +57,14 @@ HookRows rowsOfGroup(int group) {
     case 13: append(rows, lockscreen::idleTimerRows()); break;
     case 14: append(rows, lockscreen::notificationWakeRows()); break;
     case 15: append(rows, lockscreen::todayPadRows()); break;
+    case 16: append(rows, media::mediaControlsLayoutRows()); break;
+    case 18:
+        append(rows, media::shuffleRepeatRows());
+        append(rows, media::mediaColorRows());
+        break;
+    case 19: append(rows, media::nowPlayingAppearanceRows()); break;
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
+    case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
         append(rows, styling::shortLookViewPropertyRows());
         append(rows, styling::notificationShortLookViewPropertyRows());

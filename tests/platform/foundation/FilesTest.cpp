@@ -78,4 +78,15 @@ TEST_F(FilesTest, DataAndStringsWriteAndReadBack) {
     EXPECT_FALSE(send(NSString::from("x"), msg::writeToFileAtomically, NSString::from("/no/such/folder/x").get(), true));
 }
 
+TEST_F(FilesTest, ABundleIsAnExistingFolderAndKeepsItsPathWithoutTheTrailingSlash) {
+    auto bundleAt = [](const char* path) { return send(NSBundle::staticClass(), msg::bundleWithPath, NSString::from(path).get()); };
+    Ref<NSBundle> bundle = bundleAt("/Library/MobileSubstrate/DynamicLibraries/");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(stringText(send(bundle, msg::bundlePath).get()), "/Library/MobileSubstrate/DynamicLibraries");
+    // A file, a missing folder and an empty path name no bundle.
+    for (const char* path : {"/Library/MobileSubstrate/DynamicLibraries/Alpha.dylib", "/Applications/Music.app/", ""})
+        EXPECT_EQ(bundleAt(path), nullptr) << path;
+    EXPECT_EQ(send(NSBundle::staticClass(), msg::bundleWithPath, static_cast<NSString*>(nullptr)), nullptr);
+}
+
 } // namespace
