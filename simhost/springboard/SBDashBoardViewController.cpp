@@ -132,6 +132,8 @@ void SBDashBoardViewController::settleOnPage(long index) {
     lastSettledPageIndex_ = index;
     send(this, sb::updatePageControl);
     send(todayPageView_->padView(), ::msg::setHidden, index != kTodayPageIndex);
+    // The clock is placed again for the page now in view.
+    mainPageView_->layoutDateView();
     presentationChanged();
 }
 

@@ -141,10 +141,14 @@ void SBDashBoardMainPageView::setDateView(UIView* dateView) {
     send(this, ::msg::setNeedsLayout);
 }
 
-void SBDashBoardMainPageView::layoutSubviews() {
+void SBDashBoardMainPageView::layoutDateView() {
     CGRect bounds = send(this, ::msg::bounds);
     if (Ref<UIView> dateView = dateView_.lock())
         send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+}
+
+void SBDashBoardMainPageView::layoutSubviews() {
+    layoutDateView();
     send(this, sb::layoutCallToActionLabel);
 }
 

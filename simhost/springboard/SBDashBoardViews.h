@@ -54,6 +54,8 @@ public:
     objc::Ref<UIView> initWithFrame(CGRect frame);
     // The clock, placed at the top whenever the page lays out.
     void setDateView(UIView* dateView);
+    // Sends the clock its frame at the top of the page.
+    void layoutDateView();
     objc::Ref<objc::Object> callToActionLabel();
     void layoutCallToActionLabel();
     void layoutSubviews();
