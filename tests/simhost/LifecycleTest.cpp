@@ -4,6 +4,8 @@
 // way a library installs them.
 #include "SpringboardFixture.h"
 
+#include "foundation/Clock.h"
+#include "foundation/DarwinNotifyCenter.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSProcessInfo.h"
 #include "dispatch/Dispatch.h"
@@ -13,6 +15,7 @@
 #include "simhost/media/TransportControls.h"
 #include "simhost/springboard/SBFLockScreenDateView.h"
 #include "substrate/Hook.h"
+#include "uikit/UIDevice.h"
 #include "uikit/UIKitMessages.h"
 
 #include <thread>
@@ -270,6 +273,41 @@ TEST_F(LifecycleTest, LowPowerIsPostedFromAnotherThreadAndMainQueueWorkRunsBefor
     EXPECT_NE(poster, std::this_thread::get_id());
     EXPECT_TRUE(hopped);
     EXPECT_TRUE(NSProcessInfo::processInfo()->isLowPowerModeEnabled());
+}
+
+TEST_F(LifecycleTest, ASettingIsDeliveredBeforeTheCallReturns) {
+    int deliveries = 0;
+    auto token = foundation::DarwinNotifyCenter::shared().addObserver("com.halvane.quorvel.prefschanged",
+                                                                     [&](const std::string&) { ++deliveries; });
+    double before = foundation::currentMediaTime();
+    host().setSetting("kQVLEnabled", false);
+    EXPECT_EQ(deliveries, 1);
+    host().unsetSetting("kQVLEnabled");
+    EXPECT_EQ(deliveries, 2);
+    EXPECT_EQ(foundation::currentMediaTime(), before);  // no virtual time passed
+    foundation::DarwinNotifyCenter::shared().removeObserver(token);
+}
+
+// Device state given before the boot is the state the boot starts in.
+TEST(HostBoot, BatteryAndLowPowerBeforeLoadAreTheBootState) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-boot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path root = pattern;
+    std::filesystem::create_directories(root / "Library/MobileSubstrate/DynamicLibraries");
+    {
+        simhost::Host host(root);
+        host.setBattery(0.15, simhost::BatteryState::Charging);
+        host.setLowPowerMode(true);
+        host.load(false);
+        EXPECT_FLOAT_EQ(UIDevice::currentDevice()->trueBatteryLevel(), 0.15f);
+        EXPECT_TRUE(NSProcessInfo::processInfo()->isLowPowerModeEnabled());
+        // Booted on the charger, charging on is no change of power source.
+        host.setBattery(0.2, simhost::BatteryState::Charging);
+        EXPECT_FALSE(objc::object_getIvar<bool>(host.controllers().front().get(), "_chargingViewVisible").value_or(true));
+        host.setLowPowerMode(false);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace
