@@ -9,9 +9,9 @@
 // page content controller is told the new now-playing state
 // (`nowPlayingController:didChangeToState:`) and then re-evaluates whether
 // it shows the media controls (`_updateMediaControlsVisibility`), asking
-// `shouldShowMediaControls()`; when it shows them it adds
-// `nowPlayingViewController()`'s view to the main page, and removes it when
-// it hides them.
+// `shouldShowMediaControls()`; when it shows them it adds the view of the
+// controller `presentViews()` builds to the main page, and when it hides
+// them it removes that view and calls `releaseViews()`.
 
 #include "objc/Runtime.h"
 #include "quartz/CGGeometry.h"

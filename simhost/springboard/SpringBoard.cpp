@@ -84,7 +84,7 @@ void SpringBoard::showLockScreen() {
         send(content, sb::nowPlayingControllerDidChangeToState, nowPlayingController, state);
     };
     listener.mediaControlsVisibilityMayHaveChanged = [content] { send(content, sb::updateMediaControlsVisibility); };
-    media_.setListener(listener);
+    media_.setListener(std::move(listener));
 
     send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
     send(window_, ::msg::makeKeyAndVisible);
