@@ -42,6 +42,29 @@ usage:
 Exit status: 0 done and every expect held, 1 an expect failed, 2 a usage or scenario error.
 )";
 
+// Every scenario command, in the order docs/SIMULATOR.md describes them.
+constexpr const char* kScenarioHelp = R"(
+scenario commands (one per line; docs/SIMULATOR.md has the whole language):
+  before load:  screen W H SCALE | clock YYYY-MM-DD HH:MM:SS | timezone NAME | locale NAME
+                peer colorflow installed|absent | peer colorflow-lockscreen on|off|unset
+                peer calendar installed|absent
+                load [host]
+  any time:     set KEY VALUE | unset KEY | settings FILE      (delivered before the next command)
+                battery LEVEL unplugged|charging|full|unknown | lowpower on|off
+                advance SECONDS | dump FILE.json | snapshot FILE.png [at SECONDS]
+                expect PATH ==|!=|<|>|~= VALUE
+  after load:   play TITLE ARTIST [ARTWORK] [from APP] | pause | resume | stop
+                repeat 0..3 | shuffle 0..1
+                colorflow colorize BG PRIMARY SECONDARY dark|light | colorflow revert
+                weather KEY=VALUE... | weather unset KEY... | weather clear
+                lock                                           (after unlock)
+  lock screen:  unlock | screen off|on
+                notify APP TITLE MESSAGE [ICON] | clear | expand N | collapse | swipe N
+                tap shuffle|repeat | page today|main
+                passcode [on|off] | press DIGIT | release DIGIT
+                widget TITLE | longpress widget N [SECONDS]
+)";
+
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -162,7 +185,7 @@ int hooks(const CommandLine& line) {
 
 int dispatch(const CommandLine& line) {
     if (line.command == "--help" || line.command == "-h") {
-        std::cout << kHelp;
+        std::cout << kHelp << kScenarioHelp;
         return 0;
     }
     if (line.command == "--version") {

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace objc;
 
@@ -62,6 +63,8 @@ void saveUserSettings(NSDictionary* settings) {
     if (!foundation::writePropertyListFile(settings, kUserSettingsPath, foundation::PropertyListFormat::Xml))
         platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
+    // The system delivers the change before anything else happens.
+    NSRunLoop::main()->runDue();
 }
 } // namespace
 
@@ -94,7 +97,9 @@ std::vector<std::string> Host::load(bool withLibraries) {
         foundation::setClock(std::make_shared<foundation::VirtualClock>(*start));
     else
         platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");
-    UIDevice::currentDevice()->setBattery(0.8f, UIDeviceBatteryStateUnplugged);
+    UIDevice::currentDevice()->setBattery(static_cast<float>(boot_.batteryLevel), static_cast<long>(boot_.batteryState));
+    pluggedIn_ = boot_.batteryState == BatteryState::Charging || boot_.batteryState == BatteryState::Full;
+    NSProcessInfo::processInfo()->setLowPowerModeEnabled(boot_.lowPowerMode);
     if (boot_.colorFlowInstalled) peers::installColorFlow(root_, *boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
     if (boot_.calendarInstalled && !peers::installCalendar(root_, *boot_.calendarInstalled))
         platformLog("host: the calendar peer's library was not found");
@@ -110,12 +115,29 @@ std::vector<std::string> Host::load(bool withLibraries) {
     if (withLibraries)
         for (const substrate::LoadedLibrary& library : substrate::loadDynamicLibraries(root_)) names.push_back(library.name);
 
-    state_->springBoard->showLockScreen();
-    peers::addCalendarViews(state_->springBoard->mainPageView());
+    showLockScreen();
     loaded_ = true;
     NSRunLoop::main()->runDue();
     return names;
 }
+
+void Host::unlock() {
+    if (state_) state_->springBoard->unlock();
+}
+
+void Host::lock() {
+    if (!state_) return;
+    showLockScreen();
+    NSRunLoop::main()->runDue();
+}
+
+// A calendar peer's page joins every main page the host builds.
+void Host::showLockScreen() {
+    state_->springBoard->showLockScreen();
+    peers::addCalendarViews(state_->springBoard->mainPageView());
+}
+
+bool Host::lockScreenShown() const { return state_ && state_->springBoard->lockScreenShown(); }
 
 void Host::setSetting(const std::string& key, const SettingValue& value) {
     Ref<NSMutableDictionary> settings = userSettings();
@@ -173,10 +195,11 @@ void Host::swipe(int index) {
     if (state_) state_->springBoard->swipe(index);
 }
 
-void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork) {
+void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork,
+                const std::string& application) {
     if (!state_) return;
     Ref<UIImage> image = artwork ? UIImage::fromFile(*artwork) : nullptr;
-    state_->media.play(title, artist, image.get());
+    state_->media.play(title, artist, image.get(), application);
 }
 
 void Host::pause() {
@@ -210,6 +233,11 @@ void Host::settlePage(Page page) {
 }
 
 void Host::setBattery(double level, BatteryState state) {
+    if (!loaded_) {
+        boot_.batteryLevel = level;
+        boot_.batteryState = state;
+        return;
+    }
     UIDevice* device = UIDevice::currentDevice();
     bool wasPlugged = device->isBatteryMonitoringEnabled() ? device->batteryState() >= UIDeviceBatteryStateCharging
                                                            : pluggedIn_;
@@ -218,7 +246,16 @@ void Host::setBattery(double level, BatteryState state) {
     if (state_ && wasPlugged != pluggedIn_) state_->springBoard->powerSourceChanged(pluggedIn_);
 }
 
-void Host::setLowPowerMode(bool on) { NSProcessInfo::processInfo()->setLowPowerModeEnabled(on); }
+void Host::setLowPowerMode(bool on) {
+    if (!loaded_) {
+        boot_.lowPowerMode = on;
+        return;
+    }
+    // The platform announces the power state from a thread of its own.
+    std::thread poster([on] { NSProcessInfo::processInfo()->setLowPowerModeEnabled(on); });
+    poster.join();
+    NSRunLoop::main()->runDue();
+}
 
 void Host::colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
                              bool backgroundDark) {
@@ -229,8 +266,16 @@ void Host::colorFlowRevert() { peers::postColorFlowReversion(); }
 
 void Host::deliverWeather(const std::map<std::string, std::string>& values) { libraries::deliverWeather(values); }
 
+void Host::removeWeather(const std::vector<std::string>& keys) { libraries::removeWeather(keys); }
+
+void Host::clearWeather() { libraries::clearWeather(); }
+
 void Host::showPasscode() {
     if (state_) state_->springBoard->showPasscode();
+}
+
+void Host::dismissPasscode() {
+    if (state_) state_->springBoard->dismissPasscode();
 }
 
 void Host::pressDigit(int digit) {
@@ -245,8 +290,8 @@ void Host::addWidget(const std::string& title) {
     if (state_) state_->springBoard->addWidget(title);
 }
 
-void Host::longPressWidget(int index) {
-    if (state_) state_->springBoard->longPressWidget(index);
+void Host::longPressWidget(int index, double seconds) {
+    if (state_) state_->springBoard->longPressWidget(index, seconds);
 }
 
 UIView* Host::window() const { return state_ ? state_->springBoard->window() : nullptr; }

@@ -149,10 +149,14 @@ void SBDashBoardMainPageView::addContentView(UIView* contentView) {
     contentViews_.emplace_back(contentView);
 }
 
-void SBDashBoardMainPageView::layoutSubviews() {
+void SBDashBoardMainPageView::layoutDateView() {
     CGRect bounds = send(this, ::msg::bounds);
     if (Ref<UIView> dateView = dateView_.lock())
         send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+}
+
+void SBDashBoardMainPageView::layoutSubviews() {
+    layoutDateView();
     // Laid out in this same pass, after the page.
     for (auto& content : contentViews_)
         if (Ref<UIView> view = content.lock()) send(view, ::msg::setNeedsLayout);

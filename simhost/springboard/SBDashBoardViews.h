@@ -58,6 +58,8 @@ public:
     // view): it fills the page and lays itself out again whenever the page
     // does, as the list's presentation changes.
     void addContentView(UIView* contentView);
+    // Sends the clock its frame at the top of the page.
+    void layoutDateView();
     objc::Ref<objc::Object> callToActionLabel();
     void layoutCallToActionLabel();
     void layoutSubviews();

@@ -119,6 +119,47 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
 }
 
+TEST_F(ScenarioTest, LockScreenEventsFollowUnlockAndLock) {
+    Scenario s = compile(R"(battery 0.2 charging
+lowpower on
+set kQVLEnabled true
+load host
+unlock
+play "Song" "Artist" art.png from Podcasts
+play "Song" "Artist" from Radio
+stop
+battery 0.5 full
+weather unset kCurrentCityName kCurrentHighForLocale
+weather clear
+lock
+passcode off
+passcode on
+longpress widget 0 0.2
+unlock
+)");
+    EXPECT_EQ(s.steps.size(), 16u);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unlock", "t.scn:1: unlock: needs the lock screen; put `load` or `load host` before it"},
+        {"lock", "t.scn:1: lock: needs the lock screen; put `load` or `load host` before it"},
+        {"load\nlock", "t.scn:2: lock: the lock screen is already shown; `unlock` first"},
+        {"load\nunlock\nunlock", "t.scn:3: unlock: needs the lock screen, which `unlock` took away"},
+        {"load\nunlock\nscreen off", "t.scn:3: screen: needs the lock screen, which `unlock` took away"},
+        {"load\nunlock\nlock\nunlock\npage today", "t.scn:5: page: needs the lock screen, which"},
+        {"load\npasscode maybe", "t.scn:2: passcode: the keypad must be on|off, not \"maybe\""},
+        {"load\nplay A B from", "t.scn:2: play: missing APP"},
+        {"load\nplay A B art.png to Radio", "t.scn:2: play: the word before APP must be from, not \"to\""},
+        {"load\nweather unset", "t.scn:2: weather: give at least one KEY to unset"},
+        {"load\nweather clear now", "t.scn:2: weather: unexpected \"now\""},
+        {"load\nlongpress widget 0 soon", "t.scn:2: longpress: SECONDS must be a number, not \"soon\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+}
+
 TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {
     // The same name resolves in the scenario's folder, and nowhere else.
     EXPECT_NO_THROW(compile("load\nplay A B art.png"));
