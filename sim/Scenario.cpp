@@ -209,7 +209,12 @@ Action set(Args& args) {
     std::string key = args.text("KEY");
     const Word& value = args.word("VALUE");
     args.end();
-    simhost::SettingValue setting = settingValueFromText(value.text, value.quoted);
+    simhost::SettingValue setting;
+    try {
+        setting = settingValueFromText(value.text, value.quoted);
+    } catch (const NumberRangeError& error) {
+        args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
+    }
     return [=](Session& s) { s.host().setSetting(key, setting); };
 }
 
