@@ -176,7 +176,7 @@ Action clock(Args& args) {
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
         args.fail("\"" + value + "\" is not a valid date and time");
     if (int days = daysInMonth(std::stoi(m[1]), month); day > days)
-        args.fail("\"" + value + "\" is not a valid date: " + date.substr(0, 7) + " has " + std::to_string(days) + " days");
+        args.fail("\"" + value + "\" is not a valid date: " + value.substr(0, 7) + " has " + std::to_string(days) + " days");
     return [=](Session& s) { s.host().boot().clock = value; };
 }
 
