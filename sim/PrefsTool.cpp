@@ -10,7 +10,9 @@
 #include "sim/SettingText.h"
 #include "sim/root/DeviceLayout.h"
 
+#include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace sim {
 
@@ -18,15 +20,21 @@ namespace {
 
 constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
 
+// A whole number that a long long holds is stored as an integer, as the
+// settings bundle stores one; any other number (0.5, 1e20) as a real.
+objc::Ref<NSNumber> number(double value) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63, exact as a double
+    bool integral = value >= -limit && value < limit && value == std::trunc(value);
+    return integral ? NSNumber::withInteger(static_cast<long long>(value)) : NSNumber::withDouble(value);
+}
+
 objc::Ref<objc::Object> boxed(const simhost::SettingValue& value) {
     return std::visit(
         [](const auto& v) -> objc::Ref<objc::Object> {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) return NSNumber::withBool(v);
-            else if constexpr (std::is_same_v<T, double>) {
-                if (v == static_cast<double>(static_cast<long long>(v))) return NSNumber::withInteger(static_cast<long long>(v));
-                return NSNumber::withDouble(v);
-            } else return NSString::from(v);
+            else if constexpr (std::is_same_v<T, double>) return number(v);
+            else return NSString::from(v);
         },
         value);
 }
@@ -58,6 +66,12 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
     if (action != "get" && action != "set" && action != "unset") return usage("unknown action \"" + action + "\"");
     if (words.size() != expected) return usage(action + " takes " + (expected == 3 ? "KEY VALUE" : "KEY"));
     const std::string& key = words[1];
+    std::optional<simhost::SettingValue> newValue;
+    try {
+        if (action == "set") newValue = settingValueFromText(words[2], false);
+    } catch (const NumberRangeError& error) {
+        return usage(std::string("VALUE ") + error.what());
+    }
 
     root::layOutDevice(root, root::builtModuleLibrary());
     foundation::setDeviceRoot(root);
@@ -78,7 +92,7 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
     }
 
     auto settings = userSettings(root);
-    if (action == "set") settings->set(key, boxed(settingValueFromText(words[2], false)));
+    if (newValue) settings->set(key, boxed(*newValue));
     else settings->remove(key);
     if (!foundation::writePropertyListFile(settings.get(), root::kUserSettingsPath, foundation::PropertyListFormat::Xml)) {
         std::cerr << "quorvel-sim prefs: cannot write " << root::underRoot(root, root::kUserSettingsPath) << "\n";

@@ -144,6 +144,7 @@ Action bootScreen(Args& args) {
     double height = args.number("H", 1, 10000);
     double scale = args.number("SCALE", 1, 4);
     args.end();
+    if (auto problem = pictureSizeProblem(width, height, scale); !problem.empty()) args.fail(problem);
     return [=](Session& s) {
         auto& boot = s.host().boot();
         boot.screenWidth = width;
@@ -158,6 +159,12 @@ Action screenPower(Args& args) {
     return [=](Session& s) { on ? s.host().screenOn() : s.host().screenOff(); };
 }
 
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 Action clock(Args& args) {
     std::string date = args.text("YYYY-MM-DD");
     std::string time = args.text("HH:MM:SS");
@@ -170,6 +177,8 @@ Action clock(Args& args) {
         second = std::stoi(m[6]);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
         args.fail("\"" + value + "\" is not a valid date and time");
+    if (int days = daysInMonth(std::stoi(m[1]), month); day > days)
+        args.fail("\"" + value + "\" is not a valid date: " + value.substr(0, 7) + " has " + std::to_string(days) + " days");
     return [=](Session& s) { s.host().boot().clock = value; };
 }
 
@@ -211,7 +220,12 @@ Action set(Args& args) {
     std::string key = args.text("KEY");
     const Word& value = args.word("VALUE");
     args.end();
-    simhost::SettingValue setting = settingValueFromText(value.text, value.quoted);
+    simhost::SettingValue setting;
+    try {
+        setting = settingValueFromText(value.text, value.quoted);
+    } catch (const NumberRangeError& error) {
+        args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
+    }
     return [=](Session& s) { s.host().setSetting(key, setting); };
 }
 

@@ -115,6 +115,16 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
         {"expect views == ", "t.scn:1: expect: missing VALUE"},
         {"expect views[x] == 1", "t.scn:1: expect: expected [NUMBER] at position 6"},
         {"set key", "t.scn:1: set: missing VALUE"},
+        {"set key 1e400", "t.scn:1: set: VALUE 1e400 is beyond the range of a number; write it in quotes for the text"},
+        {"expect screen.width == -1e400", "t.scn:1: expect: -1e400 is beyond the range of a number"},
+        {"clock 2026-02-31 10:00:00", "t.scn:1: clock: \"2026-02-31 10:00:00\" is not a valid date: 2026-02 has 28 days"},
+        {"clock 2026-04-31 10:00:00", "t.scn:1: clock: \"2026-04-31 10:00:00\" is not a valid date: 2026-04 has 30 days"},
+        {"clock 2023-02-29 10:00:00", "t.scn:1: clock: \"2023-02-29 10:00:00\" is not a valid date: 2023-02 has 28 days"},
+        {"clock 1900-02-29 10:00:00", "t.scn:1: clock: \"1900-02-29 10:00:00\" is not a valid date: 1900-02 has 28 days"},
+        {"screen 8000 8000 4",
+         "t.scn:1: screen: 8000 x 8000 points at scale 4 is 1024000000 pixels, more than the 32000000 a picture may have"},
+        {"screen 2000 4000.5 2",
+         "t.scn:1: screen: 2000 x 4000.5 points at scale 2 is 32004000 pixels, more than the 32000000 a picture may have"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
 }
@@ -158,6 +168,13 @@ unlock
         {"load\nlongpress widget 0 soon", "t.scn:2: longpress: SECONDS must be a number, not \"soon\""},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+}
+
+TEST_F(ScenarioTest, ValuesAtTheEdgeOfTheirRangeCompile) {
+    for (const char* text : {"clock 2024-02-29 00:00:00", "clock 2000-02-29 00:00:00", "clock 2026-01-31 23:59:59",
+                             "clock 1969-12-31 23:59:59", "screen 2000 4000 2", "screen 8000 4000 1",
+                             "set key \"1e400\"", "expect screen.width != \"1e400\"", "expect screen.width < 1e308"})
+        EXPECT_EQ(errorOf(text), "(compiled)") << text;
 }
 
 TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {
