@@ -7,7 +7,8 @@
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
 #include "lockscreen/CalendarInterplay.h"
-#include "styling/StylingProperties.h"
+#include "styling/NotificationCells.h"
+#include "styling/WidgetStyling.h"
 #include "substrate/Loader.h"
 
 #include <dlfcn.h>
@@ -37,10 +38,11 @@ HookRows rowsOfGroup(int group) {
     case 11: append(rows, dateview::propertyRows()); break;
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
     case 22:
-        append(rows, styling::shortLookViewPropertyRows());
-        append(rows, styling::notificationShortLookViewPropertyRows());
-        append(rows, styling::styleButtonPropertyRows());
-        append(rows, styling::contentViewPropertyRows());
+        append(rows, styling::longLookRows());
+        append(rows, styling::shortLookRows());
+        append(rows, styling::notificationShortLookRows());
+        append(rows, styling::widgetRows());
+        append(rows, styling::contentViewRows());
         break;
     default: break;
     }
