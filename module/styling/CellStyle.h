@@ -5,10 +5,8 @@
 // announces that they are about to join a superview.
 
 #include "core/Notify.h"
-#include "foundation/NSString.h"
 #include "substrate/Hook.h"
 #include "uikit/UIColor.h"
-#include "uikit/UIImage.h"
 #include "uikit/UIView.h"
 
 #include <string_view>
