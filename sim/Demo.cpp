@@ -61,6 +61,39 @@ passcode
 press 5
 advance 1
 snapshot 09-passcode.png
+
+# Notification cells and widgets: banners coloured from their applications'
+# icons, an expanded notification, a banner without its header, widget
+# cards on the today page. (The Messages banner above keeps the colour
+# first sampled for its title, from the sample icon's transparent corner.)
+passcode off
+unset kQVLNotificationOriginY
+unset kQVLNotificationHeight
+battery 0.8 unplugged
+notify Maps "Turn left" "In 200 m onto Harbour Road."
+notify Mail "Bob" "The quarterly report is ready for review."
+notify Calendar "Standup" "In 10 minutes, room 4"
+advance 1
+snapshot 10-styled-banners.png
+expand 1
+advance 1
+snapshot 11-expanded-notification.png
+collapse
+clear
+set kQVLCellHeadersRemoved true
+advance 0
+notify Maps "Arriving" "Your destination is on the right."
+advance 1
+snapshot 12-removed-header.png
+set kQVLCellHeadersRemoved false
+advance 0
+page today
+widget "Up Next"
+widget "Weather"
+advance 1
+snapshot 13-widget-cards.png
+page main
+advance 1
 )scn";
 
 } // namespace sim

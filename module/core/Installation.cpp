@@ -16,6 +16,8 @@
 #include "media/MediaState.h"
 #include "media/ShuffleRepeat.h"
 #include "styling/StylingProperties.h"
+#include "styling/NotificationCells.h"
+#include "styling/WidgetStyling.h"
 #include "substrate/Loader.h"
 #include "visual/Categories.h"
 
@@ -66,10 +68,11 @@ HookRows rowsOfGroup(int group) {
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
     case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
-        append(rows, styling::shortLookViewPropertyRows());
-        append(rows, styling::notificationShortLookViewPropertyRows());
-        append(rows, styling::styleButtonPropertyRows());
-        append(rows, styling::contentViewPropertyRows());
+        append(rows, styling::longLookRows());
+        append(rows, styling::shortLookRows());
+        append(rows, styling::notificationShortLookRows());
+        append(rows, styling::widgetRows());
+        append(rows, styling::contentViewRows());
         break;
     default: break;
     }

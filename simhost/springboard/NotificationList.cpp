@@ -188,6 +188,11 @@ void NCNotificationListCell::revealActions() {
     for (const char* title : {"View", "Clear"}) {
         Ref<NCNotificationListCellActionButton> button = NCNotificationListCellActionButton::create(title);
         send(button, sb::willMoveToSuperview);
+        // Each action brings a light wash of its own above the frosted
+        // background.
+        Ref<UIView> wash = UIView::create();
+        send(wash, ::msg::setBackgroundColor, UIColor::white(1, 0.35).get());
+        send(button, sb::setCustomBackgroundView, wash.get());
         send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(button.get()), 0L);
         actionButtons_.push_back(button);
     }
