@@ -4,6 +4,7 @@
 #include "foundation/DarwinNotifyCenter.h"
 #include "foundation/DeviceLocale.h"
 #include "foundation/DeviceRoot.h"
+#include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNotification.h"
@@ -57,6 +58,13 @@ Ref<NSMutableDictionary> userSettings() {
     if (Ref<NSDictionary> stored = foundation::readPropertyListFile<NSDictionary>(kUserSettingsPath))
         for (const auto& [key, value] : stored->entries()) settings->set(key, value);
     return settings;
+}
+
+// An input file's bytes, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 void saveUserSettings(NSDictionary* settings) {
@@ -152,10 +160,9 @@ void Host::unsetSetting(const std::string& key) {
 }
 
 bool Host::replaceSettings(const std::filesystem::path& plist) {
-    std::ifstream file(plist, std::ios::binary);
-    if (!file) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Ref<NSDictionary> settings = dynamic_ref_cast<NSDictionary>(foundation::parsePropertyList(bytes, plist.string()));
+    std::optional<std::vector<uint8_t>> bytes = fileBytes(plist);
+    if (!bytes) return false;
+    Ref<NSDictionary> settings = dynamic_ref_cast<NSDictionary>(foundation::parsePropertyList(*bytes, plist.string()));
     if (!settings) return false;
     saveUserSettings(settings.get());
     return true;
@@ -198,8 +205,14 @@ void Host::swipe(int index) {
 void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork,
                 const std::string& application) {
     if (!state_) return;
-    Ref<UIImage> image = artwork ? UIImage::fromFile(*artwork) : nullptr;
-    state_->media.play(title, artist, image.get(), application);
+    // The file's bytes as they are, as an application hands its artwork
+    // over: whether they are an image is for the host and the module to find.
+    Ref<NSData> data;
+    if (artwork) {
+        if (std::optional<std::vector<uint8_t>> bytes = fileBytes(*artwork)) data = NSData::with(std::move(*bytes));
+        else platformLog("host: cannot read the artwork " + artwork->string());
+    }
+    state_->media.play(title, artist, data.get(), application);
 }
 
 void Host::pause() {

@@ -20,7 +20,6 @@ namespace simhost {
 namespace {
 // Every item the simulator plays lasts this long.
 constexpr double kTrackDuration = 215;
-constexpr double kArtworkJpegQuality = 0.8;
 // How long the controls and the artwork take to fade out or back.
 constexpr double kCoverFadeDuration = 0.25;
 
@@ -148,7 +147,7 @@ Ref<SBDashBoardAppearance> MediaHost::aggregateAppearance() {
     return appearance;
 }
 
-void MediaHost::play(const std::string& title, const std::string& artist, UIImage* artwork,
+void MediaHost::play(const std::string& title, const std::string& artist, NSData* artworkData,
                      const std::string& application) {
     State& s = *state_;
     bool newApplication = s.loaded && s.application != application;
@@ -156,9 +155,8 @@ void MediaHost::play(const std::string& title, const std::string& artist, UIImag
     s.title = title;
     s.artist = artist;
     s.application = application;
-    s.artwork = artwork;
-    std::optional<std::vector<uint8_t>> jpeg = artwork ? uikit::jpegRepresentation(artwork, kArtworkJpegQuality) : std::nullopt;
-    s.artworkData = jpeg ? NSData::with(std::move(*jpeg)) : nullptr;
+    s.artworkData = artworkData;
+    s.artwork = artworkData ? UIImage::fromData(artworkData->bytes()) : nullptr;
     s.elapsedBefore = 0;
     s.startedAt = uikit::mediaTime();
     s.state = NowPlayingState::Playing;
@@ -169,7 +167,7 @@ void MediaHost::play(const std::string& title, const std::string& artist, UIImag
         return;
     }
     if (newApplication) offerTransportControls();
-    send(artworkView(), mm::setArtworkImage, artwork);
+    send(artworkView(), mm::setArtworkImage, s.artwork.get());
     changeState(NowPlayingState::Playing);
     send(artworkView(), mm::setActivated, true);
 }

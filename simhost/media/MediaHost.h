@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class UIImage;
+class NSData;
 class UIView;
 class SBMediaController;
 class SBDashBoardNowPlayingViewController;
@@ -79,10 +79,13 @@ public:
     // appearance object, keeps it for the dump and answers it.
     objc::Ref<SBDashBoardAppearance> aggregateAppearance();
 
-    // Playback flows. `artwork` may be null (the placeholder shows). An
-    // item of another application than the one loaded offers the transport
-    // row its controls again (`setAvailableTransportControls:`).
-    void play(const std::string& title, const std::string& artist, UIImage* artwork, const std::string& application);
+    // Playback flows. `artworkData` is the artwork as the application hands
+    // it over, bytes that should be an image: they go into the now-playing
+    // information as they are, and the artwork view shows what they decode
+    // to, or the placeholder when they are null or no image. An item of
+    // another application than the one loaded offers the transport row its
+    // controls again (`setAvailableTransportControls:`).
+    void play(const std::string& title, const std::string& artist, NSData* artworkData, const std::string& application);
     void pause();
     void resume();
     // The artwork goes first (`setArtworkImage:` nil), then the now-playing
