@@ -47,7 +47,8 @@ std::optional<std::filesystem::path> resolveDevicePathForWriting(std::string_vie
     fs::path existing = root;
     fs::path rest;
     for (const auto& part : target.parent_path()) {
-        if (rest.empty() && fs::is_directory(existing / part, error)) existing = fs::canonical(existing / part, error);
+        std::error_code missing;
+        if (rest.empty() && fs::is_directory(existing / part, missing)) existing = fs::canonical(existing / part, error);
         else rest /= part;
         if (error) return std::nullopt;
     }
