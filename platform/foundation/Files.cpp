@@ -3,6 +3,7 @@
 #include "foundation/DeviceRoot.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,23 @@ bool writeDeviceFile(std::string_view devicePath, std::string_view bytes) {
     if (written && ::rename(temporary.c_str(), path->c_str()) == 0) return true;
     ::unlink(temporary.c_str());
     return false;
+}
+
+DeviceFileLock::DeviceFileLock(std::string_view devicePath) {
+    std::optional<std::filesystem::path> path = resolveDevicePathForWriting(std::string(devicePath) + ".lock");
+    if (!path) return;
+    fd_ = ::open(path->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+}
+
+DeviceFileLock::~DeviceFileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 } // namespace foundation

@@ -1,5 +1,6 @@
 #include "foundation/PropertyList.h"
 
+#include "foundation/DeviceRoot.h"
 #include "foundation/Files.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -354,6 +355,22 @@ bool writePropertyListFile(objc::Object* root, std::string_view devicePath, Prop
     bool written = writeDeviceFile(devicePath, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!written) objc::platformLog("property list: cannot write " + std::string(devicePath));
     return written;
+}
+
+bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                          const std::function<void(NSMutableDictionary&)>& change) {
+    DeviceFileLock lock(devicePath);
+    if (!lock.held()) {
+        objc::platformLog("property list: cannot lock " + std::string(devicePath));
+        return false;
+    }
+    objc::Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
+    std::error_code error;
+    if (std::filesystem::exists(resolveDevicePath(devicePath), error))
+        if (objc::Ref<NSDictionary> stored = readPropertyListFile<NSDictionary>(devicePath))
+            for (const auto& [key, value] : stored->entries()) settings->set(key, value);
+    change(*settings);
+    return writePropertyListFile(settings.get(), devicePath, format);
 }
 
 void logWrongTopLevel(std::string_view devicePath, const char* expected) {

@@ -1,20 +1,31 @@
 // The settings tool, run as a separate process on the same device root,
 // reaches a host that is running there: the preferences provider's
-// callback runs with the new value already visible.
+// callback runs with the new value already visible. Runs of it in parallel
+// take turns, so none loses another's change.
 
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
 
+#include "foundation/DeviceRoot.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSRunLoop.h"
+#include "foundation/PropertyList.h"
 #include "foundation/NSString.h"
 #include "objc/Runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -51,6 +62,31 @@ TEST(PrefsTool, ASettingWrittenByAnotherProcessReachesTheRunningHost) {
     }
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(seen, 42);
+}
+
+TEST(PrefsTool, ParallelRunsKeepEveryChange) {
+    sim::root::TemporaryRoot root;
+    sim::root::layOutDevice(root.path(), {});
+    const int runs = 40;
+    std::vector<pid_t> children;
+    for (int i = 0; i < runs; ++i) {
+        std::string key = "key" + std::to_string(i), value = std::to_string(i), rootText = root.path().string();
+        const char* argv[] = {QUORVEL_SIM, "prefs", "set", key.c_str(), value.c_str(), "--root", rootText.c_str(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, QUORVEL_SIM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    foundation::setDeviceRoot(root.path());
+    Ref<NSDictionary> settings = foundation::readPropertyListFile<NSDictionary>(sim::root::kUserSettingsPath);
+    foundation::setDeviceRoot("/");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->entries().size(), size_t(runs));
+    for (int i = 0; i < runs; ++i) EXPECT_EQ(foundation::intOf(settings->get("key" + std::to_string(i))), i) << i;
 }
 
 } // namespace
