@@ -20,7 +20,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -87,6 +89,51 @@ TEST(PrefsTool, ParallelRunsKeepEveryChange) {
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->entries().size(), size_t(runs));
     for (int i = 0; i < runs; ++i) EXPECT_EQ(foundation::intOf(settings->get("key" + std::to_string(i))), i) << i;
+}
+
+// A binary plist of `levels` arrays, each holding the next.
+std::string nestedBinaryPlist(uint32_t levels) {
+    std::string bytes = "bplist00";
+    auto bigEndian = [&](uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) bytes += char(value >> (8 * i));
+    };
+    std::vector<uint64_t> offsets;
+    for (uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(bytes.size());
+        bytes += char(i + 1 < levels ? 0xA1 : 0xA0);
+        if (i + 1 < levels) bigEndian(i + 1, 4);
+    }
+    uint64_t table = bytes.size();
+    for (uint64_t offset : offsets) bigEndian(offset, 4);
+    bytes += std::string(6, '\0') + "\4\4";
+    bigEndian(levels, 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return bytes;
+}
+
+// Nested deep enough to overflow a recursive parser's stack: the tool
+// reads past it to the defaults, and a change replaces it.
+TEST(PrefsTool, ADeeplyNestedSettingsFileIsRefusedAndReplaced) {
+    sim::root::TemporaryRoot root;
+    sim::root::layOutDevice(root.path(), {});
+    std::ofstream(sim::root::underRoot(root.path(), sim::root::kUserSettingsPath), std::ios::binary) << nestedBinaryPlist(100000);
+    std::string tool = std::string(QUORVEL_SIM) + " prefs ", where = " --root '" + root.path().string() + "' 2>&1";
+
+    FILE* get = popen((tool + "get kQVLDimDelay" + where).c_str(), "r");
+    ASSERT_TRUE(get);
+    std::string output;
+    for (int c; (c = std::fgetc(get)) != EOF;) output += char(c);
+    EXPECT_EQ(pclose(get), 0) << output;
+    EXPECT_NE(output.find("is refused: nesting deeper than 512"), std::string::npos) << output;
+    EXPECT_NE(output.find("8 (default)"), std::string::npos) << output;
+
+    ASSERT_EQ(std::system((tool + "set kQVLDimDelay 42" + where).c_str()), 0);
+    foundation::setDeviceRoot(root.path());
+    Ref<NSDictionary> settings = foundation::readPropertyListFile<NSDictionary>(sim::root::kUserSettingsPath);
+    foundation::setDeviceRoot("/");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(foundation::intOf(settings->get("kQVLDimDelay")), 42);
 }
 
 } // namespace
