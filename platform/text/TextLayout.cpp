@@ -72,6 +72,14 @@ void addSpanAttributes(PangoAttrList* list, const Span& span, std::vector<std::u
     }
 }
 
+// The bytes of the text's first kMaxLaidOutCharacters characters.
+size_t laidOutLength(const std::string& utf8) {
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && characters++ == kMaxLaidOutCharacters) return i;
+    return utf8.size();
+}
+
 } // namespace
 
 TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, bool wrap) {
@@ -84,15 +92,19 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
     (void)rendererInstalled;
 
     layout_ = pango_layout_new(context);
-    pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(text.utf8.size()));
+    const size_t length = laidOutLength(text.utf8);
+    pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(length));
     // The fallback face is matched once: a font match per layout would be
     // most of a frame's drawing time. The system face does not change.
     static PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
     pango_layout_set_font_description(layout_, fallback);
 
     PangoAttrList* attributes = pango_attr_list_new();
-    for (const Span& span : text.spans)
-        if (span.begin < span.end && span.end <= text.utf8.size()) addSpanAttributes(attributes, span, images_);
+    for (Span span : text.spans) {
+        if (span.end > text.utf8.size()) continue;
+        span.end = std::min(span.end, length);
+        if (span.begin < span.end) addSpanAttributes(attributes, span, images_);
+    }
     pango_layout_set_attributes(layout_, attributes);
     pango_attr_list_unref(attributes);
 

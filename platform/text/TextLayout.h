@@ -47,6 +47,11 @@ struct StyledText {
 };
 
 inline constexpr double kDefaultFontSize = 12;
+// A layout takes at most this many characters of its text, the rest is
+// dropped as the platform truncates text that does not fit its lines. No
+// label shows as much, and Pango's line breaking of one unbroken word
+// costs time growing with the square of its length.
+inline constexpr size_t kMaxLaidOutCharacters = 4096;
 
 class TextLayout {
 public:
