@@ -6,6 +6,7 @@
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
+#include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
 #include "styling/StylingProperties.h"
 #include "substrate/Loader.h"
@@ -67,6 +68,7 @@ void installAll() {
         QVLProvider::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
+        labels::HVFormatLabel::staticClass();
         installCalendarGroup();
         for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
     });
