@@ -141,14 +141,30 @@ FcPattern* exactFace(FcFontSet* set, const char* object, std::string_view name) 
     return best;
 }
 
+// Faces found by name and system faces by weight, kept until the set of
+// fonts changes: a listing or a match costs fontconfig far more than the
+// text it is asked for, and labels ask again at every refresh. A null face
+// remembers a name that no face carries. Guarded by the text lock.
+struct Lookups {
+    std::map<std::string, std::shared_ptr<const FontFace>, std::less<>> byName;
+    std::map<int, std::shared_ptr<const FontFace>> systemByWeight;
+};
+Lookups& lookups() {
+    static Lookups cache;
+    return cache;
+}
+
 } // namespace
 
 Font Font::system(double pointSize, double platformWeight) {
     std::lock_guard guard(textLock());
+    int weight = cssWeight(platformWeight);
+    if (auto found = lookups().systemByWeight.find(weight); found != lookups().systemByWeight.end())
+        return Font(found->second, pointSize);
     fontMap();  // initialises fontconfig
     PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kSystemFamily));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(cssWeight(platformWeight)));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -156,20 +172,31 @@ Font Font::system(double pointSize, double platformWeight) {
     FcResult result;
     PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match) objc::fatal("no font is installed; the system font needs one (install fonts-dejavu-core)");
-    return Font(faceOf(match.get()), pointSize);
+    std::shared_ptr<const FontFace> face = faceOf(match.get());
+    lookups().systemByWeight.emplace(weight, face);
+    return Font(std::move(face), pointSize);
 }
 
 std::optional<Font> Font::named(std::string_view name, double pointSize) {
     if (name.empty()) return std::nullopt;
     std::lock_guard guard(textLock());
-    fontMap();
-    PatternPtr all(FcPatternCreate());
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
-                                          FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
-    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
-    for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
-        if (FcPattern* face = exactFace(set.get(), object, name)) return Font(faceOf(face), pointSize);
-    return std::nullopt;
+    auto found = lookups().byName.find(name);
+    if (found == lookups().byName.end()) {
+        fontMap();
+        PatternPtr all(FcPatternCreate());
+        ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
+                                              FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
+        FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+        std::shared_ptr<const FontFace> face;
+        for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
+            if (FcPattern* exact = exactFace(set.get(), object, name)) {
+                face = faceOf(exact);
+                break;
+            }
+        found = lookups().byName.emplace(std::string(name), std::move(face)).first;
+    }
+    if (!found->second) return std::nullopt;
+    return Font(found->second, pointSize);
 }
 
 PangoFontDescription* Font::newDescription() const {
@@ -221,6 +248,7 @@ std::optional<std::vector<std::string>> registerFontFile(const std::filesystem::
         return std::nullopt;
     }
     fontsChanged();
+    lookups() = {};
     return names;
 }
 
