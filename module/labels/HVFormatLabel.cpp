@@ -211,10 +211,16 @@ void HVFormatLabel::setup() {
 }
 
 Ref<NSString> HVFormatLabel::prefsKeyforStatefromKey(NSString* shortKey) {
-    NSString* base = prefsKeys_ && shortKey ? prefsKeys_->getAs<NSString>(shortKey->utf8()) : nullptr;
-    if (!base) return nullptr;
+    if (!prefsKeys_ || !shortKey) return nullptr;
+    int state = objc::send(this, m::getState);
+    if (stateKeys_.keySet != prefsKeys_ || stateKeys_.state != state) stateKeys_ = {prefsKeys_, state, {}};
+    auto built = stateKeys_.byShortKey.find(shortKey->utf8());
+    if (built != stateKeys_.byShortKey.end()) return built->second;
+    NSString* base = prefsKeys_->getAs<NSString>(shortKey->utf8());
     // "%@%i": the base key and the state.
-    return NSString::from(base->utf8() + std::to_string(objc::send(this, m::getState)));
+    Ref<NSString> key = base ? NSString::from(base->utf8() + std::to_string(state)) : nullptr;
+    stateKeys_.byShortKey.emplace(shortKey->utf8(), key);
+    return key;
 }
 
 int HVFormatLabel::getState() {

@@ -23,6 +23,9 @@
 #include "uikit/NSAttributedString.h"
 #include "uikit/UILabel.h"
 
+#include <map>
+#include <string>
+
 #include "host/MakerLibraries.h"
 
 class NSNotification;
@@ -111,6 +114,14 @@ private:
     objc::Ref<NSParagraphStyle> paragraphStyle_;
     // The periodic refresh timer, kept so that teardown can stop it.
     objc::Ref<NSTimer> updateTimer_;
+    // The per-state keys built for one key set and state, by short key: a
+    // refresh reads some thirty settings, most of them the format's.
+    struct StateKeys {
+        objc::Ref<NSDictionary> keySet;
+        int state = 0;
+        std::map<std::string, objc::Ref<NSString>, std::less<>> byShortKey;
+    };
+    StateKeys stateKeys_;
 };
 
 namespace detail {

@@ -5,6 +5,9 @@
 #include "uikit/UIFont.h"
 
 #include <array>
+#include <cmath>
+#include <regex>
+#include <stdexcept>
 
 namespace labeltest {
 namespace {
@@ -134,6 +137,51 @@ TEST_F(LabelTest, FontsByNameThenTheThinSystemFont) {
         send(label, forceUpdate);
         EXPECT_EQ(fontName(), c.expected) << std::get<std::string>(c.family) << " " << c.useSystemFont;
         EXPECT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 30);
+    }
+}
+
+} // namespace
+} // namespace labeltest
+
+namespace labeltest {
+namespace {
+
+// Another module may replace the spring animation with one that raises.
+void throwingSpring(id, SEL, double, double, double, double, unsigned long, std::function<void()>, std::function<void(bool)>) {
+    throw std::runtime_error("springs are broken");
+}
+
+TEST_F(LabelTest, AFailedAnimationIsLoggedAndItsChangesStillApply) {
+    loadWith({{"kQVLTimeFormat0", std::string("h:mm")}, {"kQVLTimeTextColor0", std::string("#000000:1")},
+              {"kQVLTimeLegibilityShadows0", true}, {"kQVLTimeFontSize0", 40.0}, {"kQVLTimeViewAlignmentX0", 0.0},
+              {"kQVLTimeViewAlignmentY0", 0.0}});
+    const auto& spring = ::msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion;
+    UIView::staticClass()->metaclass()->replaceMethod(spring.sel(), reinterpret_cast<IMP>(&throwingSpring), spring.signature());
+    Ref<UILabel> label = makeLabel(Time, 0, {0, 0});
+    auto& log = captureLog();
+    send(label, forceUpdate);
+
+    CALayer* layer = layerOf(label.get());
+    EXPECT_NEAR(layer->shadowRadius(), 2, 1e-9);
+    EXPECT_EQ(layer->shadowColor()->rgba(), (std::array<double, 4>{1, 1, 1, 0.5}));
+    EXPECT_EQ(send(label, ::msg::frame).origin, (CGPoint{0, 0}));
+    EXPECT_GT(send(label, ::msg::frame).size.width, 0);
+    std::vector<std::string> errors;
+    for (const std::string& line : log)
+        if (line.find(" ERROR: ") != std::string::npos) errors.push_back(std::regex_replace(line, std::regex(R"(\[Line \d+\])"), "[Line N]"));
+    EXPECT_EQ(errors, (std::vector<std::string>{"-[HVFormatLabel updateFrame] [Line N] HVFormatLabel updateFrame ERROR: springs are broken",
+                                                "-[HVFormatLabel updateShadow] [Line N] HVFormatLabel updateShadow ERROR: springs are broken"}));
+}
+
+TEST_F(LabelTest, OddFontSizesStillRender) {
+    loadWith({{"kQVLTimeFormat0", std::string("h:mm")}});
+    Ref<UILabel> label = makeLabel(Time, 0);
+    for (double size : {0.0, -12.0, 0.4, 2000.0}) {
+        set({{"kQVLTimeFontSize0", size}});
+        send(label, forceUpdate);
+        EXPECT_EQ(textOf(label.get()), "9:41") << size;
+        CGRect frame = send(label, ::msg::frame);
+        EXPECT_TRUE(std::isfinite(frame.origin.x) && std::isfinite(frame.size.height)) << size;
     }
 }
 
