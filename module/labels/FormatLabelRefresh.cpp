@@ -46,7 +46,9 @@ void HVFormatLabel::updateFrame(bool animated) {
                              NSStringDrawingUsesLineFragmentOrigin, attributes.get(), nullptr)
                       .size;
     if (labelType_ == WeatherLabel) {
-        size.width += attatchmentSize_.width;
+        // The icon's inset and rounding count too, or the last word of a
+        // line with the icon would not fit and wrap out of sight.
+        size.width += attatchmentSize_.width + iconAdvanceBeyondSize_;
         size.height += attatchmentSize_.height;
     } else if (objc::send(this, m::has, kStarMark) || objc::send(this, m::has, kLineBreak) ||
                objc::send(this, m::has, kBackslashN)) {

@@ -130,7 +130,10 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
     double capHeight = objc::send(font, ::msg::capHeight);
     CGRect bounds = CGRectMake(5 * scale, capHeight + 2 * descender - 0.5 * attatchmentSize_.height + 2, attatchmentSize_.width,
                                attatchmentSize_.height);
-    objc::send(attachment, ::msg::setBounds, CGRectIntegral(bounds));
+    CGRect integral = CGRectIntegral(bounds);
+    objc::send(attachment, ::msg::setBounds, integral);
+    // The text advances past the icon by its bounds' right edge.
+    iconAdvanceBeyondSize_ = CGRectGetMaxX(integral) - attatchmentSize_.width;
     return objc::send(NSAttributedString::staticClass(), ::msg::attributedStringWithAttachment,
                       static_cast<NSTextAttachment*>(attachment.get()));
 }

@@ -122,6 +122,10 @@ private:
         std::map<std::string, objc::Ref<NSString>, std::less<>> byShortKey;
     };
     StateKeys stateKeys_;
+    // How much more room the last icon takes in the text than its size:
+    // its inset from the text before it and its bounds rounded out to
+    // whole points.
+    double iconAdvanceBeyondSize_ = 0;
 };
 
 namespace detail {

@@ -194,3 +194,32 @@ TEST_F(LabelTest, WeatherArrivesFromTheLibrary) {
 
 } // namespace
 } // namespace labeltest
+
+namespace labeltest {
+namespace {
+
+// The icon stands inset in the text and its bounds are whole points: the
+// frame makes room for all of it, so no word of the line wraps away.
+TEST_F(LabelTest, AWeatherLineWithItsIconFitsItsFrame) {
+    struct Case {
+        const char* format;
+        double iconScale;
+    };
+    const Case cases[] = {{"'-icon -temp, -cond'", 0.5}, {"'-icon -temp, -cond'", 1.3}, {"'-temp -icon -cond'", 0.75}};
+    loadWith({{"kQVLWeatherIconStyle", std::string("kWeatherIconWhite")}});
+    for (const Case& c : cases) {
+        set({{"kQVLWeatherFormat0", std::string(c.format)}, {"kQVLWeatherIconScale", c.iconScale}});
+        Ref<UILabel> label = makeLabel(Weather, 0);
+        host->advance(1);
+        Ref<NSAttributedString> text = send(label, ::msg::attributedText);
+        ASSERT_TRUE(text);
+        double needed = text->boundingRect({10000, 10000}, NSStringDrawingUsesLineFragmentOrigin).size.width;
+        CGRect frame = send(label, ::msg::frame);
+        EXPECT_GE(frame.size.width + 1e-9, needed) << c.format << " " << c.iconScale;
+        EXPECT_LE(frame.size.width, needed + 1e-6) << c.format << " " << c.iconScale;
+        send(label, teardown);
+    }
+}
+
+} // namespace
+} // namespace labeltest
