@@ -106,8 +106,9 @@ bool HVFormatLabel::updateNeeded() {
 
 void HVFormatLabel::runLoop() {
     lastUpdate_ = foundation::currentMediaTime();
-    // Four separate blocks, each waited for, so no step of another refresh
-    // of this label comes between them.
+    // Four blocks on the label's queue, each waited for: a step never
+    // overlaps a step of another refresh of this label, and the view work
+    // stays on the calling thread.
     auto onQueue = [this](const dispatch_block_t& block) {
         if (serialQueue_) dispatch_sync(serialQueue_.get(), block);
         else block();

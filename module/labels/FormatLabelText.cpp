@@ -24,7 +24,7 @@ namespace {
 inline constexpr NSStringConstant kIconToken{"-icon"};
 
 // The tokens in the order they are substituted; a replacement that holds a
-// later token has it substituted too.
+// later token the format holds has it substituted too.
 const std::array<NSStringConstant, 7> kTokens = {NSStringConstant("-temp"),  NSStringConstant("-loc"),
                                                  NSStringConstant("-cond"),  NSStringConstant("-high"),
                                                  NSStringConstant("-low"),   NSStringConstant("-level"),

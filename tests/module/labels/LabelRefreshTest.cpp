@@ -134,7 +134,6 @@ TEST_F(LabelTest, TimerIntervalsFollowTheFormatWhenTheTimerStarts) {
         ASSERT_TRUE(timer);
         EXPECT_EQ(timer->timeInterval(), c.expected) << c.type << " " << c.state << " " << c.weatherInterval;
         EXPECT_TRUE(timer->repeats());
-        // The interval stays whatever the format becomes.
         send(label, teardown);
     }
 }
