@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace text {
 
@@ -177,6 +178,61 @@ void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) con
     cairo_new_path(cr);
     drawingContext = previous;
     context->endTransparencyLayer();
+}
+
+namespace {
+
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything the layout depends on: the text, each span's range, face,
+// size and inline image bounds (not its colour or pixels), the paragraph
+// and the limits.
+std::string measureKey(const StyledText& text, double width, double maxHeight, bool wrap) {
+    std::string key;
+    appendBytes(key, text.utf8.size());
+    key += text.utf8;
+    for (const Span& span : text.spans) {
+        appendBytes(key, span.begin);
+        appendBytes(key, span.end);
+        appendBytes(key, span.font ? &span.font->face() : nullptr);
+        appendBytes(key, span.font ? span.font->pointSize() : 0.0);
+        appendBytes(key, span.image ? span.image->bounds : CGRectNull);
+    }
+    appendBytes(key, text.paragraph.alignment);
+    appendBytes(key, text.paragraph.lineBreakMode);
+    appendBytes(key, text.paragraph.lineSpacing);
+    appendBytes(key, width);
+    appendBytes(key, maxHeight);
+    appendBytes(key, wrap);
+    return key;
+}
+
+constexpr size_t kRememberedMeasures = 1024;
+
+std::unordered_map<std::string, TextMeasure>& measures() {
+    static std::unordered_map<std::string, TextMeasure> remembered;
+    return remembered;
+}
+
+} // namespace
+
+TextMeasure measureText(const StyledText& text, double width, double maxHeight, bool wrap) {
+    std::lock_guard guard(textLock());
+    std::string key = measureKey(text, width, maxHeight, wrap);
+    if (auto found = measures().find(key); found != measures().end()) return found->second;
+    TextLayout layout(text, width, maxHeight, wrap);
+    TextMeasure measure{layout.size(), layout.firstBaseline()};
+    if (measures().size() >= kRememberedMeasures) measures().clear();
+    measures().emplace(std::move(key), measure);
+    return measure;
+}
+
+void forgetMeasures() {
+    std::lock_guard guard(textLock());
+    measures().clear();
 }
 
 } // namespace text

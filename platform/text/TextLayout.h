@@ -53,6 +53,18 @@ inline constexpr double kDefaultFontSize = 12;
 // costs time growing with the square of its length.
 inline constexpr size_t kMaxLaidOutCharacters = 4096;
 
+// What a layout of the text answers when it is only measured.
+struct TextMeasure {
+    CGSize size{0, 0};
+    double firstBaseline = 0;
+};
+// The measures of a TextLayout made with the same arguments. Text measured
+// the same way before answers from memory (until the fonts change), since
+// laying text out is most of what a label's refresh costs.
+TextMeasure measureText(const StyledText& text, double width, double maxHeight, bool wrap);
+// Forgets every measure; the text system calls it when fonts change.
+void forgetMeasures();
+
 class TextLayout {
 public:
     // `width` limits the lines (infinite or not positive: no limit); wrapping
