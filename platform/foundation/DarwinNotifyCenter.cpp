@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace foundation {
@@ -26,11 +29,69 @@ constexpr size_t kMaxName = 1024;
 
 std::string socketNameFor(pid_t pid) { return std::to_string(pid) + ".sock"; }
 
-bool isSocketName(const std::string& name) {
-    if (!name.ends_with(".sock") || name.size() == 5) return false;
-    for (size_t i = 0; i + 5 < name.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+// The process a socket's file name "<pid>.sock" names, or nothing for
+// any other name.
+std::optional<pid_t> socketOwner(std::string_view name) {
+    if (!name.ends_with(".sock") || name.size() == 5) return std::nullopt;
+    std::string_view digits = name.substr(0, name.size() - 5);
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool isSocketName(const std::string& name) { return socketOwner(name).has_value(); }
+
+// The length of the UTF-8 sequence `text` starts with, or 0 when it is not
+// a well-formed one (overlong forms, surrogates and values past U+10FFFF
+// included).
+size_t utf8SequenceLength(std::string_view text) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
+    return length;
+}
+
+// A name as a process may post and hear it: 1 to kMaxName bytes of UTF-8
+// text without control characters.
+bool isWellFormedName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxName) return false;
+    while (!name.empty()) {
+        size_t length = utf8SequenceLength(name);
+        if (length == 0) return false;
+        if (length == 1 && (static_cast<unsigned char>(name[0]) < 0x20 || name[0] == 0x7F)) return false;
+        name.remove_prefix(length);
+    }
     return true;
+}
+
+// Whether a datagram came from a process of this device root: sent from
+// the socket "<pid>.sock" of this root's folder by that very process, as
+// the kernel's credentials of the datagram tell. A sender elsewhere, one
+// with no address or another process's address, is not.
+bool sentFromFolder(const msghdr& message, const sockaddr_un& sender, const fs::path& folder) {
+    size_t pathOffset = offsetof(sockaddr_un, sun_path);
+    if (message.msg_namelen <= pathOffset || sender.sun_path[0] == '\0') return false;
+    std::string_view path(sender.sun_path, strnlen(sender.sun_path, message.msg_namelen - pathOffset));
+    fs::path senderPath(path);
+    std::optional<pid_t> owner = socketOwner(senderPath.filename().string());
+    std::error_code error;
+    if (!owner || !fs::equivalent(senderPath.parent_path(), folder, error)) return false;
+    for (const cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(const_cast<msghdr*>(&message), const_cast<cmsghdr*>(part))) {
+        if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_CREDENTIALS) continue;
+        ucred credentials{};
+        std::memcpy(&credentials, CMSG_DATA(part), sizeof credentials);
+        return credentials.pid == *owner;
+    }
+    return false;
 }
 
 // Only a socket nobody listens on is removed: a file of another kind that
@@ -121,6 +182,8 @@ void DarwinNotifyCenter::listenUnderCurrentRoot() {
         return;
     }
     removeIfSocket(path);  // left by an earlier process with this pid
+    int passCredentials = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &passCredentials, sizeof passCredentials);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
         objc::platformLog("DarwinNotifyCenter: cannot bind " + path + ": " + std::strerror(errno));
         ::close(fd);
@@ -128,11 +191,15 @@ void DarwinNotifyCenter::listenUnderCurrentRoot() {
     }
     socket_ = fd;
     socketPath_ = path;
-    receiver_ = std::thread([this, fd, wake = wakePipe_[0]] { receive(fd, wake); });
+    receiver_ = std::thread([this, fd, wake = wakePipe_[0], folder = *folder] { receive(fd, wake, folder); });
 }
 
-void DarwinNotifyCenter::receive(int socket, int wake) {
-    char buffer[kMaxName];
+void DarwinNotifyCenter::receive(int socket, int wake, const fs::path& folder) {
+    // One byte more than a name may have, so a longer datagram shows as
+    // truncated instead of passing as its first kMaxName bytes.
+    char buffer[kMaxName + 1];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    bool reportedRefusal = false;
     while (true) {
         pollfd fds[2] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -140,8 +207,27 @@ void DarwinNotifyCenter::receive(int socket, int wake) {
             return;
         }
         if (fds[1].revents) return;
-        ssize_t size = ::recv(socket, buffer, sizeof buffer, 0);
-        if (size > 0) deliverHere(std::string(buffer, size_t(size)));
+        sockaddr_un sender{};
+        iovec part{buffer, sizeof buffer};
+        msghdr message{};
+        message.msg_name = &sender;
+        message.msg_namelen = sizeof sender;
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t size = ::recvmsg(socket, &message, MSG_DONTWAIT);
+        if (size < 0) continue;
+        std::string_view name(buffer, size_t(size));
+        // Anything else is dropped here, off the main loop, so a flood of
+        // garbage never reaches it.
+        if (!(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) && isWellFormedName(name) && sentFromFolder(message, sender, folder)) {
+            deliverHere(std::string(name));
+        } else if (!reportedRefusal) {
+            reportedRefusal = true;
+            objc::platformLog("DarwinNotifyCenter: ignored a datagram that is no well-formed name from a process of this "
+                              "device root (further ones are ignored silently)");
+        }
     }
 }
 
@@ -192,28 +278,30 @@ void DarwinNotifyCenter::deliverPending(const std::string& name, Pending& pendin
 }
 
 void DarwinNotifyCenter::post(const std::string& name) {
-    if (name.empty() || name.size() > kMaxName) {
-        objc::platformLog("DarwinNotifyCenter: cannot post a name of " + std::to_string(name.size()) + " bytes");
+    if (!isWellFormedName(name)) {
+        objc::platformLog("DarwinNotifyCenter: cannot post a name of " + std::to_string(name.size()) +
+                          " bytes that is not UTF-8 text without control characters, of at most " + std::to_string(kMaxName));
         return;
     }
     deliverHere(name);
-    std::optional<fs::path> folder = resolveDevicePathForWriting(kDarwinNotifyFolder);
-    if (!folder) return;
-    std::string own = socketNameFor(::getpid());
-    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    // Other processes take a name only from a socket of this root's folder,
+    // so the post goes out from this process's own.
+    listenUnderCurrentRoot();
+    std::lock_guard guard(listenLock_);
+    if (socket_ < 0) return;
+    fs::path folder = fs::path(socketPath_).parent_path();
+    std::string own = fs::path(socketPath_).filename().string();
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(*folder, error)) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string file = entry.path().filename().string();
         if (!isSocketName(file) || file == own) continue;
         auto address = addressOf(entry.path().string());
         if (!address) continue;
-        ssize_t sent = ::sendto(fd, name.data(), name.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&*address),
+        ssize_t sent = ::sendto(socket_, name.data(), name.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&*address),
                                 sizeof(*address));
         // Refused: nobody is bound there any more.
         if (sent < 0 && errno == ECONNREFUSED) removeIfSocket(entry.path().string());
     }
-    ::close(fd);
 }
 
 } // namespace foundation

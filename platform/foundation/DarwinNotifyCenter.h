@@ -6,16 +6,23 @@
 // post(). Posts of a name that is already waiting are coalesced, as the
 // platform's are: each observer hears a name once per turn, however many
 // posts arrived. Posts reach observers in this process and in
-// every other process that uses the same device root: each observing
-// process binds a datagram socket <root>/var/run/quorvel-notify/<pid>.sock,
-// a background thread receives names there and enqueues them, and a post
-// sends the name to every socket in that folder. When the device root
+// every other process that uses the same device root: each observing or
+// posting process binds a datagram socket
+// <root>/var/run/quorvel-notify/<pid>.sock, a background thread receives
+// names there and enqueues them, and a post sends the name from that socket
+// to every other socket in the folder. A name is 1 to 1024 bytes of UTF-8
+// text without control characters; a post of any other is refused with a
+// log line. The receiving thread takes only a well-formed name sent from a
+// socket of the same folder by the process it names (the kernel's
+// credentials of the datagram tell); everything else is dropped there,
+// without reaching the main loop. When the device root
 // changes, the next observer registration moves the socket to the new
 // root. The socket is removed at exit; one left by a process that died is
 // removed by the next post that finds nobody listening on it (only a
 // socket: other files are never removed).
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,7 +56,7 @@ private:
     // Binds the socket for the current device root, if it is not bound there.
     void listenUnderCurrentRoot();
     void stopListening();  // under listenLock_
-    void receive(int socket, int wake);
+    void receive(int socket, int wake, const std::filesystem::path& folder);
 
     std::mutex lock_;        // the observers and the pending names
     std::mutex listenLock_;  // the socket and its thread

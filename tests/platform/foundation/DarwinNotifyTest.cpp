@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <vector>
 #include <thread>
 
 extern char** environ;
@@ -41,6 +43,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+
+    // Runs the posting helper with these words after the root; true when it
+    // exited with 0.
+    bool runHelper(std::vector<std::string> words) {
+        std::string rootText = root.string();
+        std::vector<char*> argv{const_cast<char*>(QUORVEL_NOTIFY_POST), rootText.data()};
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, QUORVEL_NOTIFY_POST, nullptr, nullptr, argv.data(), environ) != 0) return false;
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    static std::string hex(const std::string& bytes) {
+        std::string out;
+        for (unsigned char byte : bytes) {
+            const char* digits = "0123456789abcdef";
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        }
+        return out;
     }
 
     std::filesystem::path root;
@@ -108,6 +132,89 @@ TEST_F(DarwinNotifyTest, APostFromAnotherProcessReachesThisOne) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(runUntil([&] { return heard.load() == 1; }));
+}
+
+// Each row: a name a careless observer listens for, and the datagram a
+// process of the root sends. None is a well-formed name, so none is heard,
+// not even as a name cut to its first 1024 bytes.
+TEST_F(DarwinNotifyTest, DatagramsThatAreNoWellFormedNameAreIgnored) {
+    std::string longest(1024, 'a');
+    struct Row {
+        std::string observed, sent;
+    } rows[] = {
+        {longest, longest + "a"},                // too long: would arrive cut short
+        {"with\x01control", "with\x01control"},
+        {"line\nbreak", "line\nbreak"},
+        {std::string("nul\0inside", 10), std::string("nul\0inside", 10)},
+        {"\xff\xfe", "\xff\xfe"},              // not UTF-8
+        {"\xc0\xaf", "\xc0\xaf"},              // an overlong "/"
+        {"\xed\xa0\x80", "\xed\xa0\x80"},      // a surrogate
+    };
+    std::map<std::string, int> heard;
+    for (const Row& row : rows)
+        tokens.push_back(center.addObserver(row.observed, [&](const std::string& name) { ++heard[name]; }));
+    tokens.push_back(center.addObserver("done", [&](const std::string& name) { ++heard[name]; }));
+    for (const Row& row : rows) {
+        center.post(row.sent);  // refused here too
+        ASSERT_TRUE(runHelper({"--raw", "1", hex(row.sent)}));
+    }
+    // Datagrams of one folder arrive in order: once "done" is heard, every
+    // row before it has been taken or dropped.
+    ASSERT_TRUE(runHelper({"done"}));
+    EXPECT_TRUE(runUntil([&] { return heard["done"] == 1; }));
+    NSRunLoop::main()->runDue();
+    heard.erase("done");
+    EXPECT_TRUE(heard.empty());
+}
+
+// A well-formed name counts only when it comes from a socket of this
+// root's folder, sent by the process the socket's name names.
+TEST_F(DarwinNotifyTest, NamesFromOutsideTheDeviceRootAreIgnored) {
+    namespace fs = std::filesystem;
+    const std::string name = "com.halvane.quorvel.prefschanged";
+    int heard = 0, done = 0;
+    tokens.push_back(center.addObserver(name, [&](const std::string&) { ++heard; }));
+    tokens.push_back(center.addObserver("done", [&](const std::string&) { ++done; }));
+    fs::path folder = root / "var/run/quorvel-notify";
+    fs::path ours = folder / (std::to_string(::getpid()) + ".sock");
+    ASSERT_TRUE(fs::exists(fs::symlink_status(ours)));
+    auto addressOf = [](const fs::path& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return address;
+    };
+    fs::create_directories(root / "elsewhere");
+    std::vector<std::optional<fs::path>> senders = {
+        std::nullopt,                                                  // no address at all
+        root / "elsewhere" / (std::to_string(::getpid()) + ".sock"),   // outside the folder
+        folder / "1.sock",                                             // in the folder, but not this process's
+    };
+    for (const auto& sender : senders) {
+        int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+        if (sender) {
+            sockaddr_un self = addressOf(*sender);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
+        }
+        sockaddr_un target = addressOf(ours);
+        EXPECT_EQ(::sendto(fd, name.data(), name.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target), ssize_t(name.size()));
+        ::close(fd);
+        if (sender) ::unlink(sender->c_str());
+    }
+    ASSERT_TRUE(runHelper({"done"}));
+    EXPECT_TRUE(runUntil([&] { return done == 1; }));
+    NSRunLoop::main()->runDue();
+    EXPECT_EQ(heard, 0);
+}
+
+// A flood of garbage is dropped by the receiving thread: the main loop
+// stays free, and the next real name arrives.
+TEST_F(DarwinNotifyTest, AFloodOfGarbageDoesNotHoldBackTheNextName) {
+    int done = 0;
+    tokens.push_back(center.addObserver("done", [&](const std::string&) { ++done; }));
+    ASSERT_TRUE(runHelper({"--raw", "20000", hex("\x01\xff garbage")}));
+    ASSERT_TRUE(runHelper({"done"}));
+    EXPECT_TRUE(runUntil([&] { return done == 1; }));
 }
 
 } // namespace
