@@ -64,10 +64,16 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
         plist_get_real_val(node, &value);
         return NSNumber::withDouble(value);
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // By pointer and length: libplist's copying getter asserts that the
+        // text holds no NUL, and a file may put one anywhere.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return NSString::from(text ? std::string_view(text, length) : std::string_view());
+    }
     case PLIST_KEY: {
         char* text = nullptr;
-        plist_get_string_val(node, &text);
+        plist_get_key_val(node, &text);
         return NSString::from(owned(text));
     }
     case PLIST_DATA: {

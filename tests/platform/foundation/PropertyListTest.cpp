@@ -94,6 +94,20 @@ TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
     EXPECT_NE(log[0].find("cannot read"), std::string::npos);
 }
 
+// A NUL inside a string is text a file may hold: the file reads, and the
+// string keeps what precedes it, instead of stopping the process inside
+// libplist's copying getter.
+TEST_F(PropertyListTest, StringsWithANulInsideAreRead) {
+    std::string nul(1, '\0');
+    writeRaw("/Library/Preferences/nul.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>style</key><string>kWeather" +
+                                                    nul + nul + "Icon</string></dict></plist>");
+    Ref<NSDictionary> read = foundation::readPropertyListFile<NSDictionary>("/Library/Preferences/nul.plist");
+    ASSERT_NE(read, nullptr);
+    auto* text = dynamic_cast<NSString*>(read->get("style"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->utf8().substr(0, 8), "kWeather");
+}
+
 // A binary property list whose object i is an array of the objects
 // `arrays[i]`, object 0 at the top.
 using Arrays = std::vector<std::vector<uint32_t>>;
