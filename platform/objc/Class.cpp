@@ -77,6 +77,15 @@ Class* Class::define(std::string_view name, Class* superclass, Factory factory) 
     return cls;
 }
 
+long Class::liveInstancesOfKind() const {
+    ClassTable& table = ClassTable::shared();
+    std::lock_guard guard(table.lock);
+    long count = 0;
+    for (const auto& [name, cls] : table.byName)
+        if (cls->isSubclassOf(this)) count += cls->liveInstances();
+    return count;
+}
+
 Class* objc_getClass(std::string_view name) {
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);

@@ -122,7 +122,17 @@ public:
     // For every class: the method table changed, drop the caches.
     static void flushAllCaches();
 
+    // Instances that exist now, of exactly this class, and of this class
+    // and every subclass: how a test tells that churn leaves nothing behind.
+    // One atomic step per creation and destruction keeps them.
+    long liveInstances() const { return live_.load(std::memory_order_relaxed); }
+    long liveInstancesOfKind() const;
+
 private:
+    friend class Object;
+    void instanceCreated() { live_.fetch_add(1, std::memory_order_relaxed); }
+    void instanceFreed() { live_.fetch_sub(1, std::memory_order_relaxed); }
+
     Class(std::string_view name, Class* superclass, bool isMeta);
     Method* resolve(SEL sel) const;
     const DispatchEntry* fillCache(SEL sel);
@@ -137,6 +147,7 @@ private:
     std::vector<std::unique_ptr<Method>> methods_;
     std::vector<std::unique_ptr<Ivar>> ivars_;  // stable addresses: lookups hand out pointers
     std::atomic<DispatchCache*> cache_;
+    std::atomic<long> live_{0};
 
     friend struct ClassTable;
 };

@@ -1,6 +1,7 @@
 #include "objc/Object.h"
 
 #include "objc/Associated.h"
+#include "objc/Class.h"
 #include "objc/Message.h"
 #include "objc/Weak.h"
 
@@ -17,7 +18,15 @@ void releaseAssociations(std::map<const void*, Association>& associations) {
 }
 } // namespace
 
-Object::~Object() = default;
+Object::~Object() {
+    if (isa_) isa_->instanceFreed();
+}
+
+void Object::setIsa(Class* cls) {
+    if (cls) cls->instanceCreated();
+    if (isa_) isa_->instanceFreed();
+    isa_ = cls;
+}
 
 void Object::retain() {
     if (immortal_) return;

@@ -29,7 +29,7 @@ public:
     // The class the runtime dispatches through; may differ from the C++
     // type's class when a runtime-only subclass was instantiated.
     Class* isa() const { return isa_; }
-    void setIsa(Class* cls) { isa_ = cls; }
+    void setIsa(Class* cls);
 
     void retain();
     void release();

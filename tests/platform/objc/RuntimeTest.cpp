@@ -78,6 +78,25 @@ TEST(Runtime, AllocThroughTheClassBuildsTheRightObject) {
     EXPECT_EQ(send(pup, speak), "woof");
 }
 
+// The counts a leak check reads: per class, and per class with its
+// subclasses, back where they were once the objects are gone, whether
+// made in C++ or through the class.
+TEST(Runtime, LiveInstancesAreCountedPerClassAndKind) {
+    long animals = Animal::staticClass()->liveInstances(), dogs = Dog::staticClass()->liveInstances();
+    long kind = Animal::staticClass()->liveInstancesOfKind();
+    {
+        Ref<Animal> animal = make<Animal>();
+        Ref<Object> dog = Dog::staticClass()->createInstance();
+        Ref<Dog> another = make<Dog>();
+        EXPECT_EQ(Animal::staticClass()->liveInstances(), animals + 1);
+        EXPECT_EQ(Dog::staticClass()->liveInstances(), dogs + 2);
+        EXPECT_EQ(Animal::staticClass()->liveInstancesOfKind(), kind + 3);
+        EXPECT_EQ(Dog::staticClass()->liveInstancesOfKind(), dogs + 2);
+    }
+    EXPECT_EQ(Animal::staticClass()->liveInstances(), animals);
+    EXPECT_EQ(Animal::staticClass()->liveInstancesOfKind(), kind);
+}
+
 TEST(Runtime, AddMethodOnlyWhereTheClassItselfLacksIt) {
     Class* cls = Class::define("TestAddRules", Dog::staticClass());
     const Message<int()> paws{"testPaws"};
