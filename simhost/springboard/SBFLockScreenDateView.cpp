@@ -102,13 +102,16 @@ void SBFLockScreenDateView::applyLegibility() {
 void SBFLockScreenDateView::didMoveToSuperview() {
     if (!superview()) return;
     updateLabels();
-    if (!ticking_) scheduleMinuteTick();
+    if (!minuteTick_) scheduleMinuteTick();
+}
+
+SBFLockScreenDateView::~SBFLockScreenDateView() {
+    if (minuteTick_) NSRunLoop::main()->cancel(minuteTick_);
 }
 
 void SBFLockScreenDateView::scheduleMinuteTick() {
-    ticking_ = true;
     double untilNextMinute = 60 - std::fmod(foundation::currentSecondsSince1970(), 60.0);
-    NSRunLoop::main()->schedule(foundation::currentMediaTime() + untilNextMinute, [weak = Weak<SBFLockScreenDateView>(this)] {
+    minuteTick_ = NSRunLoop::main()->schedule(foundation::currentMediaTime() + untilNextMinute, [weak = Weak<SBFLockScreenDateView>(this)] {
         if (Ref<SBFLockScreenDateView> view = weak.lock()) {
             view->updateLabels();
             view->scheduleMinuteTick();

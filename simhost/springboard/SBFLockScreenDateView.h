@@ -32,6 +32,10 @@ class SBFLockScreenDateView : public UIView {
 public:
     static objc::Class* staticClass();
 
+    SBFLockScreenDateView() = default;
+    // A view that goes (at unlock) takes its pending minute tick with it.
+    ~SBFLockScreenDateView() override;
+
     objc::Ref<UIView> initWithFrame(CGRect frame);
 
     void setContentAlphaWithSubtitleVisible(double alpha, bool subtitleVisible);
@@ -58,5 +62,5 @@ private:
     objc::Ref<_UILegibilitySettings> legibilitySettings_;
     double contentAlpha_ = 1;
     bool subtitleHidden_ = false;
-    bool ticking_ = false;
+    uint64_t minuteTick_ = 0;  // the pending tick on the main run loop, once ticking
 };

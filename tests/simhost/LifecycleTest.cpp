@@ -8,6 +8,7 @@
 #include "foundation/DarwinNotifyCenter.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSProcessInfo.h"
+#include "foundation/NSRunLoop.h"
 #include "dispatch/Dispatch.h"
 #include "simhost/media/ArtworkViews.h"
 #include "simhost/media/MediaMessages.h"
@@ -155,6 +156,19 @@ TEST_F(LifecycleTest, UnlockReleasesEveryViewAndControllerOfTheLockScreen) {
     host().notify("Messages", "Anna", "Still there?", std::nullopt);
     host().showPasscode();
     EXPECT_TRUE(host().window()->subviews().empty());
+}
+
+// A lock screen that goes takes its scheduled work with it: the date
+// view's minute tick does not stay behind on the run loop, however often
+// the device unlocks and locks within a minute.
+TEST_F(LifecycleTest, UnlockAndLockLeaveNoWorkOfOldLockScreensBehind) {
+    host().advance(1);
+    size_t waiting = NSRunLoop::main()->pendingCount();
+    for (int i = 0; i < 5; ++i) {
+        host().unlock();
+        host().lock();
+    }
+    EXPECT_EQ(NSRunLoop::main()->pendingCount(), waiting);
 }
 
 TEST_F(LifecycleTest, LockBuildsANewLockScreenThatKeepsWidgetsAndMedia) {
