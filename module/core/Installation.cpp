@@ -1,6 +1,7 @@
 #include "core/Installation.h"
 
 #include "artwork/DashboardViewProperties.h"
+#include "battery/HVBatteryIndicator.h"
 #include "colorflow/CFWDataProvider.h"
 #include "colorflow/CheckFor3rdPartyLibraries.h"
 #include "core/QVLProvider.h"
@@ -65,6 +66,7 @@ void installAll() {
         // The module's own classes exist from load on, so the host and the
         // peers can find them by name.
         QVLProvider::staticClass();
+        battery::HVBatteryIndicator::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
         installCalendarGroup();
