@@ -19,7 +19,8 @@ extern "C" __attribute__((visibility("default"))) const QuorvelHookRow* quorvel_
     rows.clear();
     for (const auto& row : installed)
         rows.push_back({row.group, row.className.c_str(), row.selector.c_str(),
-                        row.kind == core::RowKind::Replaced ? QuorvelHookReplaced : QuorvelHookAdded});
+                        row.kind == core::RowKind::Replaced ? QuorvelHookReplaced : QuorvelHookAdded,
+                        row.associationKey});
     if (count) *count = rows.size();
     return rows.data();
 }

@@ -21,6 +21,14 @@ clear
 advance 1
 snapshot 04-media.png
 
+# The media controls laid out by the shipped defaults, with shuffle
+# switched on and repeat stepped to its first mode.
+tap shuffle
+tap repeat
+advance 1
+snapshot 04-media-shuffle-repeat.png
+dump 04-media-shuffle-repeat.json
+
 battery 0.35 charging
 advance 1
 snapshot 05-charging.png
@@ -37,6 +45,55 @@ screen on
 advance 1
 snapshot 07-screen-on.png
 dump 07-screen-on.json
+
+# The notification list in the band the settings give it (here the lower
+# half of the screen, with no media playing), then the passcode keypad,
+# styled, with a digit held.
+stop
+set kQVLNotificationOriginY 0.5
+set kQVLNotificationHeight 0.4
+notify Mail "Bob" "The report is ready for review."
+advance 1
+snapshot 08-notification-band.png
+clear
+advance 1
+passcode
+press 5
+advance 1
+snapshot 09-passcode.png
+
+# Notification cells and widgets: banners coloured from their applications'
+# icons, an expanded notification, a banner without its header, widget
+# cards on the today page. (The Messages banner above keeps the colour
+# first sampled for its title, from the sample icon's transparent corner.)
+passcode off
+unset kQVLNotificationOriginY
+unset kQVLNotificationHeight
+battery 0.8 unplugged
+notify Maps "Turn left" "In 200 m onto Harbour Road."
+notify Mail "Bob" "The quarterly report is ready for review."
+notify Calendar "Standup" "In 10 minutes, room 4"
+advance 1
+snapshot 10-styled-banners.png
+expand 1
+advance 1
+snapshot 11-expanded-notification.png
+collapse
+clear
+set kQVLCellHeadersRemoved true
+advance 0
+notify Maps "Arriving" "Your destination is on the right."
+advance 1
+snapshot 12-removed-header.png
+set kQVLCellHeadersRemoved false
+advance 0
+page today
+widget "Up Next"
+widget "Weather"
+advance 1
+snapshot 13-widget-cards.png
+page main
+advance 1
 )scn";
 
 } // namespace sim

@@ -6,7 +6,11 @@
 #include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
 #include "foundation/NSValue.h"
+#include "simhost/media/MediaMessages.h"
+#include "simhost/springboard/SpringboardMessages.h"
+#include "uikit/NSAttributedString.h"
 #include "uikit/UIFont.h"
+#include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIKitMessages.h"
 
@@ -49,6 +53,18 @@ Json imageJson(const UIImage* image) {
     out.set("scale", image->scale());
     out.set("name", image->name().empty() ? Json() : Json(image->name()));
     return out;
+}
+
+// A layer's contents: a bitmap's pixel size, an image as images are shown.
+Json contentsJson(objc::Object* contents) {
+    if (auto* bitmap = dynamic_cast<CGImage*>(contents)) {
+        Json out = Json::object();
+        out.set("width", bitmap->width());
+        out.set("height", bitmap->height());
+        return out;
+    }
+    if (auto* image = dynamic_cast<UIImage*>(contents)) return imageJson(image);
+    return contents ? Json(contents->isa()->name()) : Json();
 }
 
 Json fontJson(const UIFont* font) {
@@ -190,6 +206,16 @@ Json animationsJson(CALayer* layer) {
     return list;
 }
 
+// Where a mask layer sits in its layer's space, and the picture it masks
+// with (a drawn mask keeps its drawing as its contents).
+Json maskJson(CALayer* mask) {
+    if (!mask) return nullptr;
+    Json out = Json::object();
+    out.set("frame", rectJson(objc::send(mask, msg::frame)));
+    out.set("contents", contentsJson(objc::send(mask, msg::contents).get()));
+    return out;
+}
+
 Json layerJson(CALayer* layer) {
     Json out = Json::object();
     out.set("cornerRadius", objc::send(layer, msg::cornerRadius));
@@ -197,12 +223,100 @@ Json layerJson(CALayer* layer) {
     out.set("shadowColor", colourJson(objc::send(layer, msg::layerShadowColor).get()));
     out.set("shadowRadius", objc::send(layer, msg::shadowRadius));
     out.set("shadowOpacity", static_cast<double>(objc::send(layer, msg::shadowOpacity)));
-    out.set("hasMask", static_cast<bool>(objc::send(layer, msg::mask)));
+    objc::Ref<CALayer> mask = objc::send(layer, msg::mask);
+    out.set("hasMask", static_cast<bool>(mask));
     out.set("animations", layer ? animationsJson(layer) : Json::array());
+    out.set("shadowOffset", sizeJson(objc::send(layer, msg::shadowOffset)));
+    out.set("shouldRasterize", objc::send(layer, msg::shouldRasterize));
+    out.set("rasterizationScale", objc::send(layer, msg::rasterizationScale));
+    out.set("mask", maskJson(mask.get()));
     return out;
 }
 
+// A label's text as it is drawn: each run with its colour, font, paragraph
+// alignment and attachment. A run without its own colour, font or
+// paragraph style is drawn with the view's, so it shows the view's.
+Json attributedTextJson(UIView* view, const NSAttributedString* text) {
+    if (!text) return nullptr;
+    objc::Ref<UIColor> viewColor = answers(view, msg::textColor) ? objc::send(view, msg::textColor) : nullptr;
+    objc::Ref<UIFont> viewFont = answers(view, msg::font) ? objc::send(view, msg::font) : nullptr;
+    Json viewAlignment = answers(view, msg::textAlignment) ? Json(objc::send(view, msg::textAlignment)) : Json();
+    objc::Ref<NSString> whole = text->string();
+    Json runs = Json::array();
+    for (const NSAttributedString::Run& run : text->runs()) {
+        const NSDictionary* attributes = run.attributes.get();
+        auto attribute = [&](const NSStringConstant& name) { return attributes ? attributes->get(name.c_str()) : nullptr; };
+        Json item = Json::object();
+        item.set("range", Json::Array{run.range.location, run.range.length});
+        item.set("text", dumpValue(objc::send(whole, msg::substringWithRange, run.range).get()));
+        auto* color = dynamic_cast<UIColor*>(attribute(NSForegroundColorAttributeName));
+        item.set("foregroundColor", colourJson(color ? color : viewColor.get()));
+        auto* font = dynamic_cast<UIFont*>(attribute(NSFontAttributeName));
+        item.set("font", fontJson(font ? font : viewFont.get()));
+        auto* style = dynamic_cast<NSParagraphStyle*>(attribute(NSParagraphStyleAttributeName));
+        item.set("alignment", style ? Json(style->alignment()) : viewAlignment);
+        if (auto* attachment = dynamic_cast<NSTextAttachment*>(attribute(NSAttachmentAttributeName))) {
+            Json attached = Json::object();
+            attached.set("bounds", rectJson(attachment->bounds()));
+            attached.set("image", imageJson(attachment->image().get()));
+            item.set("attachment", std::move(attached));
+        } else {
+            item.set("attachment", nullptr);
+        }
+        runs.push(std::move(item));
+    }
+    Json out = Json::object();
+    out.set("string", dumpValue(whole.get()));
+    out.set("runs", std::move(runs));
+    return out;
+}
+
+// The recognisers attached to a view: their kind and what a test may read
+// of them.
+Json gestureRecognizersJson(NSArray* recognizers) {
+    Json list = Json::array();
+    for (const auto& item : recognizers->items()) {
+        Json recognizer = Json::object();
+        recognizer.set("class", item->isa()->name());
+        recognizer.set("enabled", objc::send(item.get(), msg::isEnabled));
+        if (answers(item.get(), msg::minimumPressDuration))
+            recognizer.set("minimumPressDuration", objc::send(item.get(), msg::minimumPressDuration));
+        list.push(std::move(recognizer));
+    }
+    return list;
+}
+
+// The transport row's controls, each with its type and group.
+Json transportControlsJson(NSArray* controls) {
+    if (!controls) return nullptr;
+    Json list = Json::array();
+    for (const auto& item : controls->items()) {
+        Json control = Json::object();
+        control.set("class", item->isa()->name());
+        control.set("type", answers(item.get(), media::msg::type) ? Json(objc::send(item.get(), media::msg::type)) : Json());
+        control.set("group", answers(item.get(), media::msg::group) ? Json(objc::send(item.get(), media::msg::group)) : Json());
+        list.push(std::move(control));
+    }
+    return list;
+}
+
 } // namespace
+
+AddedProperties::AddedProperties(const std::vector<InstalledRow>& rows) {
+    for (const InstalledRow& row : rows)
+        if (row.added && row.associationKey)
+            if (objc::Class* cls = objc::objc_getClass(row.cls)) properties_.push_back({cls, row.selector, row.associationKey});
+}
+
+std::optional<Json> AddedProperties::of(objc::Object* obj) const {
+    std::optional<Json> values;
+    for (const Property& property : properties_) {
+        if (!objc::isKindOf(obj, property.cls)) continue;
+        if (!values) values = Json::object();
+        values->set(property.getter, dumpValue(objc::objc_getAssociatedObject(obj, property.key).get()));
+    }
+    return values;
+}
 
 Json dumpValue(objc::Object* value) {
     if (!value) return nullptr;
@@ -234,7 +348,7 @@ Json dumpValue(objc::Object* value) {
     return Json(value->isa()->name());
 }
 
-Json dumpView(UIView* view) {
+Json dumpView(UIView* view, const AddedProperties& added) {
     if (!view) return nullptr;
     Json node = Json::object();
     node.set("class", view->isa()->name());
@@ -252,22 +366,40 @@ Json dumpView(UIView* view) {
     if (answers(view, msg::image)) node.set("image", imageJson(objc::send(view, msg::image).get()));
     node.set("tag", objc::send(view, msg::tag));
     node.set("props", propsOf(view, view));
+    if (answers(view, msg::attributedText))
+        node.set("attributedText", attributedTextJson(view, objc::send(view, msg::attributedText).get()));
+    if (answers(view, msg::minimumTrackTintColor))
+        node.set("minimumTrackTintColor", colourJson(objc::send(view, msg::minimumTrackTintColor).get()));
+    if (answers(view, msg::maximumTrackTintColor))
+        node.set("maximumTrackTintColor", colourJson(objc::send(view, msg::maximumTrackTintColor).get()));
+    if (answers(view, msg::currentThumbImage))
+        node.set("thumbImage", imageJson(objc::send(view, msg::currentThumbImage).get()));
+    if (answers(view, media::msg::availableTransportControls))
+        node.set("availableTransportControls",
+                 transportControlsJson(objc::send(view, media::msg::availableTransportControls).get()));
+    objc::Ref<NSArray> recognizers = objc::send(view, msg::gestureRecognizers);
+    if (recognizers && recognizers->count() > 0) node.set("gestureRecognizers", gestureRecognizersJson(recognizers.get()));
+    if (std::optional<Json> properties = added.of(view)) node.set("addedProperties", std::move(*properties));
 
     Json subviews = Json::array();
     objc::Ref<NSArray> children = objc::send(view, msg::subviews);
     if (children)
-        for (const auto& child : children->items()) subviews.push(dumpView(dynamic_cast<UIView*>(child.get())));
+        for (const auto& child : children->items()) subviews.push(dumpView(dynamic_cast<UIView*>(child.get()), added));
     node.set("subviews", std::move(subviews));
     return node;
 }
 
-Json dumpObjects(const std::vector<objc::Ref<objc::Object>>& objects) {
+Json dumpObjects(const std::vector<objc::Ref<objc::Object>>& objects, const AddedProperties& added) {
     Json list = Json::array();
     for (const auto& obj : objects) {
         if (!obj) continue;
         Json item = Json::object();
         item.set("class", obj->isa()->name());
         item.set("props", propsOf(obj.get(), nullptr));
+        // What the dashboard gets when it ranks a page's controller now.
+        if (answers(obj.get(), springboard::msg::presentationPriority))
+            item.set("presentationPriority", objc::send(obj.get(), springboard::msg::presentationPriority));
+        if (std::optional<Json> properties = added.of(obj.get())) item.set("addedProperties", std::move(*properties));
         list.push(std::move(item));
     }
     return list;

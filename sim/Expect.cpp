@@ -1,5 +1,7 @@
 #include "sim/Expect.h"
 
+#include "sim/SettingText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -16,7 +18,9 @@ size_t readIndex(std::string_view text, size_t& pos) {
     if (pos == start || pos >= text.size() || text[pos] != ']')
         throw PathError("expected [NUMBER] at position " + std::to_string(start));
     size_t index = 0;
-    std::from_chars(text.data() + start, text.data() + pos, index);
+    if (std::from_chars(text.data() + start, text.data() + pos, index).ec != std::errc())
+        throw PathError("the index " + std::string(text.substr(start, pos - start)) + " at position " +
+                        std::to_string(start) + " is too large");
     ++pos;
     return index;
 }
@@ -159,6 +163,7 @@ Json expectedValue(const std::string& text, bool quoted) {
     bool structured = !text.empty() && (text.front() == '[' || text.front() == '{');
     if (quoted && !structured) return Json(text);
     if (auto parsed = Json::parse(text)) return *parsed;
+    if (!quoted && isNumberOutOfRange(text)) throw PathError(text + " is beyond the range of a number");
     return Json(text);
 }
 

@@ -51,6 +51,7 @@ const char* comparisonText(Comparison op);
 // The value written after the operator: JSON when it reads as JSON (a
 // number, true, false, null, an array or an object), a string otherwise.
 // A word written in quotes is a string unless it holds an array or object.
+// Throws PathError for an unquoted number that no double holds (1e400).
 Json expectedValue(const std::string& text, bool quoted);
 
 // Numbers compare at the dump's precision (a millionth); `~=` accepts a

@@ -24,7 +24,7 @@ std::optional<std::vector<InstalledRow>> installedRows(const std::filesystem::pa
         result.emplace();
         for (size_t i = 0; rows && i < count; ++i)
             result->push_back({rows[i].group, rows[i].cls ? rows[i].cls : "", rows[i].selector ? rows[i].selector : "",
-                               rows[i].kind == QuorvelHookAdded});
+                               rows[i].kind == QuorvelHookAdded, rows[i].associationKey});
     }
     dlclose(handle);  // drops only the reference taken above
     return result;

@@ -14,6 +14,7 @@ struct InstalledRow {
     std::string cls;
     std::string selector;
     bool added = false;
+    const void* associationKey = nullptr;  // an added property's getter: where its value is attached
 };
 
 struct InstalledCounts {

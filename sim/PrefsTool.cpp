@@ -10,7 +10,9 @@
 #include "sim/SettingText.h"
 #include "sim/root/DeviceLayout.h"
 
+#include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace sim {
 
@@ -18,28 +20,23 @@ namespace {
 
 constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
 
+// A whole number that a long long holds is stored as an integer, as the
+// settings bundle stores one; any other number (0.5, 1e20) as a real.
+objc::Ref<NSNumber> number(double value) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63, exact as a double
+    bool integral = value >= -limit && value < limit && value == std::trunc(value);
+    return integral ? NSNumber::withInteger(static_cast<long long>(value)) : NSNumber::withDouble(value);
+}
+
 objc::Ref<objc::Object> boxed(const simhost::SettingValue& value) {
     return std::visit(
         [](const auto& v) -> objc::Ref<objc::Object> {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) return NSNumber::withBool(v);
-            else if constexpr (std::is_same_v<T, double>) {
-                if (v == static_cast<double>(static_cast<long long>(v))) return NSNumber::withInteger(static_cast<long long>(v));
-                return NSNumber::withDouble(v);
-            } else return NSString::from(v);
+            else if constexpr (std::is_same_v<T, double>) return number(v);
+            else return NSString::from(v);
         },
         value);
-}
-
-// The user's settings as they are; an unreadable file reads as empty (and
-// the platform says why), so `set` replaces a broken file with a sound one.
-objc::Ref<NSMutableDictionary> userSettings(const std::filesystem::path& root) {
-    auto copy = NSMutableDictionary::make();
-    std::error_code error;
-    if (!std::filesystem::exists(root::underRoot(root, root::kUserSettingsPath), error)) return copy;
-    if (auto current = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath))
-        for (const auto& [key, value] : current->entries()) copy->set(key, value);
-    return copy;
 }
 
 int usage(const std::string& problem) {
@@ -58,6 +55,12 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
     if (action != "get" && action != "set" && action != "unset") return usage("unknown action \"" + action + "\"");
     if (words.size() != expected) return usage(action + " takes " + (expected == 3 ? "KEY VALUE" : "KEY"));
     const std::string& key = words[1];
+    std::optional<simhost::SettingValue> newValue;
+    try {
+        if (action == "set") newValue = settingValueFromText(words[2], false);
+    } catch (const NumberRangeError& error) {
+        return usage(std::string("VALUE ") + error.what());
+    }
 
     root::layOutDevice(root, root::builtModuleLibrary());
     foundation::setDeviceRoot(root);
@@ -77,10 +80,12 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
         return 1;
     }
 
-    auto settings = userSettings(root);
-    if (action == "set") settings->set(key, boxed(settingValueFromText(words[2], false)));
-    else settings->remove(key);
-    if (!foundation::writePropertyListFile(settings.get(), root::kUserSettingsPath, foundation::PropertyListFormat::Xml)) {
+    auto change = [&](NSMutableDictionary& settings) {
+        if (newValue) settings.set(key, boxed(*newValue));
+        else settings.remove(key);
+    };
+    // Under the file's lock, so that parallel runs of the tool lose no change.
+    if (!foundation::updateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change)) {
         std::cerr << "quorvel-sim prefs: cannot write " << root::underRoot(root, root::kUserSettingsPath) << "\n";
         return 2;
     }

@@ -117,7 +117,9 @@ private:
 enum class Phase {
     BeforeLoad,  // boot settings: only before `load`
     Anytime,
-    AfterLoad,   // events reach the lock screen, so it must be shown
+    AfterLoad,   // events of the booted device, locked or not
+    LockScreen,  // events that reach the lock screen, so it must be shown
+    Unlocked,    // `lock`: the device must be booted and unlocked
 };
 
 struct CommandSpec {
@@ -142,6 +144,7 @@ Action bootScreen(Args& args) {
     double height = args.number("H", 1, 10000);
     double scale = args.number("SCALE", 1, 4);
     args.end();
+    if (auto problem = pictureSizeProblem(width, height, scale); !problem.empty()) args.fail(problem);
     return [=](Session& s) {
         auto& boot = s.host().boot();
         boot.screenWidth = width;
@@ -156,6 +159,12 @@ Action screenPower(Args& args) {
     return [=](Session& s) { on ? s.host().screenOn() : s.host().screenOff(); };
 }
 
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 Action clock(Args& args) {
     std::string date = args.text("YYYY-MM-DD");
     std::string time = args.text("HH:MM:SS");
@@ -168,6 +177,8 @@ Action clock(Args& args) {
         second = std::stoi(m[6]);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
         args.fail("\"" + value + "\" is not a valid date and time");
+    if (int days = daysInMonth(std::stoi(m[1]), month); day > days)
+        args.fail("\"" + value + "\" is not a valid date: " + value.substr(0, 7) + " has " + std::to_string(days) + " days");
     return [=](Session& s) { s.host().boot().clock = value; };
 }
 
@@ -209,7 +220,12 @@ Action set(Args& args) {
     std::string key = args.text("KEY");
     const Word& value = args.word("VALUE");
     args.end();
-    simhost::SettingValue setting = settingValueFromText(value.text, value.quoted);
+    simhost::SettingValue setting;
+    try {
+        setting = settingValueFromText(value.text, value.quoted);
+    } catch (const NumberRangeError& error) {
+        args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
+    }
     return [=](Session& s) { s.host().setSetting(key, setting); };
 }
 
@@ -247,9 +263,15 @@ Action notify(Args& args) {
 Action play(Args& args) {
     std::string title = args.text("TITLE");
     std::string artist = args.text("ARTIST");
-    auto artwork = optionalInput(args, "the ARTWORK");
+    std::optional<std::filesystem::path> artwork;
+    if (args.more() && args.peek().text != "from") artwork = args.input("the ARTWORK");
+    std::string application = simhost::kDefaultMediaApplication;
+    if (args.more()) {
+        args.choice("the word before APP", {"from"});
+        application = args.text("APP");
+    }
     args.end();
-    return [=](Session& s) { s.host().play(title, artist, artwork); };
+    return [=](Session& s) { s.host().play(title, artist, artwork, application); };
 }
 
 template <void (simhost::Host::*Event)()>
@@ -304,8 +326,20 @@ Action colorflow(Args& args) {
 }
 
 Action weather(Args& args) {
+    if (args.more() && args.peek().text == "clear") {
+        args.word("clear");
+        args.end();
+        return [](Session& s) { s.host().clearWeather(); };
+    }
+    if (args.more() && args.peek().text == "unset") {
+        args.word("unset");
+        std::vector<std::string> keys;
+        if (!args.more()) args.fail("give at least one KEY to unset");
+        while (args.more()) keys.push_back(args.text("KEY"));
+        return [=](Session& s) { s.host().removeWeather(keys); };
+    }
     std::map<std::string, std::string> values;
-    if (!args.more()) args.fail("give at least one KEY=VALUE");
+    if (!args.more()) args.fail("give at least one KEY=VALUE, or unset KEY..., or clear");
     while (args.more()) {
         std::string pair = args.text("KEY=VALUE");
         size_t equals = pair.find('=');
@@ -332,8 +366,15 @@ Action widget(Args& args) {
 Action longpress(Args& args) {
     args.choice("what to press", {"widget"});
     int index = args.integer("N", 0, 1000000);
+    double seconds = args.more() ? args.number("SECONDS", 0, 1e6) : 1.0;
     args.end();
-    return [=](Session& s) { s.host().longPressWidget(index); };
+    return [=](Session& s) { s.host().longPressWidget(index, seconds); };
+}
+
+Action passcode(Args& args) {
+    bool show = !args.more() || args.choice("the keypad", {"on", "off"}) == "on";
+    args.end();
+    return [=](Session& s) { show ? s.host().showPasscode() : s.host().dismissPasscode(); };
 }
 
 Action dump(Args& args) {
@@ -366,28 +407,30 @@ const std::map<std::string, CommandSpec>& commandTable() {
         {"advance", {Phase::Anytime, advance}},
         {"dump", {Phase::Anytime, dump}},
         {"snapshot", {Phase::Anytime, snapshot}},
-        {"notify", {Phase::AfterLoad, notify}},
-        {"clear", {Phase::AfterLoad, plain<&simhost::Host::clearNotifications>}},
+        {"battery", {Phase::Anytime, battery}},
+        {"lowpower", {Phase::Anytime, lowpower}},
         {"play", {Phase::AfterLoad, play}},
         {"pause", {Phase::AfterLoad, plain<&simhost::Host::pause>}},
         {"resume", {Phase::AfterLoad, plain<&simhost::Host::resume>}},
         {"stop", {Phase::AfterLoad, plain<&simhost::Host::stop>}},
         {"repeat", {Phase::AfterLoad, numbered<&simhost::Host::setRepeatMode, 3>}},
         {"shuffle", {Phase::AfterLoad, numbered<&simhost::Host::setShuffleMode, 1>}},
-        {"tap", {Phase::AfterLoad, tap}},
-        {"page", {Phase::AfterLoad, page}},
-        {"battery", {Phase::AfterLoad, battery}},
-        {"lowpower", {Phase::AfterLoad, lowpower}},
         {"colorflow", {Phase::AfterLoad, colorflow}},
         {"weather", {Phase::AfterLoad, weather}},
-        {"passcode", {Phase::AfterLoad, plain<&simhost::Host::showPasscode>}},
-        {"press", {Phase::AfterLoad, press}},
-        {"release", {Phase::AfterLoad, release}},
-        {"widget", {Phase::AfterLoad, widget}},
-        {"longpress", {Phase::AfterLoad, longpress}},
-        {"expand", {Phase::AfterLoad, numbered<&simhost::Host::expand, 1000000>}},
-        {"collapse", {Phase::AfterLoad, plain<&simhost::Host::collapse>}},
-        {"swipe", {Phase::AfterLoad, numbered<&simhost::Host::swipe, 1000000>}},
+        {"lock", {Phase::Unlocked, plain<&simhost::Host::lock>}},
+        {"unlock", {Phase::LockScreen, plain<&simhost::Host::unlock>}},
+        {"notify", {Phase::LockScreen, notify}},
+        {"clear", {Phase::LockScreen, plain<&simhost::Host::clearNotifications>}},
+        {"tap", {Phase::LockScreen, tap}},
+        {"page", {Phase::LockScreen, page}},
+        {"passcode", {Phase::LockScreen, passcode}},
+        {"press", {Phase::LockScreen, press}},
+        {"release", {Phase::LockScreen, release}},
+        {"widget", {Phase::LockScreen, widget}},
+        {"longpress", {Phase::LockScreen, longpress}},
+        {"expand", {Phase::LockScreen, numbered<&simhost::Host::expand, 1000000>}},
+        {"collapse", {Phase::LockScreen, plain<&simhost::Host::collapse>}},
+        {"swipe", {Phase::LockScreen, numbered<&simhost::Host::swipe, 1000000>}},
     };
     return table;
 }
@@ -410,7 +453,7 @@ Action expect(Args& args) {
 // `screen` is a boot setting with three numbers and an event with one word.
 const CommandSpec& screenSpec(const Args& args) {
     static const CommandSpec boot{Phase::BeforeLoad, bootScreen};
-    static const CommandSpec power{Phase::AfterLoad, screenPower};
+    static const CommandSpec power{Phase::LockScreen, screenPower};
     bool event = args.more() && (args.peek().text == "on" || args.peek().text == "off");
     return event ? power : boot;
 }
@@ -420,6 +463,7 @@ const CommandSpec& screenSpec(const Args& args) {
 Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder) {
     Scenario scenario{name, {}};
     bool loaded = false;
+    bool locked = false;  // the lock screen is shown
     std::istringstream lines{std::string(text)};
     std::string lineText;
     for (int line = 1; std::getline(lines, lineText); ++line) {
@@ -442,10 +486,17 @@ Scenario compileScenario(std::string_view text, const std::string& name, const s
                 const CommandSpec& spec = command == "screen" ? screenSpec(args) : found->second;
                 if (spec.phase == Phase::BeforeLoad && loaded)
                     throw CommandError(command + ": a boot setting must come before `load`");
-                if (spec.phase == Phase::AfterLoad && !loaded)
+                bool needsBoot = spec.phase == Phase::AfterLoad || spec.phase == Phase::LockScreen ||
+                                 spec.phase == Phase::Unlocked;
+                if (needsBoot && !loaded)
                     throw CommandError(command + ": needs the lock screen; put `load` or `load host` before it");
+                if (spec.phase == Phase::LockScreen && !locked)
+                    throw CommandError(command + ": needs the lock screen, which `unlock` took away; put `lock` before it");
+                if (spec.phase == Phase::Unlocked && locked)
+                    throw CommandError(command + ": the lock screen is already shown; `unlock` first");
                 action = spec.compile(args);
-                if (command == "load") loaded = true;
+                if (command == "load" || command == "lock") loaded = locked = true;
+                if (command == "unlock") locked = false;
             }
             scenario.steps.push_back({line, command, std::move(action)});
         } catch (const CommandError& error) {

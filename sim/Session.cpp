@@ -3,15 +3,21 @@
 #include "sim/Dump.h"
 #include "sim/InstalledTable.h"
 #include "render/Snapshot.h"
-#include "sim/root/Artwork.h"
+#include "quartz/CGContext.h"
+#include "quartz/ImageCodec.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -40,6 +46,13 @@ void civilFromDays(long z, long& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
+// Division that rounds down, so that a moment before 1970 falls in the
+// day and second before it rather than towards zero.
+long long floorDivide(long long value, long long divisor) {
+    long long quotient = value / divisor;
+    return quotient - (value % divisor < 0);
+}
+
 // "YYYY-MM-DD HH:MM:SS" moved by `elapsed` seconds, as "YYYY-MM-DDTHH:MM:SS"
 // (with milliseconds when the time is not on a whole second).
 std::string localTimeAfter(const std::string& clock, double elapsed) {
@@ -47,22 +60,38 @@ std::string localTimeAfter(const std::string& clock, double elapsed) {
     unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (std::sscanf(clock.c_str(), "%ld-%u-%u %u:%u:%u", &y, &mo, &d, &h, &mi, &s) != 6) return clock;
     long long millis = (daysFromCivil(y, mo, d) * 86400LL + h * 3600 + mi * 60 + s) * 1000 + std::llround(elapsed * 1000);
-    long long seconds = millis / 1000;
-    long days = static_cast<long>(seconds / 86400);
-    long secondOfDay = static_cast<long>(seconds % 86400);
+    long long seconds = floorDivide(millis, 1000);
+    long long milliOfSecond = millis - seconds * 1000;
+    long days = static_cast<long>(floorDivide(seconds, 86400));
+    long secondOfDay = static_cast<long>(seconds - days * 86400LL);
     civilFromDays(days, y, mo, d);
     char text[48];
     std::snprintf(text, sizeof text, "%04ld-%02u-%02uT%02ld:%02ld:%02ld", y, mo, d, secondOfDay / 3600,
                   secondOfDay / 60 % 60, secondOfDay % 60);
     std::string out = text;
-    if (millis % 1000) {
-        std::snprintf(text, sizeof text, ".%03lld", millis % 1000);
+    if (milliOfSecond) {
+        std::snprintf(text, sizeof text, ".%03lld", milliOfSecond);
         out += text;
     }
     return out;
 }
 
+// The picture's pixels as the image context rounds them.
+double pixelCount(double width, double height, double scale) {
+    return std::ceil(width * scale) * std::ceil(height * scale);
+}
+
 } // namespace
+
+std::string pictureSizeProblem(double width, double height, double scale) {
+    double pixels = pixelCount(width, height, scale);
+    if (pixels <= kMaxPicturePixels) return {};
+    std::ostringstream problem;
+    problem.precision(15);
+    problem << width << " x " << height << " points at scale " << scale << " is " << pixels
+            << " pixels, more than the " << kMaxPicturePixels << " a picture may have";
+    return problem.str();
+}
 
 Session::Session(std::filesystem::path root, std::filesystem::path outFolder, std::string scenarioName)
     : root_(std::move(root)), outFolder_(std::move(outFolder)), scenarioName_(std::move(scenarioName)),
@@ -100,8 +129,12 @@ Json Session::currentDump() {
     screen.set("scale", boot.screenScale);
 
     InstalledCounts counts;
+    AddedProperties added;
     if (host_->loaded())
-        if (auto rows = installedRows(moduleLibraryPath(root_))) counts = countRows(*rows);
+        if (auto rows = installedRows(moduleLibraryPath(root_))) {
+            counts = countRows(*rows);
+            added = AddedProperties(*rows);
+        }
     Json installed = Json::object();
     installed.set("replaced", counts.replaced);
     installed.set("added", counts.added);
@@ -113,45 +146,61 @@ Json Session::currentDump() {
     document.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     document.set("posted", dumpPosted(pendingPosted_));
     document.set("installed", std::move(installed));
-    document.set("views", host_->loaded() ? dumpView(host_->window()) : Json());
-    document.set("controllers", host_->loaded() ? dumpObjects(host_->controllers()) : Json::array());
-    document.set("objects", host_->loaded() ? dumpObjects(host_->objects()) : Json::array());
+    document.set("views", host_->loaded() ? dumpView(host_->window(), added) : Json());
+    document.set("controllers", host_->loaded() ? dumpObjects(host_->controllers(), added) : Json::array());
+    document.set("objects", host_->loaded() ? dumpObjects(host_->objects(), added) : Json::array());
     return document;
 }
 
-std::filesystem::path Session::outputFile(const std::string& fileName) const {
+void Session::writeOutput(const char* command, const std::string& fileName, std::string_view bytes) {
     std::error_code error;
     std::filesystem::create_directories(outFolder_, error);
-    return outFolder_ / fileName;
+    std::filesystem::path file = outFolder_ / fileName;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP) fail(command, file.string() + " is a symbolic link; it is not written through");
+        fail(command, "cannot write " + file.string() + ": " + std::strerror(errno));
+    }
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        written = count > 0;
+        if (written) done += static_cast<size_t>(count);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) fail(command, "cannot write " + file.string());
+    written_.push_back(file);
+}
+
+void Session::fail(const char* command, const std::string& problem) const {
+    throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": " + command + ": " + problem);
 }
 
 void Session::writeDump(const std::string& fileName) {
     std::string text = currentDump().write() + "\n";
     pendingPosted_.clear();
-    std::filesystem::path file = outputFile(fileName);
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    if (!stream) throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": dump: cannot write " + file.string());
-    written_.push_back(file);
+    writeOutput("dump", fileName, text);
 }
 
 void Session::snapshot(const std::string& fileName, double atSeconds) {
-    const simhost::BootSettings& boot = host_->boot();
-    std::filesystem::path file = outputFile(fileName);
-    bool written;
     layOutPendingViews();
+    // Nothing is on screen before the lock screen shows: the picture is
+    // the screen's size and blank.
+    const simhost::BootSettings& boot = host_->boot();
+    CGSize size = host_->loaded() ? host_->window()->bounds().size : CGSize{boot.screenWidth, boot.screenHeight};
+    if (auto problem = pictureSizeProblem(size.width, size.height, boot.screenScale); !problem.empty())
+        fail("snapshot", problem);
+    objc::Ref<CGImage> picture;
     if (host_->loaded()) {
         std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
-        objc::Ref<CGImage> picture = render::renderLayerTree(host_->window(), boot.screenScale, at);
-        written = picture && render::writePNG(picture.get(), file);
-    } else {
-        // Nothing is on screen before the lock screen shows.
-        written = root::writeBlankPNG(file, static_cast<int>(std::lround(boot.screenWidth * boot.screenScale)),
-                                      static_cast<int>(std::lround(boot.screenHeight * boot.screenScale)));
+        picture = render::renderLayerTree(host_->window(), boot.screenScale, at);
+    } else if (objc::Ref<CGContext> blank = CGContext::createImageContext(size, boot.screenScale, false)) {
+        picture = blank->makeImage();
     }
-    if (!written)
-        throw ScenarioError(scenarioName_ + ":" + std::to_string(line_) + ": snapshot: cannot write " + file.string());
-    written_.push_back(file);
+    std::optional<std::vector<uint8_t>> png = picture ? quartz::encodePNG(*picture) : std::nullopt;
+    if (!png) fail("snapshot", "cannot draw the picture for " + fileName);
+    writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
 }
 
 void Session::expect(const Path& path, Comparison op, const Json& expected) {

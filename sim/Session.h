@@ -12,9 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
+
+// The most pixels a screen, and so a snapshot, may have: width times height
+// in points, each times the scale. Every phone and tablet screen has under
+// six million; far beyond, one picture takes minutes and gigabytes to draw.
+inline constexpr double kMaxPicturePixels = 32e6;
+
+// Why a picture of that size in points at that scale is refused, or empty
+// when it is within the budget.
+std::string pictureSizeProblem(double width, double height, double scale);
 
 class Session {
 public:
@@ -48,7 +58,10 @@ public:
     const std::vector<std::filesystem::path>& writtenFiles() const { return written_; }
 
 private:
-    std::filesystem::path outputFile(const std::string& fileName) const;
+    // Writes a file of the output folder; a symbolic link in its place is
+    // refused, so a planted link cannot send the bytes elsewhere.
+    void writeOutput(const char* command, const std::string& fileName, std::string_view bytes);
+    [[noreturn]] void fail(const char* command, const std::string& problem) const;
     void layOutPendingViews();
 
     std::filesystem::path root_;

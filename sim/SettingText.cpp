@@ -2,16 +2,23 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace sim {
 
 namespace {
-bool parseNumber(const std::string& text, double& value) {
+bool parseNumber(std::string_view text, double& value) {
     if (text.empty()) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
 }
 } // namespace
+
+bool isNumberOutOfRange(std::string_view text) {
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc::result_out_of_range && ptr == text.data() + text.size();
+}
 
 simhost::SettingValue settingValueFromText(const std::string& text, bool quoted) {
     if (!quoted) {
@@ -19,6 +26,8 @@ simhost::SettingValue settingValueFromText(const std::string& text, bool quoted)
         if (text == "false") return false;
         double number = 0;
         if (parseNumber(text, number)) return number;
+        if (isNumberOutOfRange(text))
+            throw NumberRangeError(text + " is beyond the range of a number");
     }
     return text;
 }
@@ -29,7 +38,7 @@ bool isColourText(const std::string& text) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
     if (text.size() == 7) return true;
     double alpha = 0;
-    return text[7] == ':' && parseNumber(text.substr(8), alpha) && alpha >= 0 && alpha <= 1;
+    return text[7] == ':' && parseNumber(std::string_view(text).substr(8), alpha) && alpha >= 0 && alpha <= 1;
 }
 
 } // namespace sim

@@ -38,8 +38,39 @@ usage:
 --out DIR   where the files a scenario writes go (default: the current folder;
             for the demo ./out)
 --peer NAME install a peer first: calendar or colorflow
+--          ends the options: every word after it is a word of the command
+
+Options stand before or after a command's words, not among them: the words of
+"run SCENARIO" and "prefs set KEY VALUE" are taken as written, so
+"prefs set KEY -h" stores the text "-h". A prefs VALUE is true or false, a
+number (a whole one that fits 64 bits is stored as an integer, any other as a
+real; one beyond a double's range is refused) or else text, "nan" and "inf"
+included.
 
 Exit status: 0 done and every expect held, 1 an expect failed, 2 a usage or scenario error.
+)";
+
+// Every scenario command, in the order docs/SIMULATOR.md describes them.
+constexpr const char* kScenarioHelp = R"(
+scenario commands (one per line; docs/SIMULATOR.md has the whole language):
+  before load:  screen W H SCALE | clock YYYY-MM-DD HH:MM:SS | timezone NAME | locale NAME
+                peer colorflow installed|absent | peer colorflow-lockscreen on|off|unset
+                peer calendar installed|absent
+                load [host]
+  any time:     set KEY VALUE | unset KEY | settings FILE      (delivered before the next command)
+                battery LEVEL unplugged|charging|full|unknown | lowpower on|off
+                advance SECONDS | dump FILE.json | snapshot FILE.png [at SECONDS]
+                expect PATH ==|!=|<|>|~= VALUE
+  after load:   play TITLE ARTIST [ARTWORK] [from APP] | pause | resume | stop
+                repeat 0..3 | shuffle 0..1
+                colorflow colorize BG PRIMARY SECONDARY dark|light | colorflow revert
+                weather KEY=VALUE... | weather unset KEY... | weather clear
+                lock                                           (after unlock)
+  lock screen:  unlock | screen off|on
+                notify APP TITLE MESSAGE [ICON] | clear | expand N | collapse | swipe N
+                tap shuffle|repeat | page today|main
+                passcode [on|off] | press DIGIT | release DIGIT
+                widget TITLE | longpress widget N [SECONDS]
 )";
 
 struct UsageError : std::runtime_error {
@@ -54,21 +85,40 @@ struct CommandLine {
     std::vector<std::string> peers;
 };
 
+// How many words the command's own run of words takes, given those read so
+// far: `run SCENARIO`, `prefs ACTION KEY [VALUE]`. Inside that run every word
+// is a value, even one that begins with "-" ("prefs set KEY -h" sets "-h");
+// options stand before and after it.
+size_t wordsOfCommand(const std::string& command, const std::vector<std::string>& words) {
+    if (command == "run") return 1;
+    if (command != "prefs") return 0;
+    if (words.empty()) return 1;
+    if (words[0] == "set") return 3;
+    return words[0] == "get" || words[0] == "unset" ? 2 : 1;
+}
+
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine line;
+    bool optionsEnded = false;  // after "--" every word is a value
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option) -> std::string {
             if (++i >= argc) throw UsageError(std::string(option) + " needs a value");
             return argv[i];
         };
-        if (arg == "--root") line.root = fs::path(value("--root"));
+        auto positional = [&] {
+            if (line.command.empty()) line.command = arg;
+            else line.words.push_back(arg);
+        };
+        bool insideWords = !line.words.empty() && line.words.size() < wordsOfCommand(line.command, line.words);
+        if (optionsEnded || insideWords) positional();
+        else if (arg == "--") optionsEnded = true;
+        else if (arg == "--root") line.root = fs::path(value("--root"));
         else if (arg == "--out") line.out = fs::path(value("--out"));
         else if (arg == "--peer") line.peers.push_back(value("--peer"));
         else if (arg == "--help" || arg == "-h" || arg == "--version") line.command = arg;
         else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
-        else if (line.command.empty()) line.command = arg;
-        else line.words.push_back(arg);
+        else positional();
     }
     return line;
 }
@@ -99,6 +149,9 @@ std::string readScenario(const std::string& name) {
         text << std::cin.rdbuf();
         return text.str();
     }
+    // A folder opens as a file here and reads as empty.
+    std::error_code error;
+    if (fs::is_directory(name, error)) throw UsageError("cannot read the scenario " + name + ": it is a folder");
     std::ifstream file(name, std::ios::binary);
     if (!file) throw UsageError("cannot read the scenario " + name);
     text << file.rdbuf();
@@ -139,6 +192,10 @@ int hooks(const CommandLine& line) {
     expectWords(line, 0, "no words");
     DeviceRoot root(line.root);
     simhost::Host host(root.path());
+    // A listing reads the root: the peers it already has stay, and only a
+    // peer named with --peer is installed.
+    host.boot().colorFlowInstalled.reset();
+    host.boot().calendarInstalled.reset();
     for (const std::string& peer : line.peers) {
         if (peer == "calendar") host.boot().calendarInstalled = true;
         else if (peer == "colorflow") host.boot().colorFlowInstalled = true;
@@ -158,7 +215,7 @@ int hooks(const CommandLine& line) {
 
 int dispatch(const CommandLine& line) {
     if (line.command == "--help" || line.command == "-h") {
-        std::cout << kHelp;
+        std::cout << kHelp << kScenarioHelp;
         return 0;
     }
     if (line.command == "--version") {

@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 using namespace objc;
 
@@ -48,20 +50,14 @@ Ref<Object> boxed(const SettingValue& value) {
     return NSString::from(std::get<std::string>(value));
 }
 
-// The user settings as a mutable copy; a device without the file yet, or
-// with an unreadable one, starts afresh.
-Ref<NSMutableDictionary> userSettings() {
-    Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
-    if (!NSFileManager::defaultManager()->fileExists(kUserSettingsPath).exists) return settings;
-    if (Ref<NSDictionary> stored = foundation::readPropertyListFile<NSDictionary>(kUserSettingsPath))
-        for (const auto& [key, value] : stored->entries()) settings->set(key, value);
-    return settings;
-}
-
-void saveUserSettings(NSDictionary* settings) {
-    if (!foundation::writePropertyListFile(settings, kUserSettingsPath, foundation::PropertyListFormat::Xml))
+// Changes the user settings under their lock, as the settings bundle does,
+// and tells a provider to re-read them.
+void changeUserSettings(const std::function<void(NSMutableDictionary&)>& change) {
+    if (!foundation::updateDictionaryFile(kUserSettingsPath, foundation::PropertyListFormat::Xml, change))
         platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
+    // The system delivers the change before anything else happens.
+    NSRunLoop::main()->runDue();
 }
 } // namespace
 
@@ -94,9 +90,11 @@ std::vector<std::string> Host::load(bool withLibraries) {
         foundation::setClock(std::make_shared<foundation::VirtualClock>(*start));
     else
         platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");
-    UIDevice::currentDevice()->setBattery(0.8f, UIDeviceBatteryStateUnplugged);
-    peers::installColorFlow(root_, boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
-    if (!peers::installCalendar(root_, boot_.calendarInstalled))
+    UIDevice::currentDevice()->setBattery(static_cast<float>(boot_.batteryLevel), static_cast<long>(boot_.batteryState));
+    pluggedIn_ = boot_.batteryState == BatteryState::Charging || boot_.batteryState == BatteryState::Full;
+    NSProcessInfo::processInfo()->setLowPowerModeEnabled(boot_.lowPowerMode);
+    if (boot_.colorFlowInstalled) peers::installColorFlow(root_, *boot_.colorFlowInstalled, boot_.colorFlowLockScreen);
+    if (boot_.calendarInstalled && !peers::installCalendar(root_, *boot_.calendarInstalled))
         platformLog("host: the calendar peer's library was not found");
 
     state_ = std::make_unique<State>();
@@ -110,23 +108,36 @@ std::vector<std::string> Host::load(bool withLibraries) {
     if (withLibraries)
         for (const substrate::LoadedLibrary& library : substrate::loadDynamicLibraries(root_)) names.push_back(library.name);
 
-    state_->springBoard->showLockScreen();
-    peers::addCalendarViews(state_->springBoard->mainPageView());
+    showLockScreen();
     loaded_ = true;
     NSRunLoop::main()->runDue();
     return names;
 }
 
+void Host::unlock() {
+    if (state_) state_->springBoard->unlock();
+}
+
+void Host::lock() {
+    if (!state_) return;
+    showLockScreen();
+    NSRunLoop::main()->runDue();
+}
+
+// A calendar peer's page joins every main page the host builds.
+void Host::showLockScreen() {
+    state_->springBoard->showLockScreen();
+    peers::addCalendarViews(state_->springBoard->mainPageView());
+}
+
+bool Host::lockScreenShown() const { return state_ && state_->springBoard->lockScreenShown(); }
+
 void Host::setSetting(const std::string& key, const SettingValue& value) {
-    Ref<NSMutableDictionary> settings = userSettings();
-    settings->set(key, boxed(value));
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& settings) { settings.set(key, boxed(value)); });
 }
 
 void Host::unsetSetting(const std::string& key) {
-    Ref<NSMutableDictionary> settings = userSettings();
-    settings->remove(key);
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& settings) { settings.remove(key); });
 }
 
 bool Host::replaceSettings(const std::filesystem::path& plist) {
@@ -135,7 +146,10 @@ bool Host::replaceSettings(const std::filesystem::path& plist) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Ref<NSDictionary> settings = dynamic_ref_cast<NSDictionary>(foundation::parsePropertyList(bytes, plist.string()));
     if (!settings) return false;
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& stored) {
+        stored.removeAll();
+        for (const auto& [key, value] : settings->entries()) stored.set(key, value);
+    });
     return true;
 }
 
@@ -173,10 +187,11 @@ void Host::swipe(int index) {
     if (state_) state_->springBoard->swipe(index);
 }
 
-void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork) {
+void Host::play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork,
+                const std::string& application) {
     if (!state_) return;
     Ref<UIImage> image = artwork ? UIImage::fromFile(*artwork) : nullptr;
-    state_->media.play(title, artist, image.get());
+    state_->media.play(title, artist, image.get(), application);
 }
 
 void Host::pause() {
@@ -210,6 +225,11 @@ void Host::settlePage(Page page) {
 }
 
 void Host::setBattery(double level, BatteryState state) {
+    if (!loaded_) {
+        boot_.batteryLevel = level;
+        boot_.batteryState = state;
+        return;
+    }
     UIDevice* device = UIDevice::currentDevice();
     bool wasPlugged = device->isBatteryMonitoringEnabled() ? device->batteryState() >= UIDeviceBatteryStateCharging
                                                            : pluggedIn_;
@@ -218,7 +238,16 @@ void Host::setBattery(double level, BatteryState state) {
     if (state_ && wasPlugged != pluggedIn_) state_->springBoard->powerSourceChanged(pluggedIn_);
 }
 
-void Host::setLowPowerMode(bool on) { NSProcessInfo::processInfo()->setLowPowerModeEnabled(on); }
+void Host::setLowPowerMode(bool on) {
+    if (!loaded_) {
+        boot_.lowPowerMode = on;
+        return;
+    }
+    // The platform announces the power state from a thread of its own.
+    std::thread poster([on] { NSProcessInfo::processInfo()->setLowPowerModeEnabled(on); });
+    poster.join();
+    NSRunLoop::main()->runDue();
+}
 
 void Host::colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
                              bool backgroundDark) {
@@ -229,8 +258,16 @@ void Host::colorFlowRevert() { peers::postColorFlowReversion(); }
 
 void Host::deliverWeather(const std::map<std::string, std::string>& values) { libraries::deliverWeather(values); }
 
+void Host::removeWeather(const std::vector<std::string>& keys) { libraries::removeWeather(keys); }
+
+void Host::clearWeather() { libraries::clearWeather(); }
+
 void Host::showPasscode() {
     if (state_) state_->springBoard->showPasscode();
+}
+
+void Host::dismissPasscode() {
+    if (state_) state_->springBoard->dismissPasscode();
 }
 
 void Host::pressDigit(int digit) {
@@ -245,8 +282,8 @@ void Host::addWidget(const std::string& title) {
     if (state_) state_->springBoard->addWidget(title);
 }
 
-void Host::longPressWidget(int index) {
-    if (state_) state_->springBoard->longPressWidget(index);
+void Host::longPressWidget(int index, double seconds) {
+    if (state_) state_->springBoard->longPressWidget(index, seconds);
 }
 
 UIView* Host::window() const { return state_ ? state_->springBoard->window() : nullptr; }
@@ -256,6 +293,7 @@ std::vector<Ref<Object>> Host::controllers() const {
     std::vector<Ref<Object>> list = state_->springBoard->controllers();
     if (SBDashBoardNowPlayingViewController* nowPlaying = state_->media.nowPlayingViewController())
         list.emplace_back(static_cast<Object*>(nowPlaying));
+    if (Ref<Object> calendar = peers::calendarController(state_->springBoard->mainPageView())) list.push_back(calendar);
     return list;
 }
 

@@ -41,10 +41,19 @@ struct BootSettings {
     std::string clock = "2026-12-18 09:41:00";  // local time
     std::string timeZone = "UTC";
     std::string locale = "en_US";
-    bool colorFlowInstalled = false;
+    // A peer is installed into the device root or removed from it at load;
+    // unset leaves the root's files as they are.
+    std::optional<bool> colorFlowInstalled = false;
     std::optional<bool> colorFlowLockScreen;  // the peer's preferences entry; unset = absent
-    bool calendarInstalled = false;
+    std::optional<bool> calendarInstalled = false;
+    // Device state the boot starts in.
+    double batteryLevel = 0.8;
+    BatteryState batteryState = BatteryState::Unplugged;
+    bool lowPowerMode = false;
 };
+
+// The application a `play` names when it names none.
+inline constexpr const char* kDefaultMediaApplication = "Music";
 
 class Host {
 public:
@@ -62,8 +71,17 @@ public:
     std::vector<std::string> load(bool withLibraries);
     bool loaded() const { return loaded_; }
 
+    // The device unlocks: the lock screen and its whole view tree go away.
+    // lock() builds and shows a new lock screen, as when the device locks
+    // again. Both do nothing when the lock screen already is as asked.
+    void unlock();
+    void lock();
+    bool lockScreenShown() const;
+
     // Settings: the user plist of the settings domain, then the system-wide
-    // change notification, as the settings bundle does.
+    // change notification, as the settings bundle does. The run loop turns
+    // once (virtual time does not move), so the notification has been
+    // delivered when these return.
     void setSetting(const std::string& key, const SettingValue& value);
     void unsetSetting(const std::string& key);
     // Replaces the user settings with a plist file; false when it is not a
@@ -81,7 +99,8 @@ public:
     void collapse();
     void swipe(int index);
 
-    void play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork);
+    void play(const std::string& title, const std::string& artist, const std::optional<std::filesystem::path>& artwork,
+              const std::string& application = kDefaultMediaApplication);
     void pause();
     void resume();
     void stop();
@@ -90,6 +109,10 @@ public:
     void tap(TransportButton button);
 
     void settlePage(Page page);
+    // Before load these set the state the boot starts in. After load the
+    // low-power change is posted from another thread, as the platform posts
+    // it; the main run loop turns once after it, so work an observer sent
+    // to the main queue has run when this returns.
     void setBattery(double level, BatteryState state);
     void setLowPowerMode(bool on);
 
@@ -98,15 +121,19 @@ public:
                            bool backgroundDark);
     void colorFlowRevert();
 
-    // The weather library delivers new data (values as strings).
+    // The weather library delivers new data (values as strings), loses
+    // some keys, or loses all its data.
     void deliverWeather(const std::map<std::string, std::string>& values);
+    void removeWeather(const std::vector<std::string>& keys);
+    void clearWeather();
 
     void showPasscode();
+    void dismissPasscode();
     void pressDigit(int digit);
     void releaseDigit(int digit);
 
     void addWidget(const std::string& title);
-    void longPressWidget(int index);
+    void longPressWidget(int index, double seconds = 1.0);
 
     // What the dump shows.
     UIView* window() const;
@@ -116,6 +143,7 @@ public:
     objc::Ref<objc::Object> runtimeStore() const;  // the module's runtime dictionary, if the module is loaded
 
 private:
+    void showLockScreen();
     struct State;
     std::filesystem::path root_;
     BootSettings boot_;

@@ -37,7 +37,7 @@ struct PropertyStorage {
 // The getter and setter rows of an object property.
 template <const char* Key>
 HookRows objectProperty(const char* className, const ObjectGetter& getter, const ObjectSetter& setter) {
-    return {HookRow::add(className, getter, &PropertyStorage<Key>::getObject),
+    return {HookRow::add(className, getter, &PropertyStorage<Key>::getObject).storedUnder(Key),
             HookRow::add(className, setter, &PropertyStorage<Key>::setObject)};
 }
 
@@ -45,7 +45,7 @@ HookRows objectProperty(const char* className, const ObjectGetter& getter, const
 // answers the zero point while nothing is set.
 template <const char* Key>
 HookRows pointProperty(const char* className, const PointGetter& getter, const PointSetter& setter) {
-    return {HookRow::add(className, getter, &PropertyStorage<Key>::getPoint),
+    return {HookRow::add(className, getter, &PropertyStorage<Key>::getPoint).storedUnder(Key),
             HookRow::add(className, setter, &PropertyStorage<Key>::setPoint)};
 }
 

@@ -39,6 +39,14 @@ public:
     const char* selector() const { return objc::sel_getName(sel_); }
     RowKind kind() const { return kind_; }
 
+    // The getter of an added property names the key its value is attached
+    // under, so a tool can read the value without sending the getter.
+    HookRow& storedUnder(const void* associationKey) {
+        associationKey_ = associationKey;
+        return *this;
+    }
+    const void* associationKey() const { return associationKey_; }
+
     // Installs the row; false (logged once) when the class or method is
     // missing or the class already has an added method.
     bool install() const;
@@ -51,6 +59,7 @@ private:
     objc::SEL sel_;
     RowKind kind_;
     std::function<bool()> install_;
+    const void* associationKey_ = nullptr;
 };
 
 using HookRows = std::vector<HookRow>;

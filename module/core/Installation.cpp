@@ -7,9 +7,21 @@
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
+#include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
+#include "lockscreen/DashboardChrome.h"
+#include "lockscreen/NotificationList.h"
+#include "lockscreen/PasscodeStyling.h"
+#include "lockscreen/ScreenAndIdle.h"
+#include "media/MediaColors.h"
+#include "media/MediaControlsLayout.h"
+#include "media/MediaState.h"
+#include "media/ShuffleRepeat.h"
 #include "styling/StylingProperties.h"
+#include "styling/NotificationCells.h"
+#include "styling/WidgetStyling.h"
 #include "substrate/Loader.h"
+#include "visual/Categories.h"
 
 #include <dlfcn.h>
 
@@ -26,7 +38,7 @@ std::vector<InstalledRow>& rowsStore() {
 
 void installRows(int group, const HookRows& rows) {
     for (const HookRow& row : rows)
-        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind()});
+        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind(), row.associationKey()});
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
@@ -35,13 +47,34 @@ void installRows(int group, const HookRows& rows) {
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
+    case 2: append(rows, lockscreen::passcodeRows()); break;
+    case 3: append(rows, lockscreen::hintTextRows()); break;
+    case 4: append(rows, lockscreen::backlightRows()); break;
+    case 5: append(rows, lockscreen::backgroundAndPagingRows()); break;
+    case 6: append(rows, media::contentControllerRows()); break;
+    case 7: append(rows, lockscreen::callToActionRows()); break;
+    case 8: append(rows, lockscreen::notificationListRows()); break;
+    case 9: append(rows, lockscreen::scrollModifierRows()); break;
+    case 10: append(rows, lockscreen::dashboardControllerRows()); break;
     case 11: append(rows, dateview::propertyRows()); break;
+    case 12: append(rows, lockscreen::screenOffModeRows()); break;
+    case 13: append(rows, lockscreen::idleTimerRows()); break;
+    case 14: append(rows, lockscreen::notificationWakeRows()); break;
+    case 15: append(rows, lockscreen::todayPadRows()); break;
+    case 16: append(rows, media::mediaControlsLayoutRows()); break;
+    case 18:
+        append(rows, media::shuffleRepeatRows());
+        append(rows, media::mediaColorRows());
+        break;
+    case 19: append(rows, media::nowPlayingAppearanceRows()); break;
     case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
+    case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
-        append(rows, styling::shortLookViewPropertyRows());
-        append(rows, styling::notificationShortLookViewPropertyRows());
-        append(rows, styling::styleButtonPropertyRows());
-        append(rows, styling::contentViewPropertyRows());
+        append(rows, styling::longLookRows());
+        append(rows, styling::shortLookRows());
+        append(rows, styling::notificationShortLookRows());
+        append(rows, styling::widgetRows());
+        append(rows, styling::contentViewRows());
         break;
     default: break;
     }
@@ -69,6 +102,8 @@ void installAll() {
         battery::HVBatteryIndicator::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
+        visual::registerUtilities();
+        labels::HVFormatLabel::staticClass();
         installCalendarGroup();
         for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
     });

@@ -15,6 +15,7 @@ struct InstalledRow {
     std::string className;
     std::string selector;
     RowKind kind;
+    const void* associationKey;  // an added property's getter: where its value is attached; else null
 };
 
 inline constexpr int kGroupCount = 22;

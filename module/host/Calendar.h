@@ -1,7 +1,8 @@
 #pragma once
 // The calendar peer module's classes, looked up by name when it is present.
+// Its page controller answers the dashboard's presentationPriority.
 
-#include "objc/Message.h"
+#include "host/SpringBoard.h"
 
 namespace host {
 
@@ -9,10 +10,5 @@ inline constexpr const char* kCalendarLibraryPath = "/Library/MobileSubstrate/Dy
 inline constexpr const char* kCFLSBDashBoardViewControllerBase = "CFLSBDashBoardViewControllerBase";
 inline constexpr const char* kCFLEventTable = "CFLEventTable";
 inline constexpr const char* kCFLCollectionFooterView = "CFLCollectionFooterView";
-
-namespace msg {
-// A dashboard page controller's priority among the lock screen's pages.
-inline const objc::Message<long()> presentationPriority{"presentationPriority"};
-} // namespace msg
 
 } // namespace host

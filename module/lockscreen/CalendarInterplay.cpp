@@ -4,23 +4,13 @@
 #include "core/QVLProvider.h"
 #include "core/Settings.h"
 #include "host/Calendar.h"
+#include "lockscreen/NotificationList.h"
 #include "uikit/UIKitMessages.h"
 
 namespace lockscreen {
 
 using objc::id;
 using objc::SEL;
-
-ScreenBand notificationBand() {
-    auto store = core::QVLProvider::sharedRuntimeProvider();
-    bool media = store->boolFor(core::runtime::kQVLIsShowingMediaControls);
-    double originY = media ? core::setting(core::keys::kQVLNotificationWithMediaOriginY)
-                           : core::setting(core::keys::kQVLNotificationOriginY);
-    double heightFraction = media ? core::setting(core::keys::kQVLNotificationWithMediaHeight)
-                                  : core::setting(core::keys::kQVLNotificationHeight);
-    double screenHeight = objc::send(objc::send(UIScreen::staticClass(), msg::mainScreen), msg::bounds).size.height;
-    return {originY * screenHeight, heightFraction * screenHeight};
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "foundation/NSNumber.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
+#include "visual/Category.h"
 #include "visual/SingletonCIContext.h"
 #include "visual/VisualMessages.h"
 
@@ -88,5 +89,19 @@ objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height) {
 }
 
 objc::Ref<UIImage> imageScaledToSize(UIImage* image, CGSize size) { return redrawn(image, size, 0.0); }
+
+void addBlurredFrameCategory() {
+    namespace m = messages;
+    using objc::id, objc::SEL;
+    objc::Class* imageClass = UIImage::staticClass();
+    addCategoryMethod(imageClass, m::blurredImageWithTint,
+                      +[](id self, SEL, UIColor* tint, double radius, double saturation, double brightness, double contrast) {
+                          return blurredImageWithTint(static_cast<UIImage*>(self), tint, radius, saturation, brightness, contrast);
+                      });
+    addCategoryMethod(imageClass, m::imageScaledToHeight,
+                      +[](id self, SEL, float height) { return imageScaledToHeight(static_cast<UIImage*>(self), height); });
+    addCategoryMethod(imageClass, m::imageScaledToSize,
+                      +[](id self, SEL, CGSize size) { return imageScaledToSize(static_cast<UIImage*>(self), size); });
+}
 
 } // namespace visual

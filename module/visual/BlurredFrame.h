@@ -23,4 +23,9 @@ objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height);
 // screen's scale.
 objc::Ref<UIImage> imageScaledToSize(UIImage* image, CGSize size);
 
+// Adds the functions above to UIImage as instance methods:
+// blurredImageWithTint:blurRadius:blurSaturation:blurBrightness:blurContrast:,
+// imageScaledToHeight:, imageScaledToSize:.
+void addBlurredFrameCategory();
+
 } // namespace visual

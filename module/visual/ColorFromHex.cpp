@@ -1,5 +1,8 @@
 #include "visual/ColorFromHex.h"
 
+#include "visual/Category.h"
+#include "visual/VisualMessages.h"
+
 #include "foundation/NSArray.h"
 #include "uikit/UIGraphicsMessages.h"
 
@@ -64,5 +67,18 @@ objc::Ref<UIColor> colorFromHexStringAlpha(NSString* hexPart, double alpha) {
 }
 
 bool isValidHexString(NSString* string) { return string && allHex(string->utf8()); }
+
+void addColorFromHexCategory() {
+    namespace m = messages;
+    using objc::id, objc::SEL;
+    objc::Class* colorClass = UIColor::staticClass()->metaclass();
+    addCategoryMethod(colorClass, m::colorWithHex, +[](id, SEL, int hex) { return colorWithHex(hex); });
+    addCategoryMethod(colorClass, m::colorFromHexWithAlpha,
+                      +[](id, SEL, int hex, double alpha) { return colorFromHexWithAlpha(hex, alpha); });
+    addCategoryMethod(colorClass, m::colorFromHexString, +[](id, SEL, NSString* string) { return colorFromHexString(string); });
+    addCategoryMethod(colorClass, m::colorFromHexStringAlpha,
+                      +[](id, SEL, NSString* hexPart, double alpha) { return colorFromHexStringAlpha(hexPart, alpha); });
+    addCategoryMethod(colorClass, m::isValidHexString, +[](id, SEL, NSString* string) { return isValidHexString(string); });
+}
 
 } // namespace visual

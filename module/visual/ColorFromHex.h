@@ -21,4 +21,9 @@ objc::Ref<UIColor> colorFromHexStringAlpha(NSString* hexPart, double alpha);
 // is not).
 bool isValidHexString(NSString* string);
 
+// Adds the functions above to UIColor as class methods: colorWithHex:,
+// colorFromHex:WithAlpha:, colorFromHexString:, colorFromHexString:alpha:,
+// isValidHexString:.
+void addColorFromHexCategory();
+
 } // namespace visual

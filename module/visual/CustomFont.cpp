@@ -4,6 +4,8 @@
 #include "objc/Log.h"
 #include "text/FontRegistry.h"
 #include "uikit/UIGraphicsMessages.h"
+#include "visual/Category.h"
+#include "visual/VisualMessages.h"
 
 #include <filesystem>
 #include <map>
@@ -64,6 +66,18 @@ objc::Ref<UIFont> customFontWithURL(NSString* fontPath, double size) {
     auto names = registerFontFromURL(fontPath);
     if (!names || names->count() != 1) return nullptr;
     return objc::send(UIFont::staticClass(), msg::fontWithNameSize, static_cast<NSString*>(names->at(0)), size);
+}
+
+void addCustomFontCategory() {
+    namespace m = messages;
+    using objc::id, objc::SEL;
+    objc::Class* fontClass = UIFont::staticClass()->metaclass();
+    addCategoryMethod(fontClass, m::deviceHasFullSupportForFontCollections,
+                      +[](id, SEL) { return deviceHasFullSupportForFontCollections(); });
+    addCategoryMethod(fontClass, m::registerFromURL, +[](id, SEL, NSString* path) { return registerFromURL(path); });
+    addCategoryMethod(fontClass, m::registerFontFromURL, +[](id, SEL, NSString* path) { return registerFontFromURL(path); });
+    addCategoryMethod(fontClass, m::customFontWithURLSize,
+                      +[](id, SEL, NSString* path, double size) { return customFontWithURL(path, size); });
 }
 
 } // namespace visual

@@ -27,4 +27,9 @@ objc::Ref<NSArray> registerFontFromURL(NSString* fontPath);
 // nil otherwise.
 objc::Ref<UIFont> customFontWithURL(NSString* fontPath, double size);
 
+// Adds the functions above to UIFont as class methods:
+// deviceHasFullSupportForFontCollections, registerFromURL:,
+// registerFontFromURL:, customFontWithURL:size:.
+void addCustomFontCategory();
+
 } // namespace visual

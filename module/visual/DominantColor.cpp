@@ -2,6 +2,8 @@
 
 #include "quartz/CGContext.h"
 #include "uikit/UIGraphicsMessages.h"
+#include "visual/Category.h"
+#include "visual/VisualMessages.h"
 
 #include <algorithm>
 #include <bit>
@@ -133,6 +135,16 @@ objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y) {
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height()) return nullptr;
     const uint8_t* p = bitmap->data() + static_cast<size_t>(y) * bitmap->bytesPerRow() + 4 * static_cast<size_t>(x);
     return rgba(p[CGImage::kRed] / 255.0, p[CGImage::kGreen] / 255.0, p[CGImage::kBlue] / 255.0, p[CGImage::kAlpha] / 255.0);
+}
+
+void addDominantColorCategory() {
+    namespace m = messages;
+    using objc::id, objc::SEL;
+    objc::Class* imageClass = UIImage::staticClass();
+    addCategoryMethod(imageClass, m::dominantColor, +[](id self, SEL) { return dominantColor(static_cast<UIImage*>(self)); });
+    addCategoryMethod(imageClass, m::colorAtPixelWithKey,
+                      +[](id self, SEL, CGPoint point, NSString* key) { return colorAtPixel(static_cast<UIImage*>(self), point, key); });
+    addCategoryMethod(imageClass, m::pixelColorAtXY, +[](id self, SEL, int x, int y) { return pixelColorAt(static_cast<UIImage*>(self), x, y); });
 }
 
 } // namespace visual

@@ -27,4 +27,8 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key);
 // outside the bitmap.
 objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y);
 
+// Adds the functions above to UIImage as instance methods: dominantColor,
+// colorAtPixel:withKey:, pixelColoratX:atY:.
+void addDominantColorCategory();
+
 } // namespace visual

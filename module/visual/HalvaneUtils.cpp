@@ -19,11 +19,11 @@ namespace {
 
 objc::Ref<HalvaneUtils> sharedInstanceImp(objc::id, objc::SEL) { return HalvaneUtils::sharedInstance(); }
 
-// Begins a non-opaque image context of `size` points at the screen's
-// scale, runs `draw` in it and answers its image.
+// Begins an image context of `size` points at the screen's scale
+// (non-opaque unless asked), runs `draw` in it and answers its image.
 template <class Draw>
-objc::Ref<UIImage> drawnImage(CGSize size, Draw&& draw) {
-    UIGraphicsBeginImageContextWithOptions(size, false, 0.0);
+objc::Ref<UIImage> drawnImage(CGSize size, Draw&& draw, bool opaque = false) {
+    UIGraphicsBeginImageContextWithOptions(size, opaque, 0.0);
     draw(UIGraphicsGetCurrentContext());
     auto image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
@@ -84,7 +84,11 @@ objc::Ref<UIImage> HalvaneUtils::circleWithSize(CGSize size) const {
 objc::Ref<UIImage> HalvaneUtils::imageWithView(UIView* view) const {
     CGRect bounds = objc::send(view, msg::bounds);
     auto layer = objc::send(view, msg::layer);
-    return drawnImage(bounds.size, [&](CGContext* context) { objc::send(layer, msg::renderInContext, context); });
+    // An opaque view promises to cover its bounds, so its picture has no
+    // alpha to keep.
+    bool opaque = objc::send(view, msg::isOpaque);
+    return drawnImage(
+        bounds.size, [&](CGContext* context) { objc::send(layer, msg::renderInContext, context); }, opaque);
 }
 
 objc::Ref<NSString> HalvaneUtils::multilineStringFromArray(NSArray* strings) const {

@@ -28,8 +28,8 @@ public:
     // scale.
     objc::Ref<UIImage> circleWithSize(CGSize size) const;
     // A picture of the view: its layer tree rendered over its bounds into a
-    // non-opaque bitmap at the screen's scale. Nil for a nil view or empty
-    // bounds.
+    // bitmap at the screen's scale, opaque when the view is. Nil for a nil
+    // view or empty bounds.
     objc::Ref<UIImage> imageWithView(UIView* view) const;
     // One to five strings joined by line feeds; "" for any other count.
     objc::Ref<NSString> multilineStringFromArray(NSArray* strings) const;

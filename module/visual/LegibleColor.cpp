@@ -1,5 +1,8 @@
 #include "visual/LegibleColor.h"
 
+#include "visual/Category.h"
+#include "visual/VisualMessages.h"
+
 #include "uikit/UIGraphicsMessages.h"
 
 namespace visual {
@@ -11,6 +14,11 @@ objc::Ref<UIColor> legibleColorForColor(UIColor* background) {
     // A NaN brightness compares false and so reads as dark.
     if (brightness >= 128) return objc::send(UIColor::staticClass(), msg::darkTextColor);
     return objc::send(UIColor::staticClass(), msg::lightTextColor);
+}
+
+void addLegibleColorCategory() {
+    addCategoryMethod(UIColor::staticClass()->metaclass(), messages::legibleColorForColor,
+                      +[](objc::id, objc::SEL, UIColor* background) { return legibleColorForColor(background); });
 }
 
 } // namespace visual

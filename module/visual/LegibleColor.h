@@ -11,4 +11,7 @@ namespace visual {
 // components); the background's alpha plays no part.
 objc::Ref<UIColor> legibleColorForColor(UIColor* background);
 
+// Adds legibleColorForColor: to UIColor as a class method.
+void addLegibleColorCategory();
+
 } // namespace visual

@@ -1,6 +1,8 @@
 #include "visual/Trim.h"
 
 #include "uikit/UIGraphicsMessages.h"
+#include "visual/Category.h"
+#include "visual/VisualMessages.h"
 
 #include <vector>
 
@@ -50,6 +52,19 @@ objc::Ref<UIImage> imageByTrimmingTransparentPixelsRequiringFullOpacity(UIImage*
     auto cut = CGImageCreateWithImageInRect(bitmap.get(), content);
     return objc::send(UIImage::staticClass(), msg::imageWithCGImageScaleOrientation, cut.get(), scale,
                       objc::send(image, msg::imageOrientation));
+}
+
+void addTrimCategory() {
+    namespace m = messages;
+    using objc::id, objc::SEL;
+    objc::Class* imageClass = UIImage::staticClass();
+    addCategoryMethod(imageClass, m::transparencyInsetsRequiringFullOpacity,
+                      +[](id self, SEL, bool full) { return transparencyInsetsRequiringFullOpacity(static_cast<UIImage*>(self), full); });
+    addCategoryMethod(imageClass, m::imageByTrimmingTransparentPixels,
+                      +[](id self, SEL) { return imageByTrimmingTransparentPixels(static_cast<UIImage*>(self)); });
+    addCategoryMethod(imageClass, m::imageByTrimmingTransparentPixelsRequiringFullOpacity, +[](id self, SEL, bool full) {
+        return imageByTrimmingTransparentPixelsRequiringFullOpacity(static_cast<UIImage*>(self), full);
+    });
 }
 
 } // namespace visual

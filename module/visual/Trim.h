@@ -17,4 +17,9 @@ UIEdgeInsets transparencyInsetsRequiringFullOpacity(UIImage* image, bool require
 objc::Ref<UIImage> imageByTrimmingTransparentPixels(UIImage* image);
 objc::Ref<UIImage> imageByTrimmingTransparentPixelsRequiringFullOpacity(UIImage* image, bool requireFullOpacity);
 
+// Adds the functions above to UIImage as instance methods:
+// transparencyInsetsRequiringFullOpacity:, imageByTrimmingTransparentPixels,
+// imageByTrimmingTransparentPixelsRequiringFullOpacity:.
+void addTrimCategory();
+
 } // namespace visual

@@ -11,6 +11,7 @@
 #include "foundation/Format.h"
 #include "foundation/FoundationMessages.h"
 #include "foundation/NSArray.h"
+#include "foundation/NSBundle.h"
 #include "foundation/NSCalendar.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"

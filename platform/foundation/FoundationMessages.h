@@ -10,6 +10,7 @@
 #include <functional>
 
 class NSArray;
+class NSBundle;
 class NSCalendar;
 class NSData;
 class NSDate;
@@ -150,6 +151,10 @@ inline const objc::Message<objc::Ref<NSNull>()> null{"null"};
 inline const objc::Message<objc::Ref<NSString>()> domain{"domain"};
 inline const objc::Message<NSInteger()> code{"code"};
 inline const objc::Message<objc::Ref<NSString>()> localizedDescription{"localizedDescription"};
+
+// NSBundle (paths are device paths).
+inline const objc::Message<objc::Ref<NSBundle>(NSString*)> bundleWithPath{"bundleWithPath:"};  // class side
+inline const objc::Message<objc::Ref<NSString>()> bundlePath{"bundlePath"};
 
 // NSFileManager (paths are device paths).
 inline const objc::Message<objc::Ref<NSFileManager>()> defaultManager{"defaultManager"};

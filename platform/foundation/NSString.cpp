@@ -39,12 +39,39 @@ NSString* self(objc::id obj) { return static_cast<NSString*>(obj); }
 
 // The platform's numeric readings of text: leading white space, an optional
 // sign, then as many digits as form a number; anything else reads as 0.
+//
+// A decimal number only, with an optional fraction and exponent: the C
+// library would also read hexadecimal floats ("0x1A" as 26) and "inf" or
+// "nan", which the platform reads as 0. Only the decimal prefix reaches
+// strtod, so overflow still reads as +-HUGE_VAL.
+size_t decimalPrefixLength(std::string_view text) {
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t whole = digits();
+    size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole + fraction == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t mantissaEnd = i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) i = mantissaEnd;  // "1e" is the number 1 and a letter
+    }
+    return i;
+}
+
 double leadingDouble(const std::string& text) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    double value = std::strtod(start, &end);
-    if (end == start || std::isnan(value)) return 0;
-    return value;
+    size_t length = decimalPrefixLength(text);
+    if (length == 0) return 0;
+    return std::strtod(text.substr(0, length).c_str(), nullptr);
 }
 
 long long leadingInteger(const std::string& text) {

@@ -22,12 +22,14 @@ void refuse(const char* format, const std::string& why) {
     objc::platformLog(std::string("image decoding: ") + format + " data refused: " + why);
 }
 
-std::string sizeTooLarge(long width, long height) {
-    return std::to_string(width) + "x" + std::to_string(height) + " pixels exceeds the limit of " +
-           std::to_string(kMaxDecodedDimension) + " per side";
+bool tooLarge(long width, long height) {
+    return width > kMaxDecodedDimension || height > kMaxDecodedDimension || width * height > kMaxDecodedPixels;
 }
 
-bool tooLarge(long width, long height) { return width > kMaxDecodedDimension || height > kMaxDecodedDimension; }
+std::string sizeTooLarge(long width, long height) {
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels exceeds the limit of " +
+           std::to_string(kMaxDecodedDimension) + " per side and " + std::to_string(kMaxDecodedPixels) + " in all";
+}
 
 uint8_t premultiply(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
 uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
@@ -122,7 +124,7 @@ struct JpegErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool truncated;
+    bool warned;  // the first warning is in `message`
 };
 
 void jpegFatal(j_common_ptr info) {
@@ -132,10 +134,28 @@ void jpegFatal(j_common_ptr info) {
 }
 
 // Warnings are not fatal for libjpeg, which pads a truncated stream with
-// grey; a truncated image is refused here instead of being half shown.
+// grey and skips over corrupt data to the next marker; such an image is
+// refused here instead of being shown half made up. Level -1 is a warning,
+// higher levels are traces.
 void jpegMessage(j_common_ptr info, int level) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    if (level >= 0 || errors->warned) return;
+    (*info->err->format_message)(info, errors->message);
+    errors->warned = true;
+}
+
+// CMYK to RGB without a colour profile: each ink takes its share of the
+// light, and black takes from all three. A file with an Adobe marker
+// stores its inks inverted (255 is no ink), as the editors that write the
+// marker do.
+void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, size_t pixels, bool inverted) {
+    for (size_t i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
+        int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            int light = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = uint8_t((light * k + 127) / 255);
+        }
+    }
 }
 
 JpegErrors* installErrors(JpegErrors& errors) {
@@ -151,7 +171,7 @@ JpegErrors* installErrors(JpegErrors& errors) {
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> samples;
     info.err = &installErrors(errors)->base;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -168,19 +188,30 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         refuse("JPEG", errors.message);
         return nullptr;
     }
-    info.out_color_space = JCS_RGB;
+    // libjpeg turns YCCK into CMYK but neither into RGB.
+    bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    bool inverted = inks && info.saw_Adobe_marker;
+    info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     const size_t width = info.output_width, height = info.output_height;
-    rgb.resize(width * height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(info.output_scanline) * width * 3;
+    const size_t channels = size_t(info.output_components);
+    samples.resize(width * height * channels);
+    while (info.output_scanline < info.output_height && !errors.warned) {
+        JSAMPROW row = samples.data() + static_cast<size_t>(info.output_scanline) * width * channels;
         jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
+    if (!errors.warned) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (errors.truncated) {
-        refuse("JPEG", "the data ends before the image does");
+    if (errors.warned) {
+        refuse("JPEG", errors.message);
         return nullptr;
+    }
+    std::vector<uint8_t> rgb;
+    if (inks) {
+        rgb.resize(width * height * 3);
+        cmykToRgb(samples.data(), rgb.data(), width * height, inverted);
+    } else {
+        rgb = std::move(samples);
     }
     std::vector<uint8_t> pixels(width * height * 4);
     for (size_t i = 0, o = 0; i < rgb.size(); i += 3, o += 4) {

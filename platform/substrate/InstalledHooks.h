@@ -7,7 +7,9 @@
 // Rows are in installation order, one per method that was really installed
 // (a row the module skipped because the class or method was missing is not
 // listed). An added property contributes its getter and its setter as two
-// added rows.
+// added rows; the getter's row carries the key under which the property's
+// value is attached to each object (objc_getAssociatedObject), so a reader
+// can show the value without running the getter.
 
 #include <cstddef>
 
@@ -18,6 +20,7 @@ struct QuorvelHookRow {
     const char* cls;       // the host class's name
     const char* selector;  // the selector's name
     int kind;              // QuorvelHookReplaced or QuorvelHookAdded
+    const void* associationKey;  // an added property's getter: its value's key; else null
 };
 
 enum { QuorvelHookReplaced = 0, QuorvelHookAdded = 1 };

@@ -187,8 +187,4 @@ bool writeSampleIcon(const std::filesystem::path& file, int size) {
     });
 }
 
-bool writeBlankPNG(const std::filesystem::path& file, int width, int height) {
-    return paintPNG(file, width, height, [](cairo_t*) {});
-}
-
 } // namespace sim::root

@@ -22,7 +22,4 @@ bool writeSampleArtwork(const std::filesystem::path& file, ArtworkMood mood, int
 // A green rounded-square icon with a white speech bubble.
 bool writeSampleIcon(const std::filesystem::path& file, int size);
 
-// A fully transparent image, for a picture not drawn yet.
-bool writeBlankPNG(const std::filesystem::path& file, int width, int height);
-
 } // namespace sim::root

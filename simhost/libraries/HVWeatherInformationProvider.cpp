@@ -87,11 +87,26 @@ void HVWeatherInformationProvider::deliver(const std::map<std::string, std::stri
     for (const auto& [key, value] : values) merged[key] = value;
     auto condition = values.find(kConditionKey);
     if (condition != values.end()) merged[kIconNameKey] = simhost::libraries::conditionIconName(condition->second);
+    store(merged);
+}
+
+void HVWeatherInformationProvider::remove(const std::vector<std::string>& keys) {
+    std::map<std::string, std::string> left = readWeatherFile();
+    for (const std::string& key : keys) {
+        left.erase(key);
+        if (key == kConditionKey) left.erase(kIconNameKey);
+    }
+    store(left);
+}
+
+void HVWeatherInformationProvider::clear() { store({}); }
+
+void HVWeatherInformationProvider::store(const std::map<std::string, std::string>& values) {
     NSDictionary::Entries stored;
-    for (const auto& [key, value] : merged) stored.emplace(key, NSString::from(value));
+    for (const auto& [key, value] : values) stored.emplace(key, NSString::from(value));
     if (!foundation::writePropertyListFile(NSDictionary::with(std::move(stored)).get(), simhost::libraries::kWeatherDataPath,
                                            foundation::PropertyListFormat::Xml))
         platformLog("HVWeatherInformationProvider: cannot write " + std::string(simhost::libraries::kWeatherDataPath));
     NSNotificationCenter::defaultCenter()->post(NSString::from(libraries::kHVWCityDidChange).get(), nullptr,
-                                                weatherMap(merged).get());
+                                                weatherMap(values).get());
 }

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class HVWeatherInformationProvider : public objc::Object {
 public:
@@ -24,4 +25,10 @@ public:
 
     // Merges the values into the data file and announces the new map.
     void deliver(const std::map<std::string, std::string>& values);
+    // Removes the keys' values (or every value) and announces what is left.
+    void remove(const std::vector<std::string>& keys);
+    void clear();
+
+private:
+    void store(const std::map<std::string, std::string>& values);
 };

@@ -57,4 +57,8 @@ void deliverWeather(const std::map<std::string, std::string>& values) {
     HVWeatherInformationProvider::sharedProvider()->deliver(values);
 }
 
+void removeWeather(const std::vector<std::string>& keys) { HVWeatherInformationProvider::sharedProvider()->remove(keys); }
+
+void clearWeather() { HVWeatherInformationProvider::sharedProvider()->clear(); }
+
 } // namespace simhost::libraries

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace simhost::libraries {
 
@@ -30,5 +31,10 @@ void writeDefaultWeather(const std::filesystem::path& deviceRoot);
 // notification centre with the new weather dictionary as user info. Runs on
 // the calling (main) thread.
 void deliverWeather(const std::map<std::string, std::string>& values);
+// The library loses the values of these keys (a condition takes its icon
+// with it), or all of its data; the data file and the announcement follow
+// as for new weather.
+void removeWeather(const std::vector<std::string>& keys);
+void clearWeather();
 
 } // namespace simhost::libraries

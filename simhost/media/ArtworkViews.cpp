@@ -2,6 +2,8 @@
 
 #include "simhost/media/MediaGlyphs.h"
 
+#include <cmath>
+
 using namespace objc;
 namespace mm = media::msg;
 
@@ -9,6 +11,10 @@ namespace {
 // How far a paused item's artwork shrinks, and how quickly.
 constexpr double kPausedScale = 0.85;
 constexpr double kActivationDuration = 0.35;
+// The square: half the container's width, centred across, this far from the top.
+constexpr double kArtworkWidthFraction = 0.5;
+constexpr double kArtworkCentreFraction = 0.5;
+constexpr double kArtworkTop = 150;
 } // namespace
 
 // MPUNowPlayingArtworkView
@@ -100,8 +106,12 @@ Ref<UIView> SBDashBoardMediaArtworkView::initWithFrame(CGRect frame) {
     return Ref<UIView>(this);
 }
 
+CGRect SBDashBoardMediaArtworkView::artworkSquare(CGSize container) {
+    double side = std::floor(container.width * kArtworkWidthFraction);
+    return CGRectMake((container.width - side) * kArtworkCentreFraction, kArtworkTop, side, side);
+}
+
 void SBDashBoardMediaArtworkView::layoutSubviews() {
-    // The artwork fills the square the dashboard gives it.
     CGRect bounds = send(this, ::msg::bounds);
-    send(artworkView_, ::msg::setFrame, bounds);
+    send(artworkView_, ::msg::setFrame, artworkSquare(bounds.size));
 }

@@ -34,6 +34,9 @@ public:
 
     objc::Ref<UIView> initWithFrame(CGRect frame);
     MPUNowPlayingArtworkView* artworkView() const { return artworkView_.get(); }
+    // The container fills the screen from the origin; the artwork square
+    // sits in it at the place this answers for the container's size.
+    static CGRect artworkSquare(CGSize container);
     void layoutSubviews();
 
 private:

@@ -21,6 +21,8 @@ namespace {
 // Every item the simulator plays lasts this long.
 constexpr double kTrackDuration = 215;
 constexpr double kArtworkJpegQuality = 0.8;
+// How long the controls and the artwork take to fade out or back.
+constexpr double kCoverFadeDuration = 0.25;
 
 void registerMediaClasses() {
     for (Class* cls : {SBMediaController::staticClass(), MPUNowPlayingController::staticClass(),
@@ -34,6 +36,13 @@ void registerMediaClasses() {
                        SBDashBoardMediaArtworkView::staticClass(), MPUNowPlayingArtworkView::staticClass()})
         (void)cls;
 }
+
+// The transport row of the lock-screen controls, or null.
+MPUTransportControlsView* transportRow(UIView* mediaControlsView) {
+    auto* controls = dynamic_cast<MPULockScreenMediaControlsView*>(mediaControlsView);
+    Ref<Object> row = controls ? object_getIvarObject(controls, "_transportControls") : nullptr;
+    return dynamic_cast<MPUTransportControlsView*>(row.get());
+}
 } // namespace
 
 struct MediaHost::State {
@@ -42,9 +51,11 @@ struct MediaHost::State {
     Ref<SBDashBoardNowPlayingViewController> viewController;
     Ref<SBDashBoardAppearance> lastAppearance;
 
+    bool covered = false;
+
     // The item, while one is loaded.
     bool loaded = false;
-    std::string title, artist;
+    std::string title, artist, application;
     Ref<UIImage> artwork;
     Ref<NSData> artworkData;
     // Elapsed time: what had passed when playback last stopped, plus the
@@ -86,16 +97,37 @@ MediaHost::~MediaHost() { MPUTransportControlsView::setTapAction(nullptr); }
 
 void MediaHost::setListener(Listener listener) { state_->listener = std::move(listener); }
 
-void MediaHost::buildViews(CGRect pageBounds) {
+SBDashBoardNowPlayingViewController* MediaHost::presentViews() {
+    if (state_->viewController) return state_->viewController.get();
     state_->viewController = static_ref_cast<SBDashBoardNowPlayingViewController>(
         allocInit(SBDashBoardNowPlayingViewController::staticClass()));
-    Ref<UIView> view = send(state_->viewController, ::msg::view);
-    send(view, ::msg::setFrame, pageBounds);
+    send(state_->viewController, ::msg::view);
+    if (state_->covered) {
+        send(mediaControlsView(), ::msg::setAlpha, 0.0);
+        send(artworkView(), ::msg::setAlpha, 0.0);
+    }
     if (state_->loaded) {
         showItem();
         send(artworkView(), mm::setArtworkImage, state_->artwork.get());
         send(artworkView(), mm::setActivated, state_->state == NowPlayingState::Playing);
     }
+    return state_->viewController.get();
+}
+
+void MediaHost::releaseViews() { state_->viewController = nullptr; }
+
+void MediaHost::setCovered(bool covered) {
+    if (state_->covered == covered) return;
+    state_->covered = covered;
+    UIView* controls = mediaControlsView();
+    UIView* artwork = artworkView();
+    if (!controls && !artwork) return;
+    double alpha = covered ? 0.0 : 1.0;
+    send(UIView::staticClass(), ::msg::animateWithDurationAnimations, kCoverFadeDuration,
+         std::function<void()>([controls, artwork, alpha] {
+             send(controls, ::msg::setAlpha, alpha);
+             send(artwork, ::msg::setAlpha, alpha);
+         }));
 }
 
 SBDashBoardNowPlayingViewController* MediaHost::nowPlayingViewController() const { return state_->viewController.get(); }
@@ -116,11 +148,14 @@ Ref<SBDashBoardAppearance> MediaHost::aggregateAppearance() {
     return appearance;
 }
 
-void MediaHost::play(const std::string& title, const std::string& artist, UIImage* artwork) {
+void MediaHost::play(const std::string& title, const std::string& artist, UIImage* artwork,
+                     const std::string& application) {
     State& s = *state_;
+    bool newApplication = s.loaded && s.application != application;
     s.loaded = true;
     s.title = title;
     s.artist = artist;
+    s.application = application;
     s.artwork = artwork;
     std::optional<std::vector<uint8_t>> jpeg = artwork ? uikit::jpegRepresentation(artwork, kArtworkJpegQuality) : std::nullopt;
     s.artworkData = jpeg ? NSData::with(std::move(*jpeg)) : nullptr;
@@ -128,6 +163,12 @@ void MediaHost::play(const std::string& title, const std::string& artist, UIImag
     s.startedAt = uikit::mediaTime();
     s.state = NowPlayingState::Playing;
     publish();
+    if (!artworkView()) {
+        // The controls appear with this item already in them.
+        changeState(NowPlayingState::Playing);
+        return;
+    }
+    if (newApplication) offerTransportControls();
     send(artworkView(), mm::setArtworkImage, artwork);
     changeState(NowPlayingState::Playing);
     send(artworkView(), mm::setActivated, true);
@@ -157,8 +198,10 @@ void MediaHost::stop() {
     state_->artwork = nullptr;
     state_->artworkData = nullptr;
     state_->state = NowPlayingState::None;
-    publish();
+    // The artwork goes before the information, so the last word anyone
+    // hears is that nothing plays.
     send(artworkView(), mm::setArtworkImage, static_cast<UIImage*>(nullptr));
+    publish();
     changeState(NowPlayingState::None);
 }
 
@@ -174,9 +217,7 @@ void MediaHost::setShuffleMode(int mode) {
 
 void MediaHost::tap(TransportButton button) {
     long type = button == TransportButton::Shuffle ? media::kTransportShuffle : media::kTransportRepeat;
-    auto* controls = dynamic_cast<MPULockScreenMediaControlsView*>(mediaControlsView());
-    Ref<Object> row = controls ? object_getIvarObject(controls, "_transportControls") : nullptr;
-    auto* transport = dynamic_cast<MPUTransportControlsView*>(row.get());
+    MPUTransportControlsView* transport = transportRow(mediaControlsView());
     MPUTransportButton* target = transport ? transport->buttonForType(type) : nullptr;
     if (!target) {
         objc::platformLog(std::string("simhost: the lock screen shows no ") +
@@ -187,6 +228,8 @@ void MediaHost::tap(TransportButton button) {
 }
 
 NowPlayingState MediaHost::nowPlayingState() const { return state_->state; }
+
+id MediaHost::nowPlayingController() const { return state_->nowPlayingController.get(); }
 
 bool MediaHost::shouldShowMediaControls() const { return state_->loaded; }
 
@@ -209,6 +252,10 @@ void MediaHost::showItem() {
     Ref<NSDictionary> info = state_->info();
     Ref<Object> metadata = info ? Ref<Object>(MPUNowPlayingMetadata::withInfo(info.get())) : nullptr;
     send(mediaControlsView(), mm::setNowPlayingMetadata, metadata.get());
+}
+
+void MediaHost::offerTransportControls() {
+    send(transportRow(mediaControlsView()), mm::setAvailableTransportControls, MPUTransportControl::defaultControls().get());
 }
 
 void MediaHost::changeState(NowPlayingState state) {

@@ -9,9 +9,9 @@
 // page content controller is told the new now-playing state
 // (`nowPlayingController:didChangeToState:`) and then re-evaluates whether
 // it shows the media controls (`_updateMediaControlsVisibility`), asking
-// `shouldShowMediaControls()`; when it shows them it adds
-// `nowPlayingViewController()`'s view to the main page, and removes it when
-// it hides them.
+// `shouldShowMediaControls()`; when it shows them it adds the view of the
+// controller `presentViews()` builds to the main page, and when it hides
+// them it removes that view and calls `releaseViews()`.
 
 #include "objc/Runtime.h"
 #include "quartz/CGGeometry.h"
@@ -55,31 +55,45 @@ public:
 
     void setListener(Listener listener);
 
-    // Builds the now-playing view controller with its view tree for a main
-    // page of the given bounds: the SBDashBoardMediaArtworkView holding the
+    // The now-playing view controller and its views exist only while the
+    // lock screen shows the media controls. presentViews() builds them when
+    // they do not exist (the SBDashBoardMediaArtworkView holding the
     // MPUNowPlayingArtworkView, then the MPULockScreenMediaControlsView
-    // with its time, titles, transport and volume pieces. The view is not
-    // in any superview yet. Called again, it rebuilds.
-    void buildViews(CGRect pageBounds);
-    SBDashBoardNowPlayingViewController* nowPlayingViewController() const;
-    UIView* mediaControlsView() const;  // the MPULockScreenMediaControlsView
-    UIView* artworkView() const;        // the MPUNowPlayingArtworkView
+    // with its time, titles, transport and volume pieces), shows the
+    // current item in them and answers the controller, whose view is in no
+    // superview yet. releaseViews() lets them go once the controls are
+    // hidden, so their dealloc runs.
+    SBDashBoardNowPlayingViewController* presentViews();
+    void releaseViews();
+    SBDashBoardNowPlayingViewController* nowPlayingViewController() const;  // null while no controls show
+    UIView* mediaControlsView() const;  // the MPULockScreenMediaControlsView, or null
+    UIView* artworkView() const;        // the MPUNowPlayingArtworkView, or null
+
+    // The lock screen fades the controls and the artwork (setAlpha: in an
+    // animation) while something covers them, such as the passcode keypad,
+    // and back when it goes. Views built while covered start faded.
+    void setCovered(bool covered);
 
     // The dashboard aggregates its appearance when it presents: asks the
     // now-playing controller (`aggregateAppearance:`) to add to a fresh
     // appearance object, keeps it for the dump and answers it.
     objc::Ref<SBDashBoardAppearance> aggregateAppearance();
 
-    // Playback flows. `artwork` may be null (the placeholder shows).
-    void play(const std::string& title, const std::string& artist, UIImage* artwork);
+    // Playback flows. `artwork` may be null (the placeholder shows). An
+    // item of another application than the one loaded offers the transport
+    // row its controls again (`setAvailableTransportControls:`).
+    void play(const std::string& title, const std::string& artist, UIImage* artwork, const std::string& application);
     void pause();
     void resume();
-    void stop();  // now-playing info cleared (setNowPlayingInfo: nil)
+    // The artwork goes first (`setArtworkImage:` nil), then the now-playing
+    // information (`setNowPlayingInfo:` nil), then the controls hide.
+    void stop();
     void setRepeatMode(int mode);   // 0..3
     void setShuffleMode(int mode);  // 0..1
     void tap(TransportButton button);
 
     NowPlayingState nowPlayingState() const;
+    objc::id nowPlayingController() const;  // the MPUNowPlayingController the dashboard is told by
     // An item is loaded (playing or paused): the lock screen shows controls.
     bool shouldShowMediaControls() const;
 
@@ -92,6 +106,7 @@ private:
     // Hands the current information to the media controller and the controls.
     void publish();
     void showItem();
+    void offerTransportControls();
     void changeState(NowPlayingState state);
     // A transport control was tapped (the media remote's command).
     void command(long controlType);

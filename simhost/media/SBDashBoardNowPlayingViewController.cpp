@@ -4,14 +4,10 @@
 
 #include "uikit/UIScreen.h"
 
-#include <algorithm>
-
 using namespace objc;
 namespace mm = media::msg;
 
 namespace {
-constexpr double kArtworkTop = 150;
-constexpr double kArtworkWidthFraction = 0.5;
 constexpr double kControlsGap = 8;
 } // namespace
 
@@ -35,11 +31,12 @@ void SBDashBoardMediaControlsView::setPieces(SBDashBoardMediaArtworkView* artwor
 void SBDashBoardMediaControlsView::layoutSubviews() {
     CGRect bounds = send(this, ::msg::bounds);
     double width = bounds.size.width;
-    double side = std::floor(width * kArtworkWidthFraction);
     Ref<SBDashBoardMediaArtworkView> artwork = artworkView_.lock();
     Ref<MPULockScreenMediaControlsView> controls = mediaControlsView_.lock();
-    send(artwork, ::msg::setFrame, CGRectMake((width - side) / 2, kArtworkTop, side, side));
-    double controlsTop = kArtworkTop + side + kControlsGap;
+    // The artwork's container covers the view; the controls go under its square.
+    send(artwork, ::msg::setFrame, CGRectMake(0, 0, width, bounds.size.height));
+    CGRect square = SBDashBoardMediaArtworkView::artworkSquare(bounds.size);
+    double controlsTop = CGRectGetMaxY(square) + kControlsGap;
     if (controls) send(controls, ::msg::setFrame, CGRectMake(0, controlsTop, width, controls->preferredHeight(width)));
 }
 

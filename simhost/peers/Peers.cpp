@@ -1,6 +1,7 @@
 #include "simhost/peers/Peers.h"
 
 #include "simhost/libraries/SettingsColor.h"
+#include "simhost/springboard/SBDashBoardViews.h"
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSNumber.h"
@@ -95,17 +96,18 @@ void postColorFlowColorization(const std::string& background, const std::string&
 
 void postColorFlowReversion() { post(kReversionNotification, nullptr); }
 
-Ref<Object> addCalendarViews(UIView* mainPageView) {
+Ref<Object> addCalendarViews(SBDashBoardMainPageView* mainPageView) {
     Class* controllerClass = objc_getClass("CFLSBDashBoardViewControllerBase");
     if (!controllerClass || !mainPageView) return nullptr;
     Ref<Object> controller = allocInit(controllerClass);
     Ref<UIView> view = send(controller, ::msg::view);
-    send(view, ::msg::setFrame, send(mainPageView, ::msg::bounds));
-    // The page may not have its final size yet; the calendar fills it.
-    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    send(mainPageView, ::msg::addSubview, view.get());
+    mainPageView->addContentView(view.get());
     objc_setAssociatedObject(mainPageView, &kCalendarControllerKey, controller, AssociationPolicy::RetainNonatomic);
     return controller;
+}
+
+Ref<Object> calendarController(SBDashBoardMainPageView* mainPageView) {
+    return mainPageView ? objc_getAssociatedObject(mainPageView, &kCalendarControllerKey) : nullptr;
 }
 
 } // namespace simhost::peers

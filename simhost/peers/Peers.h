@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-class UIView;
+class SBDashBoardMainPageView;
 
 namespace simhost::peers {
 
@@ -49,9 +49,12 @@ void postColorFlowReversion();
 // When the calendar peer is loaded, creates its dashboard page controller
 // (CFLSBDashBoardViewControllerBase) and adds the controller's view, which
 // holds the event table and the collection footer view, to the main page
-// view. The host calls this when it builds the main page, keeps the answer
-// alive and lists it among its controllers; null (and nothing added) when
-// the peer's classes do not exist.
-objc::Ref<objc::Object> addCalendarViews(UIView* mainPageView);
+// view as one of its contents, laid out again whenever the page is. The
+// host calls this when it builds the main page; the page keeps the
+// controller as long as it lives. Null (and nothing added) when the peer's
+// classes do not exist.
+objc::Ref<objc::Object> addCalendarViews(SBDashBoardMainPageView* mainPageView);
+// The calendar page controller the main page keeps, or null.
+objc::Ref<objc::Object> calendarController(SBDashBoardMainPageView* mainPageView);
 
 } // namespace simhost::peers

@@ -164,6 +164,7 @@ Ref<Object> NCShortLookView::initWithMaterialSettings(id settings) {
     send(this, ::msg::addSubview, static_cast<UIView*>(headerContentView_.get()));
     send(this, ::msg::setClipsToBounds, true);
     send(send(this, ::msg::layer), ::msg::setCornerRadius, 10.0);
+    addBodyViews();
     return self;
 }
 
@@ -243,11 +244,13 @@ void NCNotificationShortLookView::setTexts(const std::string& primary, const std
     send(this, sb::configureNotificationContentViewIfNecessary);
 }
 
+// The text area exists from the look's initialisation on, as on the device.
+void NCNotificationShortLookView::addBodyViews() {
+    notificationContentView_ = UIView::create<NCNotificationContentView>();
+    send(this, ::msg::addSubview, static_cast<UIView*>(notificationContentView_.get()));
+}
+
 void NCNotificationShortLookView::configureNotificationContentViewIfNecessary() {
-    if (!notificationContentView_) {
-        notificationContentView_ = UIView::create<NCNotificationContentView>();
-        send(this, ::msg::addSubview, static_cast<UIView*>(notificationContentView_.get()));
-    }
     notificationContentView_->setTexts(primaryText_, "", secondaryText_);
 }
 

@@ -85,6 +85,9 @@ protected:
     // The body's frame below the header (all of the card when the header
     // is hidden).
     CGRect bodyFrame();
+    // What a kind of look holds in its body from its initialisation on,
+    // before it is given its icon.
+    virtual void addBodyViews() {}
 
 private:
     objc::Ref<objc::Object> materialSettings_;
@@ -106,8 +109,11 @@ public:
     void configureNotificationContentViewIfNecessary();
     void layoutSubviews();
 
-    // The host fills in the request's texts once the content view exists.
+    // The request's texts, shown at the next configure pass.
     void setTexts(const std::string& primary, const std::string& secondary);
+
+protected:
+    void addBodyViews() override;
 
 private:
     objc::Ref<NCNotificationContentView> notificationContentView_;

@@ -11,6 +11,7 @@ Class* _UIBackdropView::staticClass() {
     static Class* cls = defineClass<_UIBackdropView>("_UIBackdropView", UIView::staticClass(), [](Class* c) {
         addMethod(c, ::msg::initWithFrame, implementation<&_UIBackdropView::initWithFrame>);
         addMethod(c, sb::colorTintView, implementation<&_UIBackdropView::colorTintView>);
+        addMethod(c, ::msg::didMoveToSuperview, implementation<&_UIBackdropView::didMoveToSuperview>);
         addMethod(c, ::msg::layoutSubviews, implementation<&_UIBackdropView::layoutSubviews>);
         c->addIvar("_colorTintView", &_UIBackdropView::colorTintView_);
         c->addIvar("_blurRadius", &_UIBackdropView::blurRadius_);
@@ -24,6 +25,13 @@ Ref<UIView> _UIBackdropView::initWithFrame(CGRect frame) {
     colorTintView_ = UIView::create(CGRectMake(0, 0, frame.size.width, frame.size.height));
     send(this, ::msg::addSubview, colorTintView_.get());
     return self;
+}
+
+void _UIBackdropView::didMoveToSuperview() {
+    Ref<UIView> container = superview();
+    if (!container) return;
+    send(this, ::msg::setFrame, send(container, ::msg::bounds));
+    send(this, ::msg::setAutoresizingMask, static_cast<unsigned long>(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight));
 }
 
 void _UIBackdropView::layoutSubviews() { send(colorTintView_, ::msg::setFrame, send(this, ::msg::bounds)); }

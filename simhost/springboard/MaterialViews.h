@@ -12,6 +12,9 @@ public:
     objc::Ref<UIView> initWithFrame(CGRect frame);
     objc::Ref<objc::Object> colorTintView() { return colorTintView_; }
     void setBlurRadius(double radius) { blurRadius_ = radius; }
+    // A backdrop sizes itself to fit whatever view it joins, and follows
+    // that view's size from then on.
+    void didMoveToSuperview();
     void layoutSubviews();
 
 private:

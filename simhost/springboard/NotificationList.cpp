@@ -188,6 +188,11 @@ void NCNotificationListCell::revealActions() {
     for (const char* title : {"View", "Clear"}) {
         Ref<NCNotificationListCellActionButton> button = NCNotificationListCellActionButton::create(title);
         send(button, sb::willMoveToSuperview);
+        // Each action brings a light wash of its own above the frosted
+        // background.
+        Ref<UIView> wash = UIView::create();
+        send(wash, ::msg::setBackgroundColor, UIColor::white(1, 0.35).get());
+        send(button, sb::setCustomBackgroundView, wash.get());
         send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(button.get()), 0L);
         actionButtons_.push_back(button);
     }
@@ -313,7 +318,10 @@ void SBDashBoardNotificationListViewController::setListHasContent(bool hasConten
 void SBDashBoardNotificationListViewController::updatePresentation() {
     presentationPriority_ = send(this, sb::presentationPriority);
     send(send(this, sb::notificationListScrollView), ::msg::setAlpha, hasContent_ ? 1.0 : 0.0);
-    send(send(this, ::msg::view), ::msg::setNeedsLayout);
+    // The page lays its contents out anew around the list.
+    Ref<UIView> view = send(this, ::msg::view);
+    send(view, ::msg::setNeedsLayout);
+    send(send(view, ::msg::superview), ::msg::setNeedsLayout);
 }
 
 CGRect SBDashBoardNotificationListViewController::suggestedListViewFrame() {

@@ -6,6 +6,7 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UILabel.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace objc;
@@ -106,6 +107,8 @@ void TPNumberPadButton::setHighlighted(bool highlighted) {
 void TPNumberPadButton::layoutSubviews() {
     CGRect bounds = send(this, ::msg::bounds);
     send(ringView_, ::msg::setFrame, bounds);
+    // The highlight fills the ring's circle.
+    send(send(ringView_, ::msg::layer), ::msg::setCornerRadius, std::min(bounds.size.width, bounds.size.height) / 2);
     send(digitLabel_, ::msg::setFrame, bounds);
 }
 

@@ -1,5 +1,6 @@
 #include "simhost/springboard/SBDashBoardMainPageContentViewController.h"
 
+#include "simhost/media/DashBoardAppearance.h"
 #include "simhost/media/MediaHost.h"
 #include "simhost/media/SBDashBoardNowPlayingViewController.h"
 #include "simhost/springboard/SBDashBoardViewController.h"
@@ -30,14 +31,16 @@ void SBDashBoardMainPageContentViewController::updateMediaControlsVisibility() {
     if (show == showingMediaControls_) return;
     showingMediaControls_ = show;
     Ref<UIView> content = send(this, ::msg::view);
-    UIViewController* nowPlaying = media_->nowPlayingViewController();
-    Ref<UIView> controls = send(nowPlaying, ::msg::view);
     if (show) {
+        // The now-playing controller and its views exist while they show.
+        Ref<UIView> controls = send(media_->presentViews(), ::msg::view);
         send(controls, ::msg::setFrame, send(content, ::msg::bounds));
         send(content, ::msg::addSubview, controls.get());
     } else {
-        send(controls, ::msg::removeFromSuperview);
+        send(send(media_->nowPlayingViewController(), ::msg::view), ::msg::removeFromSuperview);
+        media_->releaseViews();
     }
+    media_->aggregateAppearance();
     Ref<UIViewController> parent = parentViewController();
     if (auto* dashboard = dynamic_cast<SBDashBoardViewController*>(parent.get())) dashboard->presentationChanged();
 }

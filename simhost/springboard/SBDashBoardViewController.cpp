@@ -50,6 +50,7 @@ Class* SBDashBoardViewController::staticClass() {
             c->addIvar("_mainPageContentViewController", &C::mainPageContentViewController_);
             c->addIvar("_scrollModifierSettings", &C::scrollModifierSettings_);
             c->addIvar("_lastSettledPageIndex", &C::lastSettledPageIndex_);
+            c->addIvar("_passcodeVisible", &C::passcodeVisible_);
             c->addIvar("_chargingViewVisible", &C::chargingViewVisible_);
             c->addIvar("_statusBarWantsTime", &C::statusBarWantsTime_);
             c->addIvar("_statusBarShowsLockTime", &C::statusBarShowsLockTime_);
@@ -132,6 +133,8 @@ void SBDashBoardViewController::settleOnPage(long index) {
     lastSettledPageIndex_ = index;
     send(this, sb::updatePageControl);
     send(todayPageView_->padView(), ::msg::setHidden, index != kTodayPageIndex);
+    // The clock is placed again for the page now in view.
+    mainPageView_->layoutDateView();
     presentationChanged();
 }
 

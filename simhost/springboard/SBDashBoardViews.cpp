@@ -141,10 +141,25 @@ void SBDashBoardMainPageView::setDateView(UIView* dateView) {
     send(this, ::msg::setNeedsLayout);
 }
 
-void SBDashBoardMainPageView::layoutSubviews() {
+void SBDashBoardMainPageView::addContentView(UIView* contentView) {
+    if (!contentView) return;
+    send(contentView, ::msg::setFrame, send(this, ::msg::bounds));
+    contentView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    send(this, ::msg::addSubview, contentView);
+    contentViews_.emplace_back(contentView);
+}
+
+void SBDashBoardMainPageView::layoutDateView() {
     CGRect bounds = send(this, ::msg::bounds);
     if (Ref<UIView> dateView = dateView_.lock())
         send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+}
+
+void SBDashBoardMainPageView::layoutSubviews() {
+    layoutDateView();
+    // Laid out in this same pass, after the page.
+    for (auto& content : contentViews_)
+        if (Ref<UIView> view = content.lock()) send(view, ::msg::setNeedsLayout);
     send(this, sb::layoutCallToActionLabel);
 }
 

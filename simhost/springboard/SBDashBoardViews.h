@@ -54,6 +54,12 @@ public:
     objc::Ref<UIView> initWithFrame(CGRect frame);
     // The clock, placed at the top whenever the page lays out.
     void setDateView(UIView* dateView);
+    // A page content that is not the host's own (another module's page
+    // view): it fills the page and lays itself out again whenever the page
+    // does, as the list's presentation changes.
+    void addContentView(UIView* contentView);
+    // Sends the clock its frame at the top of the page.
+    void layoutDateView();
     objc::Ref<objc::Object> callToActionLabel();
     void layoutCallToActionLabel();
     void layoutSubviews();
@@ -61,6 +67,7 @@ public:
 private:
     objc::Ref<UILabel> callToActionLabel_;
     objc::Weak<UIView> dateView_;
+    std::vector<objc::Weak<UIView>> contentViews_;
 };
 
 // The weather pad at the top of the today page.

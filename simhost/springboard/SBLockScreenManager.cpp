@@ -47,6 +47,12 @@ void SBLockScreenManager::presentLockScreen(SBDashBoardViewController* controlle
     restartIdleTimer();
 }
 
+void SBLockScreenManager::dismissLockScreen() {
+    lockScreenViewController_ = nullptr;
+    idleTimer_ = nullptr;
+    lockScreenVisible_ = false;
+}
+
 void SBLockScreenManager::restartIdleTimer() {
     Ref<Object> timer = send(send(SBManualIdleTimer::staticClass(), objc::msg::alloc), sb::initWithInterval,
                              kLockScreenIdleInterval);

@@ -18,6 +18,8 @@ public:
 
     // Shows the dashboard and starts an idle countdown.
     void presentLockScreen(SBDashBoardViewController* controller);
+    // The device unlocked: no lock screen, no controller, no countdown.
+    void dismissLockScreen();
     // The display came on over the lock screen: a fresh countdown.
     void restartIdleTimer();
     SBManualIdleTimer* idleTimer() const { return idleTimer_.get(); }

@@ -29,8 +29,6 @@ constexpr double kLongLookInset = 8;
 constexpr double kLongLookTop = 80;
 constexpr double kLongLookHeight = 320;
 constexpr int kPasscodeDigits = 4;
-// Long enough for any recogniser on a card to begin.
-constexpr double kLongPressSeconds = 1.0;
 } // namespace
 
 void registerClasses() {
@@ -72,16 +70,15 @@ SpringBoard::~SpringBoard() {
     SBNCScreenController::resetShared();
 }
 
-UIView* SpringBoard::mainPageView() const { return dashboard_ ? dashboard_->mainPageView() : nullptr; }
+SBDashBoardMainPageView* SpringBoard::mainPageView() const { return dashboard_ ? dashboard_->mainPageView() : nullptr; }
 
 void SpringBoard::showLockScreen() {
-    CGRect screen = UIScreen::mainScreen()->bounds();
-    window_ = UIView::create<UIWindow>(screen);
+    if (dashboard_) return;
+    if (!window_) window_ = UIView::create<UIWindow>(UIScreen::mainScreen()->bounds());
     dashboard_ = make<SBDashBoardViewController>();
     send(dashboard_, ::msg::view);
     SBDashBoardMainPageContentViewController* content = dashboard_->mainPageContentViewController();
     content->setMediaHost(&media_);
-    media_.buildViews(send(dashboard_->mainPageView(), ::msg::bounds));
     simhost::MediaHost::Listener listener;
     listener.nowPlayingStateChanged = [content](id nowPlayingController, long state) {
         send(content, sb::nowPlayingControllerDidChangeToState, nowPlayingController, state);
@@ -93,8 +90,28 @@ void SpringBoard::showLockScreen() {
     send(window_, ::msg::makeKeyAndVisible);
     SBLockScreenManager::shared()->presentLockScreen(dashboard_.get());
     media_.aggregateAppearance();
+    for (const std::string& title : widgetTitles_) addWidgetCard(title);
+    // A lock screen built while something plays learns the state and shows the controls.
+    if (media_.nowPlayingState() != simhost::NowPlayingState::None)
+        send(content, sb::nowPlayingControllerDidChangeToState, media_.nowPlayingController(),
+             static_cast<long>(media_.nowPlayingState()));
+    send(content, sb::updateMediaControlsVisibility);
     send(SBBacklightController::shared(), sb::turnOnScreenFullyWithBacklightSource,
          static_cast<long>(SBBacklightSourceHomeButton));
+}
+
+void SpringBoard::unlock() {
+    if (!dashboard_) return;
+    collapse();
+    if (keypad_) send(keypad_, ::msg::removeFromSuperview);
+    keypad_ = nullptr;
+    widgets_.clear();
+    send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(nullptr));
+    SBLockScreenManager::shared()->dismissLockScreen();
+    media_.setListener({});
+    media_.releaseViews();
+    media_.setCovered(false);
+    dashboard_ = nullptr;
 }
 
 void SpringBoard::screenOff() { SBBacklightController::shared()->turnOffScreen(); }
@@ -108,6 +125,8 @@ void SpringBoard::notify(const std::string& app, const std::string& title, const
     if (!dashboard_) return;
     Ref<NCNotificationRequest> request = NCNotificationRequest::create(app, title, message, icon);
     dashboard_->notificationListViewController()->postNotificationRequest(request.get());
+    // The clock is presented anew for the list's new content.
+    dashboard_->presentationChanged();
     // A notification arriving in the dark asks for the display.
     if (!send(SBBacklightController::shared(), sb::screenIsOn))
         send(SBNCScreenController::shared(), sb::turnOnScreenForNotificationRequest, static_cast<id>(request.get()));
@@ -115,7 +134,11 @@ void SpringBoard::notify(const std::string& app, const std::string& title, const
 
 void SpringBoard::clearNotifications() {
     collapse();
-    if (dashboard_) dashboard_->notificationListViewController()->removeAllNotificationRequests();
+    if (!dashboard_) return;
+    SBDashBoardNotificationListViewController* list = dashboard_->notificationListViewController();
+    if (list->listViewController()->cells().empty()) return;
+    list->removeAllNotificationRequests();
+    dashboard_->presentationChanged();
 }
 
 void SpringBoard::expand(int index) {
@@ -162,6 +185,15 @@ void SpringBoard::showPasscode() {
     // The keypad covers the pages; the dashboard's own layers stay below.
     send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
     dashboard_->setPasscodeVisible(true);
+    media_.setCovered(true);
+}
+
+void SpringBoard::dismissPasscode() {
+    if (!keypad_) return;
+    send(keypad_, ::msg::removeFromSuperview);
+    keypad_ = nullptr;
+    dashboard_->setPasscodeVisible(false);
+    media_.setCovered(false);
 }
 
 void SpringBoard::pressDigit(int digit) {
@@ -174,19 +206,24 @@ void SpringBoard::releaseDigit(int digit) {
 
 void SpringBoard::addWidget(const std::string& title) {
     if (!dashboard_) return;
+    widgetTitles_.push_back(title);
+    addWidgetCard(title);
+}
+
+void SpringBoard::addWidgetCard(const std::string& title) {
     Ref<WGWidgetShortLookView> card = WGWidgetShortLookView::create(WGWidgetInfo::create(title).get(), title);
     dashboard_->todayPageView()->widgetListView()->addWidgetView(card.get());
     widgets_.push_back(card);
 }
 
-void SpringBoard::longPressWidget(int index) {
+void SpringBoard::longPressWidget(int index, double seconds) {
     if (index < 0 || index >= static_cast<int>(widgets_.size())) return;
     WGWidgetShortLookView* card = widgets_[index].get();
     // Every long-press recogniser on the card sees the press.
     std::vector<Ref<UIGestureRecognizer>> recognizers = card->gestureRecognizers();
     for (auto& recognizer : recognizers)
         if (auto* press = dynamic_cast<UILongPressGestureRecognizer*>(recognizer.get()))
-            press->pressAndHold(CGPointMake(20, 20), kLongPressSeconds);
+            press->pressAndHold(CGPointMake(20, 20), seconds);
 }
 
 std::vector<Ref<Object>> SpringBoard::controllers() const {

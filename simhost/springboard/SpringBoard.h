@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class SBDashBoardMainPageView;
 class SBDashBoardViewController;
 class SBUIPasscodeLockViewSimpleFixedDigitKeypad;
 class UIImage;
@@ -35,13 +36,21 @@ public:
     SpringBoard(const SpringBoard&) = delete;
     SpringBoard& operator=(const SpringBoard&) = delete;
 
-    // Builds the window and the dashboard, presents the lock screen and
-    // turns the display on.
+    // Builds the window (once) and a new dashboard, presents the lock
+    // screen and turns the display on. The widget cards added so far are
+    // built again for the new today page, and media that plays shows its
+    // controls.
     void showLockScreen();
+    // The lock screen goes away: the dashboard, its controllers and its
+    // whole view tree (the notifications listed, the keypad, the long look,
+    // the media views) are released, and the lock-screen manager reports
+    // no lock screen. The window stays, empty.
+    void unlock();
+    bool lockScreenShown() const { return dashboard_ != nullptr; }
 
     UIWindow* window() const { return window_.get(); }
     SBDashBoardViewController* dashboard() const { return dashboard_.get(); }
-    UIView* mainPageView() const;
+    SBDashBoardMainPageView* mainPageView() const;
 
     void screenOff();
     void screenOn();
@@ -57,11 +66,13 @@ public:
     void powerSourceChanged(bool pluggedIn);
 
     void showPasscode();
+    void dismissPasscode();
     void pressDigit(int digit);
     void releaseDigit(int digit);
 
     void addWidget(const std::string& title);
-    void longPressWidget(int index);
+    // Holds a finger on card `index` for `seconds`.
+    void longPressWidget(int index, double seconds);
 
     std::vector<objc::Ref<objc::Object>> controllers() const;
     std::vector<objc::Ref<objc::Object>> objects() const;
@@ -72,6 +83,9 @@ private:
     objc::Ref<SBDashBoardViewController> dashboard_;
     objc::Ref<NCNotificationLongLookView> longLook_;
     objc::Ref<SBUIPasscodeLockViewSimpleFixedDigitKeypad> keypad_;
+    void addWidgetCard(const std::string& title);
+
+    std::vector<std::string> widgetTitles_;  // the user's widgets, kept across locks
     std::vector<objc::Ref<WGWidgetShortLookView>> widgets_;
 };
 

@@ -62,7 +62,8 @@ TEST(ExpectPath, SaysWhichStepFoundNothing) {
 }
 
 TEST(ExpectPath, RejectsMalformedPaths) {
-    for (const char* bad : {"", "views.", "views[", "views[x]", "views//", "views//#[0]", "views]", "a..b"})
+    for (const char* bad : {"", "views.", "views[", "views[x]", "views//", "views//#[0]", "views]", "a..b",
+                            "views[18446744073709551616]", "views//UIWindow[99999999999999999999]"})
         EXPECT_THROW(Path::parse(bad), PathError) << bad;
 }
 

@@ -115,8 +115,66 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
         {"expect views == ", "t.scn:1: expect: missing VALUE"},
         {"expect views[x] == 1", "t.scn:1: expect: expected [NUMBER] at position 6"},
         {"set key", "t.scn:1: set: missing VALUE"},
+        {"set key 1e400", "t.scn:1: set: VALUE 1e400 is beyond the range of a number; write it in quotes for the text"},
+        {"expect screen.width == -1e400", "t.scn:1: expect: -1e400 is beyond the range of a number"},
+        {"clock 2026-02-31 10:00:00", "t.scn:1: clock: \"2026-02-31 10:00:00\" is not a valid date: 2026-02 has 28 days"},
+        {"clock 2026-04-31 10:00:00", "t.scn:1: clock: \"2026-04-31 10:00:00\" is not a valid date: 2026-04 has 30 days"},
+        {"clock 2023-02-29 10:00:00", "t.scn:1: clock: \"2023-02-29 10:00:00\" is not a valid date: 2023-02 has 28 days"},
+        {"clock 1900-02-29 10:00:00", "t.scn:1: clock: \"1900-02-29 10:00:00\" is not a valid date: 1900-02 has 28 days"},
+        {"screen 8000 8000 4",
+         "t.scn:1: screen: 8000 x 8000 points at scale 4 is 1024000000 pixels, more than the 32000000 a picture may have"},
+        {"screen 2000 4000.5 2",
+         "t.scn:1: screen: 2000 x 4000.5 points at scale 2 is 32004000 pixels, more than the 32000000 a picture may have"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+}
+
+TEST_F(ScenarioTest, LockScreenEventsFollowUnlockAndLock) {
+    Scenario s = compile(R"(battery 0.2 charging
+lowpower on
+set kQVLEnabled true
+load host
+unlock
+play "Song" "Artist" art.png from Podcasts
+play "Song" "Artist" from Radio
+stop
+battery 0.5 full
+weather unset kCurrentCityName kCurrentHighForLocale
+weather clear
+lock
+passcode off
+passcode on
+longpress widget 0 0.2
+unlock
+)");
+    EXPECT_EQ(s.steps.size(), 16u);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unlock", "t.scn:1: unlock: needs the lock screen; put `load` or `load host` before it"},
+        {"lock", "t.scn:1: lock: needs the lock screen; put `load` or `load host` before it"},
+        {"load\nlock", "t.scn:2: lock: the lock screen is already shown; `unlock` first"},
+        {"load\nunlock\nunlock", "t.scn:3: unlock: needs the lock screen, which `unlock` took away"},
+        {"load\nunlock\nscreen off", "t.scn:3: screen: needs the lock screen, which `unlock` took away"},
+        {"load\nunlock\nlock\nunlock\npage today", "t.scn:5: page: needs the lock screen, which"},
+        {"load\npasscode maybe", "t.scn:2: passcode: the keypad must be on|off, not \"maybe\""},
+        {"load\nplay A B from", "t.scn:2: play: missing APP"},
+        {"load\nplay A B art.png to Radio", "t.scn:2: play: the word before APP must be from, not \"to\""},
+        {"load\nweather unset", "t.scn:2: weather: give at least one KEY to unset"},
+        {"load\nweather clear now", "t.scn:2: weather: unexpected \"now\""},
+        {"load\nlongpress widget 0 soon", "t.scn:2: longpress: SECONDS must be a number, not \"soon\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+}
+
+TEST_F(ScenarioTest, ValuesAtTheEdgeOfTheirRangeCompile) {
+    for (const char* text : {"clock 2024-02-29 00:00:00", "clock 2000-02-29 00:00:00", "clock 2026-01-31 23:59:59",
+                             "clock 1969-12-31 23:59:59", "screen 2000 4000 2", "screen 8000 4000 1",
+                             "set key \"1e400\"", "expect screen.width != \"1e400\"", "expect screen.width < 1e308"})
+        EXPECT_EQ(errorOf(text), "(compiled)") << text;
 }
 
 TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {

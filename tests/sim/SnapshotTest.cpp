@@ -1,9 +1,11 @@
 // `snapshot` writes a picture of the screen's pixel size: points times
-// scale, before and after the lock screen is shown.
+// scale, before and after the lock screen is shown, and refuses one beyond
+// the pixel budget rather than spend minutes and gigabytes drawing it.
 
 #include "sim/Scenario.h"
 #include "sim/Session.h"
 #include "sim/root/DeviceLayout.h"
+#include "uikit/UIView.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,24 @@ TEST(Snapshot, PicturesHaveTheScreensPixelSize) {
     ASSERT_EQ(session.play(scenario), 0);
     EXPECT_EQ(pngSize(out.path() / "before.png"), std::make_pair(960u, 1704u));
     EXPECT_EQ(pngSize(out.path() / "after.png"), std::make_pair(960u, 1704u));
+}
+
+// The screen command is refused at compile time; a window that grew past
+// the budget after the boot is refused when the picture would be drawn.
+TEST(Snapshot, AWindowBeyondThePixelBudgetIsNotDrawn) {
+    sim::root::TemporaryRoot root, out;
+    sim::root::layOutDevice(root.path(), {});
+    sim::Session session(root.path(), out.path(), "big.scn");
+    ASSERT_EQ(session.play(sim::compileScenario("load host\n", "big.scn", out.path())), 0);
+    session.host().window()->setBounds(CGRectMake(0, 0, 3000, 3000));  // at scale 2: 36 million pixels
+    try {
+        session.play(sim::compileScenario("\nsnapshot big.png\n", "big.scn", out.path()));
+        ADD_FAILURE() << "the snapshot was drawn";
+    } catch (const sim::ScenarioError& error) {
+        EXPECT_STREQ(error.what(), "big.scn:2: snapshot: 3000 x 3000 points at scale 2 is 36000000 pixels, more than the "
+                                   "32000000 a picture may have");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "big.png"));
 }
 
 } // namespace

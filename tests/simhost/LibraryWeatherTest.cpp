@@ -59,6 +59,25 @@ TEST_F(Weather, DeliveryPostsTheMergedMapAndKeepsIt) {
     EXPECT_EQ(text(now.get(), "kCurrentConditionString"), "Light Rain");
 }
 
+TEST_F(Weather, RemovedKeysAndClearedDataAreAnnouncedAndStayGone) {
+    std::vector<Ref<NSDictionary>> posted;
+    Ref<objc::Object> token = NSNotificationCenter::defaultCenter()->addObserver(
+        NSString::from(libraries::kHVWCityDidChange).get(), nullptr, nullptr,
+        [&](NSNotification* note) { posted.emplace_back(note->userInfo()); });
+    // The condition takes its icons with it; other values stay.
+    simhost::libraries::removeWeather({"kCurrentConditionString", "kCurrentHighForLocale"});
+    simhost::libraries::clearWeather();
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]->get("kCurrentConditionString"), nullptr);
+    EXPECT_EQ(posted[0]->get("kCurrentHighForLocale"), nullptr);
+    EXPECT_EQ(posted[0]->get("kWeatherIconWhite"), nullptr);
+    EXPECT_EQ(text(posted[0].get(), "kCurrentCityName"), "Lisbon");
+    EXPECT_EQ(posted[1]->count(), 0u);
+    Ref<NSDictionary> now = send(provider(), lm::currentWeather);
+    EXPECT_EQ(now->count(), 0u);
+}
+
 TEST_F(Weather, AnIconNameFromTheFileNeverLeavesTheIconFolder) {
     writeFile(simhost::libraries::kWeatherDataPath,
               "<plist version=\"1.0\"><dict><key>kIconName</key><string>../../Preferences/x</string>"

@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 
 #include "simhost/peers/Peers.h"
+#include "simhost/springboard/SBDashBoardViews.h"
 
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNotification.h"
@@ -73,9 +74,10 @@ TEST_F(Peers, ColorFlowAnnouncesItsColours) {
 TEST_F(Peers, WithoutTheCalendarNothingJoinsThePage) {
     // Only meaningful while the peer was never loaded into this process.
     if (objc::objc_getClass("CFLSBDashBoardViewControllerBase")) GTEST_SKIP() << "the peer is already loaded";
-    Ref<UIView> page = UIView::create(CGRectMake(0, 0, 375, 667));
+    Ref<SBDashBoardMainPageView> page = UIView::create<SBDashBoardMainPageView>(CGRectMake(0, 0, 375, 667));
+    size_t before = page->subviews().size();
     EXPECT_FALSE(peers::addCalendarViews(page.get()));
-    EXPECT_TRUE(page->subviews().empty());
+    EXPECT_EQ(page->subviews().size(), before);
 }
 
 TEST_F(Peers, CalendarLibraryRegistersItsClassesAndJoinsTheMainPage) {
@@ -87,13 +89,14 @@ TEST_F(Peers, CalendarLibraryRegistersItsClassesAndJoinsTheMainPage) {
     for (const char* name : {"CFLSBDashBoardViewControllerBase", "CFLEventTable", "CFLCollectionFooterView"})
         EXPECT_NE(objc::objc_getClass(name), nullptr) << name;
 
-    Ref<UIView> page = UIView::create(CGRectMake(0, 0, 375, 667));
+    Ref<SBDashBoardMainPageView> page = UIView::create<SBDashBoardMainPageView>(CGRectMake(0, 0, 375, 667));
+    size_t before = page->subviews().size();
     Ref<objc::Object> controller = peers::addCalendarViews(page.get());
     ASSERT_TRUE(controller);
     const objc::Message<long()> presentationPriority{"presentationPriority"};
     EXPECT_EQ(send(controller, presentationPriority), 2);
-    ASSERT_EQ(page->subviews().size(), 1u);
-    UIView* container = page->subviews()[0].get();
+    ASSERT_EQ(page->subviews().size(), before + 1);
+    UIView* container = page->subviews().back().get();
     send(container, msg::layoutIfNeeded);
     ASSERT_EQ(container->subviews().size(), 2u);
     EXPECT_EQ(container->subviews()[0]->isa()->name(), "CFLEventTable");

@@ -2,6 +2,7 @@
 
 #include "foundation/NSString.h"
 #include "simhost/springboard/LookViews.h"
+#include "simhost/springboard/MaterialViews.h"
 #include "simhost/springboard/NotificationList.h"
 #include "simhost/springboard/Passcode.h"
 #include "simhost/springboard/SBDashBoardViews.h"
@@ -86,9 +87,31 @@ TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
     UIView* button = find(host().window(), "NCNotificationListCellActionButton", 1);
     ASSERT_NE(button, nullptr);
     EXPECT_NE(send(button, sb::backgroundView), nullptr);
+    // The host offers each action a custom background above the standard one.
+    Ref<objc::Object> custom = send(button, sb::customBackgroundView);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(button->subviews()[1], custom);
 
     host().collapse();
     EXPECT_EQ(find(host().window(), "NCNotificationLongLookView"), nullptr);
+}
+
+TEST_F(SpringboardHost, ABannersTextAreaExistsBeforeItsIconAndACardHasNone) {
+    Ref<objc::Object> banner =
+        send(send(NCNotificationShortLookView::staticClass(), objc::msg::alloc), sb::initWithMaterialSettings, nullptr);
+    Ref<objc::Object> content = send(banner, sb::notificationContentView);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->isa()->name(), "NCNotificationContentView");
+    EXPECT_FALSE(objc::respondsTo(WGWidgetShortLookView::create(WGWidgetInfo::create("Weather").get(), "Weather").get(),
+                                  sb::notificationContentView));
+
+    // A backdrop fills the view it joins and follows its size.
+    Ref<UIView> holder = UIView::create(CGRectMake(0, 0, 80, 40));
+    Ref<UIView> backdrop = UIView::create<_UIBackdropView>();
+    send(holder, msg::addSubview, backdrop.get());
+    EXPECT_EQ(send(backdrop, msg::frame), CGRectMake(0, 0, 80, 40));
+    send(holder, msg::setFrame, CGRectMake(0, 0, 120, 50));
+    EXPECT_EQ(send(backdrop, msg::frame), CGRectMake(0, 0, 120, 50));
 }
 
 TEST_F(SpringboardHost, SettlingOnTheTodayPageUpdatesThePageControlAndTheClock) {

@@ -133,7 +133,6 @@ public:
                 using C = CFLSBDashBoardViewControllerBase;
                 addMethod(c, ::msg::loadView, implementation<&C::loadView>);
                 addMethod(c, presentationPriorityMessage, implementation<&C::presentationPriority>);
-                c->addIvar("_presentationPriority", &C::lastPriority_);
             });
         return cls;
     }
@@ -147,13 +146,7 @@ public:
         send(this, ::msg::setView, container.get());
     }
 
-    long presentationPriority() {
-        lastPriority_ = kPeerPresentationPriority;
-        return lastPriority_;
-    }
-
-private:
-    long lastPriority_ = kPeerPresentationPriority;
+    long presentationPriority() { return kPeerPresentationPriority; }
 };
 
 __attribute__((constructor)) static void registerCalendarClasses() {

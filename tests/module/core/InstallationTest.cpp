@@ -1,6 +1,11 @@
 #include "../ModuleHostFixture.h"
 
+#include "sim/Dump.h"
+#include "sim/Expect.h"
 #include "sim/InstalledTable.h"
+
+#include "uikit/UIImage.h"
+#include "uikit/UIView.h"
 
 namespace {
 
@@ -45,6 +50,86 @@ TEST_F(Installation, WithTheCalendarPeerItsThreeRowsComeFirst) {
     EXPECT_NE(rows[3].group, 1);
 }
 
+// The notification and widget styling rows, in the order they install:
+// per class, replacements first, then additions, a property's getter
+// before its setter.
+TEST_F(Installation, TheGroupsInstallInOrderAndTheStylingGroupHasEveryRowInItsPlace) {
+    load();
+    std::vector<InstalledRow> all = installedTable();
+    for (size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].group, all[i].group) << i;
+
+    struct Row {
+        const char* cls;
+        const char* selector;
+        bool added;
+    };
+    const Row expected[] = {
+        {"NCNotificationLongLookView", "_configureHeaderClippingViewIfNecessary", false},
+        {"NCNotificationLongLookView", "_configureHeaderContentViewIfNecessary", false},
+        {"NCNotificationLongLookView", "_configureNotificationContentViewIfNecessary", false},
+        {"NCShortLookView", "initWithMaterialSettings:", false},
+        {"NCShortLookView", "willMoveToSuperview", false},
+        {"NCShortLookView", "dealloc", false},
+        {"NCShortLookView", "setIcon:", false},
+        {"NCShortLookView", "isHeaderHidden", false},
+        {"NCShortLookView", "updateCell", true},
+        {"NCShortLookView", "updateBlur", true},
+        {"NCShortLookView", "dominantColorForIcon", true},
+        {"NCShortLookView", "iconAlt", true},
+        {"NCShortLookView", "setIconAlt:", true},
+        {"NCShortLookView", "contentPointer", true},
+        {"NCShortLookView", "setContentPointer:", true},
+        {"NCNotificationShortLookView", "_configureHeaderOverlayViewIfNecessary", false},
+        {"NCNotificationShortLookView", "_configureMainOverlayViewIfNecessary", false},
+        {"NCNotificationShortLookView", "_configureNotificationContentViewIfNecessary", false},
+        {"NCNotificationShortLookView", "setBackgroundView:", false},
+        {"NCNotificationShortLookView", "_configureBackgroundViewIfNecessary", false},
+        {"NCNotificationShortLookView", "layoutSubviews", false},
+        {"NCNotificationShortLookView", "activeTint", true},
+        {"NCNotificationShortLookView", "setActiveTint:", true},
+        {"WGWidgetShortLookView", "_configureHeaderOverlayViewIfNecessary", false},
+        {"WGWidgetShortLookView", "_configureMainOverlayViewIfNecessary", false},
+        {"WGWidgetShortLookView", "setBackgroundView:", false},
+        {"WGWidgetShortLookView", "_configureBackgroundViewIfNecessary", false},
+        {"WGWidgetShortLookView", "didMoveToSuperview", false},
+        {"WGWidgetShortLookView", "handleLongPress:", true},
+        {"WGShortLookStyleButton", "_layoutTitleLabel", false},
+        {"WGShortLookStyleButton", "sizeThatFits:", false},
+        {"WGShortLookStyleButton", "_setBackgroundViewCornerRadius:", false},
+        {"WGShortLookStyleButton", "_configureMaskIfNecessary", false},
+        {"WGShortLookStyleButton", "setBackgroundView:", false},
+        {"WGShortLookStyleButton", "_configureBackgroundViewIfNecessary", false},
+        {"WGShortLookStyleButton", "willMoveToSuperview", false},
+        {"WGShortLookStyleButton", "dealloc", false},
+        {"WGShortLookStyleButton", "updateBlur", true},
+        {"WGShortLookStyleButton", "background", true},
+        {"WGShortLookStyleButton", "setBackground:", true},
+        {"NCNotificationListCellActionButton", "setCustomBackgroundView:", false},
+        {"NCNotificationListCellActionButton", "setBackgroundView:", false},
+        {"NCNotificationListCellActionButton", "_configureBackgroundViewIfNecessary", false},
+        {"NCNotificationListCellActionButton", "willMoveToSuperview", false},
+        {"NCNotificationListCellActionButton", "dealloc", false},
+        {"NCNotificationListCellActionButton", "updateBlur", true},
+        {"WGWidgetListFooterView", "sizeThatFits:", false},
+        {"WGWidgetListFooterView", "layoutSubviews", false},
+        {"WGWidgetAttributionView", "initWithWidgetAttributedString:", false},
+        {"NCNotificationContentView", "_contentInsetsForShortLook", false},
+        {"NCNotificationContentView", "layoutSubviews", false},
+        {"NCNotificationContentView", "setAltIcon:", true},
+        {"NCNotificationContentView", "altIconView", true},
+        {"NCNotificationContentView", "setAltIconView:", true},
+    };
+    std::vector<InstalledRow> styling;
+    for (auto& row : all)
+        if (row.group == 22) styling.push_back(row);
+    ASSERT_EQ(styling.size(), std::size(expected));
+    for (size_t i = 0; i < styling.size(); ++i) {
+        EXPECT_EQ(styling[i].cls, expected[i].cls) << i;
+        EXPECT_EQ(styling[i].selector, expected[i].selector) << i;
+        EXPECT_EQ(styling[i].added, expected[i].added) << i;
+    }
+}
+
 TEST_F(Installation, AnUnsetOffsetIsTheZeroPointAndASetOneIsKept) {
     load();
     const Message<CGPoint()> offset{"offset"};
@@ -76,6 +161,45 @@ TEST_F(Installation, ObjectPropertiesRetainTheirValueUntilTheHostObjectGoes) {
         send(dateView, setBatteryView, value.get());
     }
     EXPECT_EQ(weakValue.lock(), nullptr);
+}
+
+// The view of exactly that class first met depth-first, or null.
+UIView* findView(UIView* root, const char* className) {
+    if (!root) return nullptr;
+    if (root->isa()->name() == className) return root;
+    for (const auto& sub : root->subviews())
+        if (UIView* found = findView(sub.get(), className)) return found;
+    return nullptr;
+}
+
+// The table names where each added property's value is attached, so the
+// dump shows what the setters stored on the host's own objects.
+TEST_F(Installation, TheDumpShowsWhatTheAddedPropertiesHold) {
+    load();
+    const Message<void(CGPoint)> setOffset{"setOffset:"};
+    const Message<void(Object*)> setBatteryView{"setQvl_batteryView:"};
+    const Message<void(Object*)> setArtworkBaseImage{"setQvl_artworkBaseImage:"};
+    UIView* dateView = findView(host->window(), "SBFLockScreenDateView");
+    UIView* dashboardView = findView(host->window(), "SBDashBoardView");
+    ASSERT_TRUE(dateView && dashboardView);
+    sim::AddedProperties added(installedTable());
+    auto shown = [&](const char* path) {
+        sim::Json document = sim::Json::object();
+        document.set("views", sim::dumpView(host->window(), added));
+        const sim::Json* value = sim::Path::parse(path).find(document, nullptr);
+        return value ? value->write(false) : std::string("missing");
+    };
+
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties"),
+              R"({"qvl_batteryView": null, "qvl_timeLabel": null, "qvl_dateLabel": null, "qvl_weatherLabel": null, "offset": null})");
+    send(dateView, setOffset, CGPointMake(12, -34));
+    send(dateView, setBatteryView, allocInit(objc_getClass("UIView")).get());
+    send(dashboardView, setArtworkBaseImage, UIImage::withCGImage(CGImage::createBlank(8, 6).get(), 2).get());
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.offset"), "[12, -34]");
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.qvl_batteryView"), R"("UIView")");
+    EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkBaseImage"),
+              R"({"width": 4, "height": 3, "scale": 2, "name": null})");
+    EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkImageView"), "null");
 }
 
 } // namespace

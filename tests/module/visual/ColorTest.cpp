@@ -30,6 +30,9 @@ TEST(ColorFromHex, ParsesTheStringGrammar) {
         {"0000FF:0.25:more:pieces", {0, 0, 1, 0.25}},
         {"00FF00: 0.75abc", {0, 1, 0, 0.75}},       // leading blanks, numeric prefix
         {"00FF00:abc", {0, 1, 0, 0}},
+        {"FF0000:0x1A", {1, 0, 0, 0}},              // a decimal alpha only: "0x1A" reads 0
+        {"FF0000:inf", {1, 0, 0, 0}},
+        {"FF0000:nan", {1, 0, 0, 0}},
         {"#", {0, 0, 0, 1}},                        // no digits: the value 0
         {"#FFF", {0, 15 / 255.0, 1, 1}},            // three digits are one number
         {"#80FF0000", {1, 0, 0, 1}},                // the top byte is dropped

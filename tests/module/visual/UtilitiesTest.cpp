@@ -113,11 +113,22 @@ TEST(HalvaneUtils, PicturesAViewsLayerTreeOverItsBoundsAtTheScreensScale) {
     // The compositor's own picture of the tree, pixel for pixel.
     EXPECT_EQ(bitmap.pixels(), render::renderLayerTree(view, 2)->pixels());
 
-    // Not opaque: what the layers leave uncovered stays transparent.
+    // A view that is not opaque leaves what its layers do not cover
+    // transparent; an opaque one gives an opaque picture, whatever alpha
+    // its layers draw with.
     auto empty = UIView::create(CGRectMake(0, 0, 4, 4));
+    objc::send(empty, msg::setOpaque, false);
     auto uncovered = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, empty.get());
     ASSERT_TRUE(uncovered);
     for (uint8_t byte : uncovered->cgImage()->pixels()) ASSERT_EQ(byte, 0);
+    auto opaque = UIView::create(CGRectMake(0, 0, 4, 4));
+    objc::send(opaque, msg::setOpaque, true);
+    objc::send(opaque, msg::setBackgroundColor, rgba(0, 0, 1, 0.5).get());
+    auto covered = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, opaque.get());
+    ASSERT_TRUE(covered);
+    const CGImage& solid = *covered->cgImage();
+    for (int y = 0; y < solid.height(); ++y)
+        for (int x = 0; x < solid.width(); ++x) ASSERT_EQ(pictures::at(solid, x, y).a, 255) << x << "," << y;
     EXPECT_EQ(objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, static_cast<UIView*>(nullptr)), nullptr);
 }
 

@@ -57,6 +57,27 @@ TEST(Values, AnyObjectReadsAsANumberWithoutCrashing) {
     EXPECT_FALSE(foundation::boolOf(NSNull::null()));
 }
 
+TEST(Values, StringsReadOnlyADecimalPrefixAsANumber) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5},         {"  -12.5px", -12.5}, {"+3", 3},     {".25", 0.25},  {"7.", 7},
+        {"1e3", 1000},        {"2.5E-1x", 0.25},    {"1e", 1},     {"1e+", 1},     {"-", 0},
+        {".", 0},             {"", 0},              {"abc", 0},    {"0x1A", 0},    {"0X1p4", 0},
+        {"inf", 0},           {"-infinity", 0},     {"nan", 0},    {"NAN(1)", 0},  {"1,5", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(send(NSString::from(c.text), msg::doubleValue), c.value);
+        EXPECT_EQ(send(NSString::from(c.text), msg::floatValue), static_cast<float>(c.value));
+    }
+    // Too large a number still saturates, as the platform's reading does.
+    EXPECT_EQ(send(NSString::from("1e999"), msg::doubleValue), HUGE_VAL);
+    EXPECT_EQ(send(NSString::from("-1e999"), msg::floatValue), -HUGE_VALF);
+}
+
 TEST(Values, StringsCompareAndHashByContent) {
     Ref<NSString> a = NSString::from("héllo");
     Ref<NSString> b = NSString::from(std::string("hé") + "llo");

@@ -1,0 +1,60 @@
+#include "styling/CellStyle.h"
+
+#include "core/NotificationNames.h"
+#include "core/Notify.h"
+#include "core/Settings.h"
+#include "host/Notifications.h"
+#include "objc/KeyValue.h"
+#include "quartz/CGImage.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIKitMessages.h"
+#include "visual/DominantColor.h"
+
+namespace styling {
+
+namespace {
+constexpr CGPoint kIconSamplePoint{3, 3};
+constexpr int kSmallestSampledIcon = 4;  // pixels a side: the sample point needs a fourth row and column
+} // namespace
+
+objc::Ref<UIColor> iconColor(objc::Object* icon, objc::Object* title) {
+    auto* image = dynamic_cast<UIImage*>(icon);
+    objc::Ref<CGImage> bitmap = objc::send(image, ::msg::CGImage_);
+    if (!bitmap || bitmap->width() < kSmallestSampledIcon || bitmap->height() < kSmallestSampledIcon) return nullptr;
+    CGSize size = objc::send(image, ::msg::size);
+    if (!(kIconSamplePoint.x < size.width && kIconSamplePoint.y < size.height)) return nullptr;
+    return visual::colorAtPixel(image, kIconSamplePoint, dynamic_cast<NSString*>(title));
+}
+
+bool isBackdrop(objc::Object* view) { return objc::isKindOf(view, objc::objc_getClass(host::kUIBackdropView)); }
+
+void tintBackdrop(objc::Object* view) {
+    if (!isBackdrop(view)) return;
+    objc::send(objc::send(view, host::msg::colorTintView), ::msg::setBackgroundColor,
+               core::setting(core::keys::kQVLCellBlurCustomColor).get());
+}
+
+objc::Ref<UIView> makeBackdrop() {
+    objc::Ref<objc::Object> material = objc::send(objc::objc_getClass(host::kNCMaterialView),
+                                                  host::msg::materialViewWithStyleOptions, host::kBackdropMaterialStyle);
+    return objc::dynamic_ref_cast<UIView>(objc::valueForKey(material.get(), "_backdropView"));
+}
+
+bool replaceWithBackdrop(objc::id self, objc::SEL cmd, const substrate::Slot<void(UIView*)>& original,
+                         std::string_view slotKey) {
+    objc::Ref<objc::Object> current = objc::valueForKey(self, slotKey);
+    if (isBackdrop(current.get())) return false;
+    objc::send(current, ::msg::removeFromSuperview);
+    original(self, cmd, makeBackdrop().get());
+    objc::send(objc::valueForKey(self, slotKey), ::msg::setFrame, objc::send(self, ::msg::bounds));
+    return true;
+}
+
+void observeSettings(objc::Object* self, objc::SEL handler) {
+    // These views observe nothing else, so dropping every registration
+    // first leaves exactly one.
+    core::stopObserving(self);
+    core::observe(self, handler, core::notes::kQVLPrefsChanged);
+}
+
+} // namespace styling

@@ -1,0 +1,119 @@
+#pragma once
+// A lock screen with the module loaded and the styling settings set, and
+// the little the styling tests need to reach the host's cells: looks made
+// the way the host makes them, icons of a chosen size and colour, views
+// found by class, colours read as four components.
+
+#include "../ModuleHostFixture.h"
+
+#include "foundation/NSArray.h"
+#include "objc/KeyValue.h"
+#include "quartz/CGImage.h"
+#include "uikit/UIColor.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIKitMessages.h"
+#include "uikit/UIView.h"
+
+#include <array>
+
+namespace styling_test {
+
+using namespace objc;
+using Rgba = std::array<double, 4>;
+
+inline const Message<Ref<Object>(id)> initWithMaterialSettings{"initWithMaterialSettings:"};
+inline const Message<void(id)> setTitle{"setTitle:"};
+inline const Message<void(UIImage*)> setIcon{"setIcon:"};
+inline const Message<Ref<Object>()> backgroundView{"backgroundView"};
+inline const Message<void(UIView*)> setBackgroundView{"setBackgroundView:"};
+inline const Message<Ref<Object>()> customBackgroundView{"customBackgroundView"};
+inline const Message<void(UIView*)> setCustomBackgroundView{"setCustomBackgroundView:"};
+inline const Message<Ref<Object>()> colorTintView{"colorTintView"};
+inline const Message<bool()> isHeaderHidden{"isHeaderHidden"};
+inline const Message<void()> willMoveToSuperview{"willMoveToSuperview"};
+inline const Message<Ref<Object>()> dominantColorForIcon{"dominantColorForIcon"};
+inline const Message<Ref<Object>()> notificationContentView{"_notificationContentView"};
+inline const Message<Ref<Object>()> primaryLabel{"_primaryLabel"};
+inline const Message<Ref<Object>()> outgoingSecondaryLabel{"_outgoingSecondaryLabel"};
+inline const Message<UIEdgeInsets()> contentInsetsForShortLook{"_contentInsetsForShortLook"};
+inline const Message<bool()> isShowingMoreContent{"isShowingMoreContent"};
+inline const Message<void()> configureBackgroundViewIfNecessary{"_configureBackgroundViewIfNecessary"};
+
+inline Rgba rgba(Object* color) {
+    Rgba c{-1, -1, -1, -1};
+    if (!color) return c;
+    send(color, ::msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]);
+    return c;
+}
+template <class T>
+Rgba rgbaOf(const Ref<T>& color) { return rgba(color.get()); }
+inline Rgba backgroundOf(Object* view) { return rgbaOf(send(view, ::msg::backgroundColor)); }
+inline Rgba textColorOf(Object* label) { return rgbaOf(send(label, ::msg::textColor)); }
+constexpr Rgba kNoColor{-1, -1, -1, -1};
+
+// A square of one opaque colour, `width` x `height` pixels at `scale`.
+inline Ref<UIImage> solidIcon(int width, int height, uint8_t r, uint8_t g, uint8_t b, double scale = 1) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i + CGImage::kRed] = r;
+        pixels[i + CGImage::kGreen] = g;
+        pixels[i + CGImage::kBlue] = b;
+        pixels[i + CGImage::kAlpha] = 255;
+    }
+    return UIImage::withCGImage(CGImage::create(width, height, std::move(pixels), width * 4).get(), scale);
+}
+
+inline bool isKindOfName(Object* object, const char* className) { return isKindOf(object, objc_getClass(className)); }
+
+// The `index`-th view of exactly `className` below `root`, depth first.
+inline Ref<Object> findView(Object* root, const char* className, int index = 0) {
+    std::vector<Ref<Object>> stack{Ref<Object>(root)};
+    while (!stack.empty()) {
+        Ref<Object> view = stack.back();
+        stack.pop_back();
+        if (view->isa()->name() == className && index-- == 0) return view;
+        Ref<NSArray> subviews = send(view, ::msg::subviews);
+        if (!subviews) continue;
+        for (auto it = subviews->items().rbegin(); it != subviews->items().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+inline bool isSubviewOf(Object* view, Object* container) { return view && send(view, ::msg::superview).get() == container; }
+
+class StylingTest : public ModuleHostTest {
+protected:
+    void SetUp() override {
+        ModuleHostTest::SetUp();
+        load();
+        set("kQVLEnabled", true);
+    }
+
+    // A setting, delivered before the next step.
+    void set(const std::string& key, const simhost::SettingValue& value) {
+        host->setSetting(key, value);
+        host->advance(0);
+    }
+
+    // A banner as the host makes one, at a cell's size, laid out.
+    Ref<Object> makeBanner(const char* title, UIImage* icon) {
+        Ref<Object> banner = send(send(objc_getClass("NCNotificationShortLookView"), objc::msg::alloc),
+                                  initWithMaterialSettings, nullptr);
+        send(banner, setTitle, NSString::from(title).get());
+        send(banner, setIcon, icon);
+        send(banner, ::msg::setFrame, CGRectMake(0, 0, 359, 96));
+        send(banner, ::msg::layoutIfNeeded);
+        return banner;
+    }
+
+    static Ref<Object> ivarOf(Object* object, const char* name) { return object_getIvarObject(object, name); }
+    static Rgba headerStrip(Object* look) { return backgroundOf(ivarOf(look, "_headerOverlayView").get()); }
+    static Rgba bodyOverlay(Object* look) { return backgroundOf(ivarOf(look, "_mainOverlayView").get()); }
+    static Rgba colorClass(const Message<Ref<UIColor>()>& message) {
+        return rgbaOf(send(UIColor::staticClass(), message));
+    }
+    UIView* window() { return host->window(); }
+};
+
+} // namespace styling_test
