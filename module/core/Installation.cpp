@@ -6,6 +6,7 @@
 #include "colorflow/CheckFor3rdPartyLibraries.h"
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
+#include "dateview/DateViewTakeover.h"
 #include "host/Calendar.h"
 #include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
@@ -56,7 +57,10 @@ HookRows rowsOfGroup(int group) {
     case 8: append(rows, lockscreen::notificationListRows()); break;
     case 9: append(rows, lockscreen::scrollModifierRows()); break;
     case 10: append(rows, lockscreen::dashboardControllerRows()); break;
-    case 11: append(rows, dateview::propertyRows()); break;
+    case 11:
+        append(rows, dateview::takeoverRows());
+        append(rows, dateview::propertyRows());
+        break;
     case 12: append(rows, lockscreen::screenOffModeRows()); break;
     case 13: append(rows, lockscreen::idleTimerRows()); break;
     case 14: append(rows, lockscreen::notificationWakeRows()); break;
