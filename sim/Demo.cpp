@@ -94,6 +94,39 @@ advance 1
 snapshot 13-widget-cards.png
 page main
 advance 1
+
+# The module's clock, date, weather line and battery gauge in each
+# lock-screen state with the shipped defaults, then the gauge on external
+# power and in low-power mode.
+clear
+advance 1
+snapshot 14-clock-nothing-listed.png
+notify Messages "Ada" "See you at one."
+advance 1
+snapshot 15-clock-notifications.png
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+snapshot 16-clock-media-and-notifications.png
+clear
+advance 1
+snapshot 17-clock-media.png
+stop
+advance 1
+page today
+advance 1
+snapshot 18-clock-today.png
+page main
+advance 1
+battery 0.62 charging
+advance 1
+snapshot 19-gauge-charging.png
+battery 0.18 unplugged
+lowpower on
+advance 1
+snapshot 20-gauge-low-power.png
+lowpower off
+battery 0.8 unplugged
+advance 1
 )scn";
 
 } // namespace sim
