@@ -83,8 +83,18 @@ void insertNewGauge(id view) {
     send(view, ::msg::insertSubviewAtIndex, gauge.get(), kGaugeIndex);
 }
 
-// Runs `handler` on the main thread: at once when called there, otherwise
-// later from the main queue, if the view still exists by then.
+void insertNewLabel(id view, const LabelSlot& slot, CGSize screen) {
+    Ref<objc::Object> allocated = send(labels::HVFormatLabel::staticClass(), objc::msg::alloc);
+    Ref<labels::HVFormatLabel> label = send(allocated, labels::msg::initWithFrameMaxSizeSuperOffsetTypeState, CGRectZero,
+                                            screen, send(view, msg::offset), static_cast<unsigned long>(slot.type),
+                                            stateOf(view));
+    send(view, slot.set, label.get());
+    send(view, ::msg::insertSubviewAtIndex, static_cast<UIView*>(label.get()), slot.index);
+}
+
+// Off the main thread, queues `handler` on the main queue (it runs there if
+// the view still exists by then) and answers true; on the main thread
+// answers false, and the caller goes on.
 bool movedToMainQueue(id self, void (*handler)(id, SEL), SEL cmd) {
     dispatch_queue_t main = dispatch_get_main_queue();
     if (main->isCurrent()) return false;
@@ -175,19 +185,15 @@ void setupQVL(id self, SEL) {
     core::observe(self, battery::msg::batteryStateDidChange.sel(), UIDeviceBatteryStateDidChangeNotification);
     core::observe(self, battery::msg::lpmDidChange.sel(), NSProcessInfoPowerStateDidChangeNotification);
 
-    Ref<objc::Object> gauge = send(self, msg::qvl_batteryView);
-    if (gaugeEnabled(self) && !gauge) insertNewGauge(self);
-    else if (!gaugeEnabled(self) && gauge) removeContent(self, msg::setQvl_batteryView, gauge.get());
+    // The teardown above left no gauge: this creates one when the state
+    // wants it.
+    send(self, msg::updateBatteryFrame);
 
     for (const LabelSlot& slot : kLabelSlots) {
         Ref<objc::Object> label = send(self, slot.get);
         bool wanted = hasFormatInAnyState(slot.formats);
         if (wanted && !label) {
-            Ref<labels::HVFormatLabel> made = send(send(labels::HVFormatLabel::staticClass(), objc::msg::alloc), labels::msg::initWithFrameMaxSizeSuperOffsetTypeState,
-                                                   CGRectZero, screen, send(self, msg::offset),
-                                                   static_cast<unsigned long>(slot.type), stateOf(self));
-            send(self, slot.set, made.get());
-            send(self, ::msg::insertSubviewAtIndex, static_cast<UIView*>(made.get()), slot.index);
+            insertNewLabel(self, slot, screen);
         } else if (!wanted && label) {
             removeContent(self, slot.set, label.get());
         }
