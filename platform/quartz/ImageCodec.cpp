@@ -30,10 +30,6 @@ std::string sizeTooLarge(long width, long height) {
 bool tooLarge(long width, long height) { return width > kMaxDecodedDimension || height > kMaxDecodedDimension; }
 
 uint8_t premultiply(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
-uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
-    if (alpha == 0) return 0;
-    return static_cast<uint8_t>(std::min(255, (value * 255 + alpha / 2) / alpha));
-}
 
 // The byte order of the platform format is cairo's native ARGB32, which
 // libpng names BGRA on little-endian machines and ARGB on big-endian ones.
@@ -89,9 +85,9 @@ std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image) {
         for (int x = 0; x < width * 4; x += 4) {
             uint8_t alpha = in[x + CGImage::kAlpha];
             out[x + CGImage::kAlpha] = alpha;
-            out[x + CGImage::kRed] = unpremultiply(in[x + CGImage::kRed], alpha);
-            out[x + CGImage::kGreen] = unpremultiply(in[x + CGImage::kGreen], alpha);
-            out[x + CGImage::kBlue] = unpremultiply(in[x + CGImage::kBlue], alpha);
+            out[x + CGImage::kRed] = straightComponent(in[x + CGImage::kRed], alpha);
+            out[x + CGImage::kGreen] = straightComponent(in[x + CGImage::kGreen], alpha);
+            out[x + CGImage::kBlue] = straightComponent(in[x + CGImage::kBlue], alpha);
         }
     }
     png_image png{};
