@@ -134,6 +134,9 @@ void jpegMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
 }
 
+constexpr J_COLOR_SPACE kJpegNativeColorSpace = CGImage::kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr size_t kJpegRowsPerRead = 16;
+
 JpegErrors* installErrors(JpegErrors& errors) {
     std::memset(&errors, 0, sizeof errors);
     jpeg_std_error(&errors.base);
@@ -147,7 +150,7 @@ JpegErrors* installErrors(JpegErrors& errors) {
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> pixels;
     info.err = &installErrors(errors)->base;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -164,26 +167,23 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         refuse("JPEG", errors.message);
         return nullptr;
     }
-    info.out_color_space = JCS_RGB;
+    // Straight into the platform's byte order; the decoder sets the alpha
+    // byte to opaque.
+    info.out_color_space = kJpegNativeColorSpace;
     jpeg_start_decompress(&info);
     const size_t width = info.output_width, height = info.output_height;
-    rgb.resize(width * height * 3);
+    pixels.resize(width * height * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(info.output_scanline) * width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
+        JSAMPROW rows[kJpegRowsPerRead];
+        for (size_t i = 0; i < kJpegRowsPerRead; ++i)
+            rows[i] = pixels.data() + std::min<size_t>(info.output_scanline + i, height - 1) * width * 4;
+        jpeg_read_scanlines(&info, rows, kJpegRowsPerRead);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     if (errors.truncated) {
         refuse("JPEG", "the data ends before the image does");
         return nullptr;
-    }
-    std::vector<uint8_t> pixels(width * height * 4);
-    for (size_t i = 0, o = 0; i < rgb.size(); i += 3, o += 4) {
-        pixels[o + CGImage::kRed] = rgb[i];
-        pixels[o + CGImage::kGreen] = rgb[i + 1];
-        pixels[o + CGImage::kBlue] = rgb[i + 2];
-        pixels[o + CGImage::kAlpha] = 255;
     }
     return CGImage::create(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
                            static_cast<int>(width) * 4);
