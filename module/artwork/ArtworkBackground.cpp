@@ -14,6 +14,8 @@
 #include "uikit/UIKitMessages.h"
 #include "visual/VisualMessages.h"
 
+#include <functional>
+
 namespace artwork {
 
 using objc::id;

@@ -12,6 +12,10 @@
 #include "uikit/UIImage.h"
 #include "uikit/UIKitMessages.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace artwork {
 
 using objc::id;

@@ -9,7 +9,8 @@ class UIImage;
 namespace artwork {
 
 // True when both images have upright bitmaps of the same pixel size whose
-// pixels encode alike (same alpha, same colour once divided by the alpha).
+// pixels encode alike (same alpha, same colour once divided by the alpha);
+// the platform has one pixel format, so formats never differ.
 // The point scale does not count, as it is not encoded; an absent image,
 // or one without a bitmap, is never equal to anything.
 bool imagesEncodeAlike(UIImage* a, UIImage* b);

@@ -181,6 +181,17 @@ TEST_F(ArtworkBackground, ArtworkDataThatGivesNoImageTakesTheBackgroundAway) {
     }
 }
 
+// 100 x 1 at the screen height would be 66,700 points wide, more than a
+// bitmap may be: the background stays, empty, and still pans.
+TEST_F(ArtworkBackground, AnArtworkThatCannotBeScaledLeavesAnEmptyBackground) {
+    loadCounting({});
+    send(dashboard(), qvl_artworkDidChange, solidImage(100, 1, 200, 90, 40).get());
+    ASSERT_TRUE(background());
+    EXPECT_FALSE(send(background(), ::msg::image));
+    EXPECT_EQ(blurs, 0);
+    EXPECT_TRUE(panOf(background().get()));
+}
+
 TEST_F(ArtworkBackground, TheScreenGoingOffStillsThePanAndComingOnWithMediaRestartsIt) {
     loadCounting({{"kQVLArtworkBlurPanningSpeed", 30.0}});
     play(solidImage(100, 100, 200, 90, 40).get());
