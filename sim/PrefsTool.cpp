@@ -39,17 +39,6 @@ objc::Ref<objc::Object> boxed(const simhost::SettingValue& value) {
         value);
 }
 
-// The user's settings as they are; an unreadable file reads as empty (and
-// the platform says why), so `set` replaces a broken file with a sound one.
-objc::Ref<NSMutableDictionary> userSettings(const std::filesystem::path& root) {
-    auto copy = NSMutableDictionary::make();
-    std::error_code error;
-    if (!std::filesystem::exists(root::underRoot(root, root::kUserSettingsPath), error)) return copy;
-    if (auto current = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath))
-        for (const auto& [key, value] : current->entries()) copy->set(key, value);
-    return copy;
-}
-
 int usage(const std::string& problem) {
     std::cerr << "quorvel-sim prefs: " << problem << "\n"
               << "usage: quorvel-sim prefs get KEY | set KEY VALUE | unset KEY  --root DIR\n";
@@ -91,10 +80,12 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
         return 1;
     }
 
-    auto settings = userSettings(root);
-    if (newValue) settings->set(key, boxed(*newValue));
-    else settings->remove(key);
-    if (!foundation::writePropertyListFile(settings.get(), root::kUserSettingsPath, foundation::PropertyListFormat::Xml)) {
+    auto change = [&](NSMutableDictionary& settings) {
+        if (newValue) settings.set(key, boxed(*newValue));
+        else settings.remove(key);
+    };
+    // Under the file's lock, so that parallel runs of the tool lose no change.
+    if (!foundation::updateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change)) {
         std::cerr << "quorvel-sim prefs: cannot write " << root::underRoot(root, root::kUserSettingsPath) << "\n";
         return 2;
     }

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -49,18 +50,10 @@ Ref<Object> boxed(const SettingValue& value) {
     return NSString::from(std::get<std::string>(value));
 }
 
-// The user settings as a mutable copy; a device without the file yet, or
-// with an unreadable one, starts afresh.
-Ref<NSMutableDictionary> userSettings() {
-    Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
-    if (!NSFileManager::defaultManager()->fileExists(kUserSettingsPath).exists) return settings;
-    if (Ref<NSDictionary> stored = foundation::readPropertyListFile<NSDictionary>(kUserSettingsPath))
-        for (const auto& [key, value] : stored->entries()) settings->set(key, value);
-    return settings;
-}
-
-void saveUserSettings(NSDictionary* settings) {
-    if (!foundation::writePropertyListFile(settings, kUserSettingsPath, foundation::PropertyListFormat::Xml))
+// Changes the user settings under their lock, as the settings bundle does,
+// and tells a provider to re-read them.
+void changeUserSettings(const std::function<void(NSMutableDictionary&)>& change) {
+    if (!foundation::updateDictionaryFile(kUserSettingsPath, foundation::PropertyListFormat::Xml, change))
         platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
     // The system delivers the change before anything else happens.
@@ -140,15 +133,11 @@ void Host::showLockScreen() {
 bool Host::lockScreenShown() const { return state_ && state_->springBoard->lockScreenShown(); }
 
 void Host::setSetting(const std::string& key, const SettingValue& value) {
-    Ref<NSMutableDictionary> settings = userSettings();
-    settings->set(key, boxed(value));
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& settings) { settings.set(key, boxed(value)); });
 }
 
 void Host::unsetSetting(const std::string& key) {
-    Ref<NSMutableDictionary> settings = userSettings();
-    settings->remove(key);
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& settings) { settings.remove(key); });
 }
 
 bool Host::replaceSettings(const std::filesystem::path& plist) {
@@ -157,7 +146,10 @@ bool Host::replaceSettings(const std::filesystem::path& plist) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Ref<NSDictionary> settings = dynamic_ref_cast<NSDictionary>(foundation::parsePropertyList(bytes, plist.string()));
     if (!settings) return false;
-    saveUserSettings(settings.get());
+    changeUserSettings([&](NSMutableDictionary& stored) {
+        stored.removeAll();
+        for (const auto& [key, value] : settings->entries()) stored.set(key, value);
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
 #include "host/Calendar.h"
+#include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
 #include "lockscreen/DashboardChrome.h"
 #include "lockscreen/NotificationList.h"
@@ -102,6 +103,7 @@ void installAll() {
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
         visual::registerUtilities();
+        labels::HVFormatLabel::staticClass();
         installCalendarGroup();
         for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
     });

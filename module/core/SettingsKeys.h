@@ -141,8 +141,7 @@ inline constexpr ColorKey kQVLNotificationCellTextColor{"kQVLNotificationCellTex
 inline constexpr ColorKey kQVLNotificationCellLongLookTextColor{"kQVLNotificationCellLongLookTextColor"};
 
 // Format labels: per-state families "kQVL" + type + field, each read with
-// the state digit appended. UseSystemFont and SystemFontWeight are mapped in
-// the label key sets but never read.
+// the state digit appended, through the label's key set (labels/LabelKeySets.h).
 inline constexpr StringFamily kQVLTimeFormat{"kQVLTimeFormat"};
 inline constexpr StringFamily kQVLTimeFontFamily{"kQVLTimeFontFamily"};
 inline constexpr FloatFamily kQVLTimeFontSize{"kQVLTimeFontSize"};

@@ -9,6 +9,7 @@
 
 class NSDictionary;
 class UIColor;
+class UIFont;
 
 namespace host {
 
@@ -26,6 +27,16 @@ inline const objc::Message<float(NSString*)> floatForKey{"floatForKey:"};
 inline const objc::Message<double(NSString*)> doubleForKey{"doubleForKey:"};
 inline const objc::Message<objc::Ref<NSString>(NSString*)> stringForKey{"stringForKey:"};
 inline const objc::Message<objc::Ref<UIColor>(NSString*)> colorForKey{"colorForKey:"};
+
+// The weather library: its shared object (a class message) hands the
+// current weather map to the block, once per request, on the main thread.
+inline const objc::Message<objc::Ref<objc::Object>()> weatherSharedProvider{"sharedProvider"};
+inline const objc::Message<void(std::function<void(NSDictionary*)>)> updatedWeatherWithCompletion{
+    "updatedWeatherWithCompletion:"};
+
+// The font lookup one of the maker's libraries adds to UIFont (class side):
+// nil when it has no font of that name.
+inline const objc::Message<objc::Ref<UIFont>(NSString*, double)> loadFontWithNameSize{"loadFontWithName:size:"};
 
 } // namespace msg
 } // namespace host

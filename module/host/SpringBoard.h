@@ -20,8 +20,13 @@ inline constexpr const char* kSBLockScreenViewControllerBase = "SBLockScreenView
 inline constexpr const char* kSBBacklightController = "SBBacklightController";
 inline constexpr const char* kSBManualIdleTimer = "SBManualIdleTimer";
 inline constexpr const char* kSBNCScreenController = "SBNCScreenController";
+inline constexpr const char* kSBLockScreenManager = "SBLockScreenManager";
 
 namespace msg {
+
+// SBLockScreenManager
+inline const objc::Message<objc::Ref<objc::Object>()> sharedInstance{"sharedInstance"};  // class side
+inline const objc::Message<bool()> isLockScreenVisible{"isLockScreenVisible"};
 
 // A dashboard page content's rank among the lock screen's contents; the
 // calendar peer's page controller answers it too.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,6 +31,13 @@ bool isSocketName(const std::string& name) {
     for (size_t i = 0; i + 5 < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
     return true;
+}
+
+// Only a socket nobody listens on is removed: a file of another kind that
+// merely carries a socket's name is left alone.
+void removeIfSocket(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) ::unlink(path.c_str());
 }
 
 std::optional<sockaddr_un> addressOf(const std::string& path) {
@@ -88,13 +96,18 @@ void DarwinNotifyCenter::stopListening() {
 }
 
 void DarwinNotifyCenter::listenUnderCurrentRoot() {
-    fs::path folder = resolveDevicePath(kDarwinNotifyFolder);
-    std::string path = (folder / socketNameFor(::getpid())).string();
+    std::optional<fs::path> folder = resolveDevicePathForWriting(kDarwinNotifyFolder);
+    if (!folder) {
+        objc::platformLog(std::string("DarwinNotifyCenter: ") + kDarwinNotifyFolder +
+                          " leads outside the device root; other processes cannot reach this one");
+        return;
+    }
+    std::string path = (*folder / socketNameFor(::getpid())).string();
     std::lock_guard guard(listenLock_);
     if (socket_ >= 0 && socketPath_ == path) return;
     stopListening();
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(*folder, error);
     auto address = addressOf(path);
     if (!address) {
         objc::platformLog("DarwinNotifyCenter: the socket path " + path +
@@ -107,7 +120,7 @@ void DarwinNotifyCenter::listenUnderCurrentRoot() {
         if (fd >= 0) ::close(fd);
         return;
     }
-    ::unlink(path.c_str());  // left by an earlier process with this pid
+    removeIfSocket(path);  // left by an earlier process with this pid
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
         objc::platformLog("DarwinNotifyCenter: cannot bind " + path + ": " + std::strerror(errno));
         ::close(fd);
@@ -133,24 +146,48 @@ void DarwinNotifyCenter::receive(int socket, int wake) {
 }
 
 void DarwinNotifyCenter::deliverHere(const std::string& name) {
-    std::vector<Token> matching;
+    std::shared_ptr<Pending> queued;
     {
         std::lock_guard guard(lock_);
+        std::weak_ptr<Pending>& slot = pending_[name];
+        std::shared_ptr<Pending> pending = slot.lock();
+        bool waiting = pending != nullptr;
+        if (!waiting) pending = std::make_shared<Pending>();
         for (const auto& [token, observer] : observers_)
-            if (observer.first == name) matching.push_back(token);
+            if (observer.first == name) pending->tokens.insert(token);
+        if (pending->tokens.empty()) {
+            pending_.erase(name);
+            return;
+        }
+        // A name already waiting for the loop is delivered once: a flood of
+        // posts costs one callback per observer and turn, and no memory.
+        if (waiting) return;
+        slot = pending;
+        queued = std::move(pending);
     }
-    // An observer removed before the loop turns is not called.
-    for (Token token : matching) {
-        NSRunLoop::main()->enqueue([this, token, name] {
-            std::shared_ptr<Callback> callback;
-            {
-                std::lock_guard guard(lock_);
-                auto found = observers_.find(token);
-                if (found == observers_.end()) return;
-                callback = found->second.second;
-            }
-            (*callback)(name);
-        });
+    // The block owns the pending delivery, so one the loop drops unrun
+    // does not hold back later posts of the name.
+    NSRunLoop::main()->enqueue([this, name, queued] { deliverPending(name, *queued); });
+}
+
+void DarwinNotifyCenter::deliverPending(const std::string& name, Pending& pending) {
+    std::set<Token> tokens;
+    {
+        std::lock_guard guard(lock_);
+        tokens = std::move(pending.tokens);
+        pending_.erase(name);
+    }
+    // An observer removed before the loop turns, or by an earlier
+    // callback, is not called.
+    for (Token token : tokens) {
+        std::shared_ptr<Callback> callback;
+        {
+            std::lock_guard guard(lock_);
+            auto found = observers_.find(token);
+            if (found == observers_.end()) continue;
+            callback = found->second.second;
+        }
+        (*callback)(name);
     }
 }
 
@@ -160,19 +197,21 @@ void DarwinNotifyCenter::post(const std::string& name) {
         return;
     }
     deliverHere(name);
-    fs::path folder = resolveDevicePath(kDarwinNotifyFolder);
+    std::optional<fs::path> folder = resolveDevicePathForWriting(kDarwinNotifyFolder);
+    if (!folder) return;
     std::string own = socketNameFor(::getpid());
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
+    for (const auto& entry : fs::directory_iterator(*folder, error)) {
         std::string file = entry.path().filename().string();
         if (!isSocketName(file) || file == own) continue;
         auto address = addressOf(entry.path().string());
         if (!address) continue;
         ssize_t sent = ::sendto(fd, name.data(), name.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&*address),
                                 sizeof(*address));
-        if (sent < 0 && errno == ECONNREFUSED) ::unlink(entry.path().c_str());
+        // Refused: nobody is bound there any more.
+        if (sent < 0 && errno == ECONNREFUSED) removeIfSocket(entry.path().string());
     }
     ::close(fd);
 }

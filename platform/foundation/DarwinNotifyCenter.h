@@ -1,22 +1,26 @@
 #pragma once
 // System-wide notifications: names only, no object and no payload.
 //
-// Observers run on the main run loop: a post enqueues each matching
-// observer's callback to the main queue, so it runs when the loop next
-// turns, never inside post(). Posts reach observers in this process and in
+// Observers run on the main run loop: a post enqueues the name to the main
+// queue, so its observers run when the loop next turns, never inside
+// post(). Posts of a name that is already waiting are coalesced, as the
+// platform's are: each observer hears a name once per turn, however many
+// posts arrived. Posts reach observers in this process and in
 // every other process that uses the same device root: each observing
 // process binds a datagram socket <root>/var/run/quorvel-notify/<pid>.sock,
 // a background thread receives names there and enqueues them, and a post
 // sends the name to every socket in that folder. When the device root
 // changes, the next observer registration moves the socket to the new
 // root. The socket is removed at exit; one left by a process that died is
-// removed by the next post that finds nobody listening on it.
+// removed by the next post that finds nobody listening on it (only a
+// socket: other files are never removed).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -38,14 +42,20 @@ public:
 private:
     DarwinNotifyCenter() = default;
     void deliverHere(const std::string& name);
+    struct Pending {
+        std::set<Token> tokens;  // the observers the name was posted to
+    };
+    void deliverPending(const std::string& name, Pending& pending);
     // Binds the socket for the current device root, if it is not bound there.
     void listenUnderCurrentRoot();
     void stopListening();  // under listenLock_
     void receive(int socket, int wake);
 
-    std::mutex lock_;        // the observers
+    std::mutex lock_;        // the observers and the pending names
     std::mutex listenLock_;  // the socket and its thread
     std::map<Token, std::pair<std::string, std::shared_ptr<Callback>>> observers_;
+    // Names waiting for the main loop; the queued block owns each.
+    std::map<std::string, std::weak_ptr<Pending>> pending_;
     Token nextToken_ = 1;
     int socket_ = -1;
     int wakePipe_[2] = {-1, -1};

@@ -35,4 +35,26 @@ std::filesystem::path resolveDevicePath(std::string_view devicePath) {
     return deviceRoot() / inside;
 }
 
+std::optional<std::filesystem::path> resolveDevicePathForWriting(std::string_view devicePath) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path root = fs::canonical(deviceRoot(), error);
+    if (error) return std::nullopt;
+    fs::path target = resolveDevicePath(devicePath).lexically_relative(deviceRoot());
+    if (target == ".") return root;
+    // The folders that exist, with their links followed; what does not exist
+    // yet is created below them.
+    fs::path existing = root;
+    fs::path rest;
+    for (const auto& part : target.parent_path()) {
+        std::error_code missing;
+        if (rest.empty() && fs::is_directory(existing / part, missing)) existing = fs::canonical(existing / part, error);
+        else rest /= part;
+        if (error) return std::nullopt;
+    }
+    fs::path inside = existing.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+    return existing / rest / target.filename();
+}
+
 } // namespace foundation

@@ -4,6 +4,7 @@
 // sets it once at boot.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace foundation {
@@ -13,7 +14,14 @@ std::filesystem::path deviceRoot();
 // "/Library/Preferences/x.plist" -> <root>/Library/Preferences/x.plist.
 // The path is normalised first and ".." never climbs above the device's
 // "/", so a path read from a file or a setting cannot leave the root.
-// (Symbolic links inside the root are followed as they are.)
+// Reads follow symbolic links inside the root as they are (the simulator
+// links the module and the system's fonts into it).
 std::filesystem::path resolveDevicePath(std::string_view devicePath);
+// For writing: the same path with the folders on the way to it that exist
+// resolved through their symbolic links, or nothing when they lead outside
+// the root, so a link planted in the root cannot carry a write, a new
+// folder or a socket elsewhere. The last component is not followed: a
+// writer replaces what stands there.
+std::optional<std::filesystem::path> resolveDevicePathForWriting(std::string_view devicePath);
 
 } // namespace foundation

@@ -1,5 +1,6 @@
 #include "foundation/PropertyList.h"
 
+#include "foundation/DeviceRoot.h"
 #include "foundation/Files.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -10,10 +11,12 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace foundation {
@@ -31,6 +34,10 @@ struct MallocFree {
 
 // Deeply nested input would otherwise recurse without bound.
 constexpr int kMaxDepth = 512;
+// A binary file may refer to one object many times; libplist copies it
+// for every reference, so a few hundred bytes could stand for more values
+// than memory holds. No settings file comes near this.
+constexpr uint64_t kMaxValues = 1 << 20;
 
 std::string owned(char* text) {
     std::unique_ptr<char, MallocFree> holder(text);
@@ -109,6 +116,136 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
     return nullptr;
 }
 
+// libplist's binary reader recurses once per level of nesting before any
+// depth check of ours can run, so a file of a hundred thousand nested
+// arrays would overflow the stack inside it. This walks the object table
+// first, iteratively, and answers why the file must not reach libplist:
+// nesting deeper than kMaxDepth, more than kMaxValues values once shared
+// objects are copied, a reference cycle, or a table that does not hold
+// together. Nothing for a file that may be parsed.
+class BinaryPlistShape {
+public:
+    explicit BinaryPlistShape(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+    std::optional<std::string> refusal() {
+        constexpr size_t kHeader = 8, kTrailer = 32;
+        if (bytes_.size() < kHeader + kTrailer) return std::nullopt;  // libplist refuses it as truncated
+        size_t trailer = bytes_.size() - kTrailer;
+        offsetSize_ = bytes_[trailer + 6];
+        refSize_ = bytes_[trailer + 7];
+        uint64_t count = 0, top = 0, table = 0;
+        if (!validWidth(offsetSize_) || !validWidth(refSize_) || !number(trailer + 8, 8, count) ||
+            !number(trailer + 16, 8, top) || !number(trailer + 24, 8, table))
+            return "a malformed trailer";
+        if (count == 0 || top >= count || table >= trailer || count > (trailer - table) / offsetSize_)
+            return "a malformed object table";
+        count_ = count;
+        table_ = size_t(table);
+        return measure(top);
+    }
+
+private:
+    static bool validWidth(uint8_t width) { return width >= 1 && width <= 8; }
+
+    // A big-endian unsigned number of `width` bytes at `at`.
+    bool number(size_t at, size_t width, uint64_t& value) const {
+        if (at > bytes_.size() || width > bytes_.size() - at) return false;
+        value = 0;
+        for (size_t i = 0; i < width; ++i) value = value << 8 | bytes_[at + i];
+        return true;
+    }
+
+    // Where the references of object `index` start and how many there are
+    // (none for an object that holds no others).
+    bool referencesOf(uint64_t index, size_t& first, uint64_t& refs) const {
+        uint64_t offset = 0;
+        if (!number(table_ + size_t(index) * offsetSize_, offsetSize_, offset) || offset >= table_) return false;
+        size_t at = size_t(offset);
+        uint8_t marker = bytes_[at++];
+        uint8_t kind = marker >> 4;
+        refs = 0;
+        first = at;
+        if (kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD) return true;
+        uint64_t length = marker & 0x0F;
+        if (length == 0x0F) {
+            // The length follows as an integer object: 0x1n, then 2^n bytes.
+            if (at >= bytes_.size() || bytes_[at] >> 4 != 0x1 || (bytes_[at] & 0x0F) > 3) return false;
+            size_t width = size_t(1) << (bytes_[at] & 0x0F);
+            if (!number(at + 1, width, length)) return false;
+            at += 1 + width;
+        }
+        refs = kind == 0xD ? length * 2 : length;  // a dictionary's keys, then its values
+        first = at;
+        return length <= bytes_.size() && refs * refSize_ <= table_ - std::min<size_t>(at, table_);
+    }
+
+    // Depth-first over the references with an explicit stack; each object's
+    // height and size are computed once, so shared objects cost no more.
+    std::optional<std::string> measure(uint64_t top) {
+        enum : uint8_t { Unseen, Open, Done };
+        std::vector<uint8_t> state(size_t(count_), Unseen);
+        std::vector<uint32_t> height(size_t(count_), 0);
+        std::vector<uint64_t> values(size_t(count_), 1);
+        struct Frame {
+            uint64_t index;
+            size_t first;
+            uint64_t refs;
+            uint64_t next = 0;
+        };
+        std::vector<Frame> stack;
+        auto open = [&](uint64_t index) -> bool {
+            Frame frame{index, 0, 0};
+            if (!referencesOf(index, frame.first, frame.refs)) return false;
+            state[size_t(index)] = Open;
+            stack.push_back(frame);
+            return true;
+        };
+        // The parent gains a finished child: one level above it, and all its
+        // values once more (libplist copies an object for every reference).
+        auto absorb = [&](uint64_t parent, uint64_t child) -> std::optional<std::string> {
+            height[size_t(parent)] = std::max(height[size_t(parent)], height[size_t(child)] + 1);
+            if (height[size_t(parent)] > kMaxDepth) return "nesting deeper than " + std::to_string(kMaxDepth);
+            values[size_t(parent)] += values[size_t(child)];
+            if (values[size_t(parent)] > kMaxValues) return "more than " + std::to_string(kMaxValues) + " values";
+            return std::nullopt;
+        };
+        if (!open(top)) return "a malformed object";
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next == frame.refs) {
+                state[size_t(frame.index)] = Done;
+                uint64_t finished = frame.index;
+                stack.pop_back();
+                if (stack.empty()) break;
+                if (auto why = absorb(stack.back().index, finished)) return why;
+                continue;
+            }
+            uint64_t child = 0;
+            number(frame.first + size_t(frame.next++) * refSize_, refSize_, child);
+            if (child >= count_) return "a reference outside the object table";
+            if (state[size_t(child)] == Open) return "a reference cycle";
+            if (state[size_t(child)] == Done) {
+                if (auto why = absorb(frame.index, child)) return why;
+                continue;
+            }
+            if (stack.size() > size_t(kMaxDepth)) return "nesting deeper than " + std::to_string(kMaxDepth);
+            if (!open(child)) return "a malformed object";
+        }
+        return std::nullopt;
+    }
+
+    const std::vector<uint8_t>& bytes_;
+    uint8_t offsetSize_ = 0;
+    uint8_t refSize_ = 0;
+    uint64_t count_ = 0;
+    size_t table_ = 0;
+};
+
+bool isBinaryPlist(const std::vector<uint8_t>& bytes) {
+    static constexpr char kMagic[] = "bplist00";
+    return bytes.size() >= 8 && std::equal(kMagic, kMagic + 8, bytes.begin());
+}
+
 // Null with `why` set when the value cannot be written.
 plist_t toNode(objc::Object* obj, std::string& why, int depth) {
     if (depth > kMaxDepth) {
@@ -170,6 +307,12 @@ objc::Ref<objc::Object> parsePropertyList(const std::vector<uint8_t>& bytes, std
         objc::platformLog("property list: " + std::string(source) + (bytes.empty() ? " is empty" : " is too large"));
         return nullptr;
     }
+    if (isBinaryPlist(bytes)) {
+        if (auto why = BinaryPlistShape(bytes).refusal()) {
+            objc::platformLog("property list: " + std::string(source) + " is refused: " + *why);
+            return nullptr;
+        }
+    }
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &root);
     PlistNode holder(root);
@@ -212,6 +355,22 @@ bool writePropertyListFile(objc::Object* root, std::string_view devicePath, Prop
     bool written = writeDeviceFile(devicePath, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!written) objc::platformLog("property list: cannot write " + std::string(devicePath));
     return written;
+}
+
+bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                          const std::function<void(NSMutableDictionary&)>& change) {
+    DeviceFileLock lock(devicePath);
+    if (!lock.held()) {
+        objc::platformLog("property list: cannot lock " + std::string(devicePath));
+        return false;
+    }
+    objc::Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
+    std::error_code error;
+    if (std::filesystem::exists(resolveDevicePath(devicePath), error))
+        if (objc::Ref<NSDictionary> stored = readPropertyListFile<NSDictionary>(devicePath))
+            for (const auto& [key, value] : stored->entries()) settings->set(key, value);
+    change(*settings);
+    return writePropertyListFile(settings.get(), devicePath, format);
 }
 
 void logWrongTopLevel(std::string_view devicePath, const char* expected) {

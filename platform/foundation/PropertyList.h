@@ -7,9 +7,12 @@
 #include "objc/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+class NSMutableDictionary;
 
 namespace foundation {
 
@@ -23,6 +26,14 @@ std::optional<std::vector<uint8_t>> serializePropertyList(objc::Object* root, Pr
 
 objc::Ref<objc::Object> readPropertyListFile(std::string_view devicePath);
 bool writePropertyListFile(objc::Object* root, std::string_view devicePath, PropertyListFormat format);
+
+// Read, change and write back the dictionary at `devicePath` under the
+// file's lock (DeviceFileLock), so concurrent writers lose no change. A
+// missing file reads as empty, and so does an unreadable one after its log
+// line, so a broken file is replaced by a sound one. False, with a log
+// line, when the file cannot be locked or written.
+bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                          const std::function<void(NSMutableDictionary&)>& change);
 
 // The file's top level if it is a T (NSDictionary for
 // dictionaryWithContentsOfFile:), else nothing with a log line.

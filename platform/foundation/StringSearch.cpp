@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cctype>
 #include <vector>
 
 namespace foundation {
@@ -68,10 +69,64 @@ void checkRange(NSRange range, int32_t length, const char* operation) {
         objc::fatal(std::string(operation) + ": range beyond the end of the string");
 }
 
+// Text and target of ASCII alone need no conversion: UTF-16 positions are
+// byte positions, and case folding an ASCII letter is lowering it. (A
+// non-ASCII character may fold to ASCII, the Kelvin sign to "k", so both
+// sides must be ASCII.)
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+bool asciiMatchAt(std::string_view text, size_t at, std::string_view target, bool ignoreCase) {
+    for (size_t i = 0; i < target.size(); ++i) {
+        unsigned char a = text[at + i], b = target[i];
+        if (a != b && !(ignoreCase && std::tolower(a) == std::tolower(b))) return false;
+    }
+    return true;
+}
+
+// Every non-overlapping occurrence within [from, limit), left to right.
+std::vector<Occurrence> asciiOccurrences(std::string_view text, std::string_view target, NSStringCompareOptions options,
+                                         size_t from, size_t limit) {
+    std::vector<Occurrence> found;
+    if (target.empty()) return found;
+    bool ignoreCase = options & NSCaseInsensitiveSearch;
+    for (size_t at = from; at + target.size() <= limit;) {
+        if (asciiMatchAt(text, at, target, ignoreCase)) {
+            found.push_back({int32_t(at), int32_t(at + target.size())});
+            at += target.size();
+        } else {
+            ++at;
+        }
+    }
+    return found;
+}
+
+NSRange findAscii(std::string_view text, std::string_view target, NSStringCompareOptions options, NSRange within) {
+    if (target.empty() || target.size() > within.length) return {NSUInteger(NSNotFound), 0};
+    bool ignoreCase = options & NSCaseInsensitiveSearch;
+    size_t first = within.location, last = NSMaxRange(within) - target.size();
+    if (options & NSBackwardsSearch) {
+        for (size_t at = last + 1; at-- > first;)
+            if (asciiMatchAt(text, at, target, ignoreCase)) return {at, target.size()};
+    } else {
+        for (size_t at = first; at <= last; ++at)
+            if (asciiMatchAt(text, at, target, ignoreCase)) return {at, target.size()};
+    }
+    return {NSUInteger(NSNotFound), 0};
+}
+
 } // namespace
 
 NSRange findString(std::string_view text, std::string_view target, NSStringCompareOptions options,
                    std::optional<NSRange> range) {
+    if (isAscii(text) && isAscii(target)) {
+        NSRange within = range.value_or(NSRange{0, text.size()});
+        checkRange(within, int32_t(text.size()), "-[NSString rangeOfString:options:range:]");
+        return findAscii(text, target, options, within);
+    }
     icu::UnicodeString haystack = unicode(text);
     NSRange within = range.value_or(NSRange{0, NSUInteger(haystack.length())});
     checkRange(within, haystack.length(), "-[NSString rangeOfString:options:range:]");
@@ -93,6 +148,18 @@ NSRange findString(std::string_view text, std::string_view target, NSStringCompa
 
 std::string replaceOccurrences(std::string_view text, std::string_view target, std::string_view replacement,
                                NSStringCompareOptions options, NSRange range) {
+    if (isAscii(text) && isAscii(target)) {
+        checkRange(range, int32_t(text.size()), "-[NSString stringByReplacingOccurrencesOfString:withString:options:range:]");
+        std::string out;
+        size_t copied = 0;
+        for (const Occurrence& occurrence : asciiOccurrences(text, target, options, range.location, NSMaxRange(range))) {
+            out.append(text, copied, occurrence.start - copied);
+            out.append(replacement);
+            copied = occurrence.end;
+        }
+        out.append(text, copied);
+        return out;
+    }
     icu::UnicodeString source = unicode(text);
     checkRange(range, source.length(), "-[NSString stringByReplacingOccurrencesOfString:withString:options:range:]");
     auto found = occurrences(source, unicode(target), options, int32_t(range.location), int32_t(NSMaxRange(range)));

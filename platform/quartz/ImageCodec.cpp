@@ -22,12 +22,14 @@ void refuse(const char* format, const std::string& why) {
     objc::platformLog(std::string("image decoding: ") + format + " data refused: " + why);
 }
 
-std::string sizeTooLarge(long width, long height) {
-    return std::to_string(width) + "x" + std::to_string(height) + " pixels exceeds the limit of " +
-           std::to_string(kMaxDecodedDimension) + " per side";
+bool tooLarge(long width, long height) {
+    return width > kMaxDecodedDimension || height > kMaxDecodedDimension || width * height > kMaxDecodedPixels;
 }
 
-bool tooLarge(long width, long height) { return width > kMaxDecodedDimension || height > kMaxDecodedDimension; }
+std::string sizeTooLarge(long width, long height) {
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels exceeds the limit of " +
+           std::to_string(kMaxDecodedDimension) + " per side and " + std::to_string(kMaxDecodedPixels) + " in all";
+}
 
 uint8_t premultiply(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
 
@@ -118,7 +120,7 @@ struct JpegErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool truncated;
+    bool warned;  // the first warning is in `message`
 };
 
 void jpegFatal(j_common_ptr info) {
@@ -128,10 +130,30 @@ void jpegFatal(j_common_ptr info) {
 }
 
 // Warnings are not fatal for libjpeg, which pads a truncated stream with
-// grey; a truncated image is refused here instead of being half shown.
+// grey and skips over corrupt data to the next marker; such an image is
+// refused here instead of being shown half made up. Level -1 is a warning,
+// higher levels are traces.
 void jpegMessage(j_common_ptr info, int level) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    if (level >= 0 || errors->warned) return;
+    (*info->err->format_message)(info, errors->message);
+    errors->warned = true;
+}
+
+// CMYK to RGB without a colour profile: each ink takes its share of the
+// light, and black takes from all three. A file with an Adobe marker
+// stores its inks inverted (255 is no ink), as the editors that write the
+// marker do.
+void cmykToPixels(const uint8_t* cmyk, uint8_t* pixels, size_t count, bool inverted) {
+    static constexpr int kChannel[3] = {CGImage::kRed, CGImage::kGreen, CGImage::kBlue};
+    for (size_t i = 0; i < count; ++i, cmyk += 4, pixels += 4) {
+        int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            int light = inverted ? cmyk[c] : 255 - cmyk[c];
+            pixels[kChannel[c]] = uint8_t((light * k + 127) / 255);
+        }
+        pixels[CGImage::kAlpha] = 255;
+    }
 }
 
 constexpr J_COLOR_SPACE kJpegNativeColorSpace = CGImage::kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -150,6 +172,7 @@ JpegErrors* installErrors(JpegErrors& errors) {
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    std::vector<uint8_t> inks;  // CMYK samples, for a file that has them
     std::vector<uint8_t> pixels;
     info.err = &installErrors(errors)->base;
     if (setjmp(errors.jump)) {
@@ -167,23 +190,31 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         refuse("JPEG", errors.message);
         return nullptr;
     }
-    // Straight into the platform's byte order; the decoder sets the alpha
-    // byte to opaque.
-    info.out_color_space = kJpegNativeColorSpace;
+    // Colour comes straight in the platform's byte order, the decoder
+    // setting the alpha byte opaque. libjpeg turns YCCK into CMYK but
+    // neither into RGB, so inks are converted here.
+    bool hasInks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    bool inverted = hasInks && info.saw_Adobe_marker;
+    info.out_color_space = hasInks ? JCS_CMYK : kJpegNativeColorSpace;
     jpeg_start_decompress(&info);
     const size_t width = info.output_width, height = info.output_height;
-    pixels.resize(width * height * 4);
-    while (info.output_scanline < info.output_height) {
+    std::vector<uint8_t>& target = hasInks ? inks : pixels;
+    target.resize(width * height * 4);
+    while (info.output_scanline < info.output_height && !errors.warned) {
         JSAMPROW rows[kJpegRowsPerRead];
         for (size_t i = 0; i < kJpegRowsPerRead; ++i)
-            rows[i] = pixels.data() + std::min<size_t>(info.output_scanline + i, height - 1) * width * 4;
+            rows[i] = target.data() + std::min<size_t>(info.output_scanline + i, height - 1) * width * 4;
         jpeg_read_scanlines(&info, rows, kJpegRowsPerRead);
     }
-    jpeg_finish_decompress(&info);
+    if (!errors.warned) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (errors.truncated) {
-        refuse("JPEG", "the data ends before the image does");
+    if (errors.warned) {
+        refuse("JPEG", errors.message);
         return nullptr;
+    }
+    if (hasInks) {
+        pixels.resize(width * height * 4);
+        cmykToPixels(inks.data(), pixels.data(), width * height, inverted);
     }
     return CGImage::create(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
                            static_cast<int>(width) * 4);

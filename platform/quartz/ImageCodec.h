@@ -13,13 +13,18 @@
 
 namespace quartz {
 
-// The largest bitmap a decoder accepts, per side. A declared size beyond it
+// The largest bitmap a decoder accepts: 8192 pixels per side and 32
+// megapixels (2^25, 128 MB of pixels) in all. A declared size beyond either
 // is refused before any pixel memory is allocated.
 inline constexpr int kMaxDecodedDimension = 8192;
+inline constexpr long kMaxDecodedPixels = 1L << 25;
 
 // Sniffs the format from the leading bytes.
 objc::Ref<CGImage> decodeImage(std::span<const uint8_t> bytes);
 objc::Ref<CGImage> decodePNG(std::span<const uint8_t> bytes);
+// Every warning of libjpeg about the data (a truncated or corrupt stream
+// it would pad or patch up) refuses the image. CMYK and YCCK images are
+// converted to RGB.
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes);
 
 // A stored (premultiplied) component as PNG stores it, divided by the

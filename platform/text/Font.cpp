@@ -141,14 +141,10 @@ FcPattern* exactFace(FcFontSet* set, const char* object, std::string_view name) 
     return best;
 }
 
-} // namespace
-
-Font Font::system(double pointSize, double platformWeight) {
-    std::lock_guard guard(textLock());
-    fontMap();  // initialises fontconfig
+std::shared_ptr<const FontFace> matchSystemFace(int cssWeight) {
     PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kSystemFamily));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(cssWeight(platformWeight)));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(cssWeight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -156,20 +152,60 @@ Font Font::system(double pointSize, double platformWeight) {
     FcResult result;
     PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match) objc::fatal("no font is installed; the system font needs one (install fonts-dejavu-core)");
-    return Font(faceOf(match.get()), pointSize);
+    return faceOf(match.get());
+}
+
+// Null when no face has the name.
+std::shared_ptr<const FontFace> findNamedFace(std::string_view name) {
+    PatternPtr all(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
+                                          FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
+    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+    for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
+        if (FcPattern* face = exactFace(set.get(), object, name)) return faceOf(face);
+    return nullptr;
+}
+
+// A match costs fontconfig a pass over its whole configuration, and every
+// label asks for one of the same few faces, so each answer is kept (a
+// missing name too) until fonts are registered. Used under textLock().
+template <class Key>
+class FaceMatches {
+public:
+    template <class Match>
+    std::shared_ptr<const FontFace> get(const Key& key, Match&& match) {
+        if (generation_ != fontGeneration()) {
+            faces_.clear();
+            generation_ = fontGeneration();
+        }
+        auto found = faces_.find(key);
+        if (found == faces_.end()) found = faces_.emplace(key, match()).first;
+        return found->second;
+    }
+
+private:
+    std::map<Key, std::shared_ptr<const FontFace>, std::less<>> faces_;
+    unsigned generation_ = 0;
+};
+
+} // namespace
+
+Font Font::system(double pointSize, double platformWeight) {
+    std::lock_guard guard(textLock());
+    fontMap();  // initialises fontconfig
+    static FaceMatches<int> matches;
+    int weight = cssWeight(platformWeight);
+    return Font(matches.get(weight, [&] { return matchSystemFace(weight); }), pointSize);
 }
 
 std::optional<Font> Font::named(std::string_view name, double pointSize) {
     if (name.empty()) return std::nullopt;
     std::lock_guard guard(textLock());
     fontMap();
-    PatternPtr all(FcPatternCreate());
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
-                                          FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
-    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
-    for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
-        if (FcPattern* face = exactFace(set.get(), object, name)) return Font(faceOf(face), pointSize);
-    return std::nullopt;
+    static FaceMatches<std::string> matches;
+    std::shared_ptr<const FontFace> face = matches.get(std::string(name), [&] { return findNamedFace(name); });
+    if (!face) return std::nullopt;
+    return Font(face, pointSize);
 }
 
 PangoFontDescription* Font::newDescription() const {

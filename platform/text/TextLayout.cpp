@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace text {
 
@@ -72,6 +73,14 @@ void addSpanAttributes(PangoAttrList* list, const Span& span, std::vector<std::u
     }
 }
 
+// The bytes of the text's first kMaxLaidOutCharacters characters.
+size_t laidOutLength(const std::string& utf8) {
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && characters++ == kMaxLaidOutCharacters) return i;
+    return utf8.size();
+}
+
 } // namespace
 
 TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, bool wrap) {
@@ -84,15 +93,19 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
     (void)rendererInstalled;
 
     layout_ = pango_layout_new(context);
-    pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(text.utf8.size()));
+    const size_t length = laidOutLength(text.utf8);
+    pango_layout_set_text(layout_, text.utf8.data(), static_cast<int>(length));
     // The fallback face is matched once: a font match per layout would be
     // most of a frame's drawing time. The system face does not change.
     static PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
     pango_layout_set_font_description(layout_, fallback);
 
     PangoAttrList* attributes = pango_attr_list_new();
-    for (const Span& span : text.spans)
-        if (span.begin < span.end && span.end <= text.utf8.size()) addSpanAttributes(attributes, span, images_);
+    for (Span span : text.spans) {
+        if (span.end > text.utf8.size()) continue;
+        span.end = std::min(span.end, length);
+        if (span.begin < span.end) addSpanAttributes(attributes, span, images_);
+    }
     pango_layout_set_attributes(layout_, attributes);
     pango_attr_list_unref(attributes);
 
@@ -165,6 +178,61 @@ void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) con
     cairo_new_path(cr);
     drawingContext = previous;
     context->endTransparencyLayer();
+}
+
+namespace {
+
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything the layout depends on: the text, each span's range, face,
+// size and inline image bounds (not its colour or pixels), the paragraph
+// and the limits.
+std::string measureKey(const StyledText& text, double width, double maxHeight, bool wrap) {
+    std::string key;
+    appendBytes(key, text.utf8.size());
+    key += text.utf8;
+    for (const Span& span : text.spans) {
+        appendBytes(key, span.begin);
+        appendBytes(key, span.end);
+        appendBytes(key, span.font ? &span.font->face() : nullptr);
+        appendBytes(key, span.font ? span.font->pointSize() : 0.0);
+        appendBytes(key, span.image ? span.image->bounds : CGRectNull);
+    }
+    appendBytes(key, text.paragraph.alignment);
+    appendBytes(key, text.paragraph.lineBreakMode);
+    appendBytes(key, text.paragraph.lineSpacing);
+    appendBytes(key, width);
+    appendBytes(key, maxHeight);
+    appendBytes(key, wrap);
+    return key;
+}
+
+constexpr size_t kRememberedMeasures = 1024;
+
+std::unordered_map<std::string, TextMeasure>& measures() {
+    static std::unordered_map<std::string, TextMeasure> remembered;
+    return remembered;
+}
+
+} // namespace
+
+TextMeasure measureText(const StyledText& text, double width, double maxHeight, bool wrap) {
+    std::lock_guard guard(textLock());
+    std::string key = measureKey(text, width, maxHeight, wrap);
+    if (auto found = measures().find(key); found != measures().end()) return found->second;
+    TextLayout layout(text, width, maxHeight, wrap);
+    TextMeasure measure{layout.size(), layout.firstBaseline()};
+    if (measures().size() >= kRememberedMeasures) measures().clear();
+    measures().emplace(std::move(key), measure);
+    return measure;
+}
+
+void forgetMeasures() {
+    std::lock_guard guard(textLock());
+    measures().clear();
 }
 
 } // namespace text

@@ -47,6 +47,23 @@ struct StyledText {
 };
 
 inline constexpr double kDefaultFontSize = 12;
+// A layout takes at most this many characters of its text, the rest is
+// dropped as the platform truncates text that does not fit its lines. No
+// label shows as much, and Pango's line breaking of one unbroken word
+// costs time growing with the square of its length.
+inline constexpr size_t kMaxLaidOutCharacters = 4096;
+
+// What a layout of the text answers when it is only measured.
+struct TextMeasure {
+    CGSize size{0, 0};
+    double firstBaseline = 0;
+};
+// The measures of a TextLayout made with the same arguments. Text measured
+// the same way before answers from memory (until the fonts change), since
+// laying text out is most of what a label's refresh costs.
+TextMeasure measureText(const StyledText& text, double width, double maxHeight, bool wrap);
+// Forgets every measure; the text system calls it when fonts change.
+void forgetMeasures();
 
 class TextLayout {
 public:

@@ -1,4 +1,5 @@
 #include "text/TextSystem.h"
+#include "text/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -36,10 +37,21 @@ PangoContext* layoutContext() {
     return context;
 }
 
+namespace {
+unsigned generation = 0;  // under textLock()
+}
+
 void fontsChanged() {
     std::lock_guard guard(textLock());
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap()));
     pango_context_changed(layoutContext());
+    forgetMeasures();
+    ++generation;
+}
+
+unsigned fontGeneration() {
+    std::lock_guard guard(textLock());
+    return generation;
 }
 
 } // namespace text

@@ -18,7 +18,9 @@ PangoFontMap* fontMap();
 // rounding of glyph positions, so text measures the same at every scale
 // and a layout measured once draws identically into any context.
 PangoContext* layoutContext();
-// Fonts were added: Pango forgets what it matched before.
+// Fonts were added: Pango forgets what it matched before, and so do the
+// caches keyed by fontGeneration(), which counts the changes.
 void fontsChanged();
+unsigned fontGeneration();
 
 } // namespace text

@@ -256,15 +256,12 @@ text::StyledText NSAttributedString::styled() const {
 }
 
 CGRect NSAttributedString::boundingRect(CGSize size, unsigned long options) const {
-    if (options & NSStringDrawingUsesLineFragmentOrigin) {
-        text::TextLayout layout(styled(), size.width, size.height, true);
-        return {CGPointZero, layout.size()};
-    }
-    text::TextLayout layout(styled(), kUnlimited, kUnlimited, false);
-    return {{0, -layout.firstBaseline()}, layout.size()};
+    if (options & NSStringDrawingUsesLineFragmentOrigin) return {CGPointZero, text::measureText(styled(), size.width, size.height, true).size};
+    text::TextMeasure measure = text::measureText(styled(), kUnlimited, kUnlimited, false);
+    return {{0, -measure.firstBaseline}, measure.size};
 }
 
-CGSize NSAttributedString::size() const { return text::TextLayout(styled(), kUnlimited, kUnlimited, false).size(); }
+CGSize NSAttributedString::size() const { return text::measureText(styled(), kUnlimited, kUnlimited, false).size; }
 
 void NSAttributedString::drawInRect(CGRect rect) const {
     CGContext* context = UIGraphicsGetCurrentContext();

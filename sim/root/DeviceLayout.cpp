@@ -36,17 +36,24 @@ void ship(const fs::path& file, Writer&& write) {
     if (!write(file)) throw std::runtime_error("cannot write " + file.string());
 }
 
-// Points `link` at `target` unless a real file stands there.
+bool linksTo(const fs::path& link, const fs::path& target) {
+    std::error_code error;
+    return fs::is_symlink(link, error) && fs::read_symlink(link, error) == target;
+}
+
+// Points `link` at `target` unless a real file stands there. Tools run in
+// parallel on a new root may all make the same link; one that finds it made
+// by another is content.
 void linkTo(const fs::path& link, const fs::path& target) {
     std::error_code error;
     if (fs::is_symlink(link, error)) {
-        if (fs::read_symlink(link, error) == target) return;
+        if (linksTo(link, target)) return;
         fs::remove(link, error);
     } else if (fs::exists(link, error)) {
         return;
     }
     fs::create_symlink(target, link, error);
-    if (error) throw std::runtime_error("cannot link " + link.string() + ": " + error.message());
+    if (error && !linksTo(link, target)) throw std::runtime_error("cannot link " + link.string() + ": " + error.message());
 }
 
 // The system's DejaVu faces, which the text layer finds through

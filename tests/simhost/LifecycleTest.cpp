@@ -180,9 +180,11 @@ TEST_F(LifecycleTest, LockBuildsANewLockScreenThatKeepsWidgetsAndMedia) {
     EXPECT_TRUE(send(artwork(), mm::isActivated));
     Ref<objc::Object> metadata = send(controls(), mm::nowPlayingMetadata);
     EXPECT_EQ(stringText(send(metadata, mm::title).get()), "Song");
-    for (const Ref<objc::Object>& controller : host().controllers())
-        if (controller->isa()->name() == "SBDashBoardMainPageContentViewController")
+    for (const Ref<objc::Object>& controller : host().controllers()) {
+        if (controller->isa()->name() == "SBDashBoardMainPageContentViewController") {
             EXPECT_EQ(ivar<long>(controller.get(), "_nowPlayingState"), 2);
+        }
+    }
 }
 
 TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <thread>
 
 extern char** environ;
@@ -50,6 +56,45 @@ TEST_F(DarwinNotifyTest, InProcessPostsArriveWhenTheMainLoopTurns) {
     EXPECT_TRUE(heard.empty());
     NSRunLoop::main()->runDue();
     EXPECT_EQ(heard, std::vector<std::string>{"com.halvane.quorvel.prefschanged"});
+}
+
+TEST_F(DarwinNotifyTest, PostsOfOneNameWaitingForTheLoopAreDeliveredOnce) {
+    std::map<std::string, int> heard;
+    for (const char* name : {"flood", "flood", "quiet"})
+        tokens.push_back(center.addObserver(name, [&](const std::string& n) { ++heard[n]; }));
+    for (int i = 0; i < 10000; ++i) center.post("flood");
+    center.post("quiet");
+    NSRunLoop::main()->runDue();
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"flood", 2}, {"quiet", 1}}));  // once per observer
+
+    // The next turn hears the next posts; a delivery the loop dropped unrun
+    // holds nothing back.
+    center.post("flood");
+    NSRunLoop::main()->discardAll();
+    center.post("flood");
+    NSRunLoop::main()->runDue();
+    EXPECT_EQ(heard["flood"], 4);
+}
+
+TEST_F(DarwinNotifyTest, APostRemovesOnlyStaleSockets) {
+    namespace fs = std::filesystem;
+    tokens.push_back(center.addObserver("x", [](const std::string&) {}));
+    fs::path folder = root / "var/run/quorvel-notify";
+    std::ofstream(folder / "12345.sock") << "a regular file with a socket's name";
+    // A socket whose process has gone: bound, then closed.
+    auto bindAndClose = [](const fs::path& path) {
+        int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    bindAndClose(folder / "99999.sock");
+    center.post("x");
+    EXPECT_TRUE(fs::is_regular_file(folder / "12345.sock"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "99999.sock")));
+    EXPECT_TRUE(fs::exists(folder / (std::to_string(::getpid()) + ".sock")));  // our own, listening
 }
 
 TEST_F(DarwinNotifyTest, APostFromAnotherProcessReachesThisOne) {

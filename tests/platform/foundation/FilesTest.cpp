@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,50 @@ TEST_F(FilesTest, ABundleIsAnExistingFolderAndKeepsItsPathWithoutTheTrailingSlas
     for (const char* path : {"/Library/MobileSubstrate/DynamicLibraries/Alpha.dylib", "/Applications/Music.app/", ""})
         EXPECT_EQ(bundleAt(path), nullptr) << path;
     EXPECT_EQ(send(NSBundle::staticClass(), msg::bundleWithPath, static_cast<NSString*>(nullptr)), nullptr);
+}
+
+// Links planted in the device root by someone else: the writer must not
+// write through them, outside the root or anywhere else.
+TEST_F(FilesTest, WritesNeverFollowAPlantedLink) {
+    namespace fs = std::filesystem;
+    fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "untouched";
+    fs::create_directories(root / "Library/Preferences");
+    fs::create_directory_symlink(outside, root / "Library/Escape");
+    fs::create_directory_symlink(root / "Library/Preferences", root / "Library/Inside");
+    // The name the writer once used for its temporary file.
+    fs::create_symlink(outside / "victim", root / ("Library/Preferences/a.plist.tmp-" + std::to_string(::getpid())));
+    fs::create_symlink(outside / "victim", root / "Library/Preferences/b.plist");
+
+    struct Case {
+        const char* devicePath;
+        bool written;
+        const char* lands;  // where the bytes are, as a regular file
+    };
+    const Case cases[] = {
+        {"/Library/Preferences/a.plist", true, "Library/Preferences/a.plist"},
+        {"/Library/Preferences/b.plist", true, "Library/Preferences/b.plist"},  // replaces the link
+        {"/Library/Escape/victim", false, nullptr},
+        {"/Library/Escape/new", false, nullptr},
+        {"/Library/Inside/c.plist", true, "Library/Preferences/c.plist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.devicePath);
+        EXPECT_EQ(foundation::writeDeviceFile(c.devicePath, "written"), c.written);
+        if (c.lands) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / c.lands)));
+            std::ifstream in(root / c.lands);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written");
+        }
+    }
+    std::ifstream victim(outside / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
+    EXPECT_FALSE(fs::exists(outside / "new"));
+    // Beside the three files only the planted link: no temporary file is left.
+    auto entries = std::distance(fs::directory_iterator(root / "Library/Preferences"), fs::directory_iterator());
+    EXPECT_EQ(entries, 4);
+    fs::remove_all(outside);
 }
 
 } // namespace

@@ -94,6 +94,73 @@ TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
     EXPECT_NE(log[0].find("cannot read"), std::string::npos);
 }
 
+// A binary property list whose object i is an array of the objects
+// `arrays[i]`, object 0 at the top.
+using Arrays = std::vector<std::vector<uint32_t>>;
+std::vector<uint8_t> binaryArrays(const Arrays& arrays) {
+    std::vector<uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    auto bigEndian = [&](uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) bytes.push_back(uint8_t(value >> (8 * i)));
+    };
+    std::vector<uint64_t> offsets;
+    for (const auto& items : arrays) {
+        offsets.push_back(bytes.size());
+        bytes.push_back(uint8_t(0xA0 | items.size()));
+        for (uint32_t item : items) bigEndian(item, 4);
+    }
+    uint64_t table = bytes.size();
+    for (uint64_t offset : offsets) bigEndian(offset, 4);
+    bytes.insert(bytes.end(), 6, 0);
+    bytes.push_back(4);  // offset width
+    bytes.push_back(4);  // reference width
+    bigEndian(arrays.size(), 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return bytes;
+}
+
+// `levels` arrays, each holding the next `width` times over.
+Arrays nested(uint32_t levels, size_t width = 1) {
+    Arrays arrays;
+    for (uint32_t i = 0; i + 1 < levels; ++i) arrays.push_back(std::vector<uint32_t>(width, i + 1));
+    arrays.push_back({});
+    return arrays;
+}
+
+TEST_F(PropertyListTest, BinaryShapesAreMeasuredBeforeTheParserRecursesIntoThem) {
+    // Nested as deep as the reader allows, or sharing objects within the
+    // budget of values, the file reads.
+    for (const Arrays& fine : {nested(513), nested(16, 2)}) {
+        EXPECT_TRUE(objc::dynamic_ref_cast<NSArray>(foundation::parsePropertyList(binaryArrays(fine), "fine")));
+        EXPECT_TRUE(log.empty()) << log[0];
+    }
+
+    struct Case {
+        const char* what;
+        Arrays arrays;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"one level too deep", nested(514), "nesting deeper"},
+        // Deep enough to overflow the stack of a recursive parser.
+        {"a hundred thousand levels", nested(100000), "nesting deeper"},
+        // Each level holds the next twice: 2^60 values once copied, from a
+        // file of a few hundred bytes.
+        {"shared objects", nested(60, 2), "more than 1048576 values"},
+        {"an array holding itself", {{0}}, "cycle"},
+        {"a loop further down", {{1}, {2}, {1}}, "cycle"},
+        {"a reference past the table", {{7}}, "outside the object table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_EQ(foundation::parsePropertyList(binaryArrays(c.arrays), "nested.plist"), nullptr);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("nested.plist is refused"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(c.why), std::string::npos) << log[0];
+    }
+}
+
 TEST_F(PropertyListTest, ValuesAPropertyListCannotHoldAreRefusedOnWrite) {
     auto withValue = NSDictionary::with({{"frame", NSValue::with(CGRectMake(0, 0, 1, 1))}});
     EXPECT_FALSE(foundation::writePropertyListFile(withValue, "/Library/Preferences/x.plist", foundation::PropertyListFormat::Xml));

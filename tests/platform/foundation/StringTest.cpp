@@ -49,6 +49,37 @@ TEST(StringSearch, RangesAreUtf16AndMessagesHonourOptions) {
                  "range beyond the end");
 }
 
+// Text of ASCII alone takes a shorter way; it must answer what the full
+// Unicode search answers. A trailing "é" sends the same text the long way.
+TEST(StringSearch, AsciiTextFindsWhatTheUnicodeSearchFinds) {
+    struct Case {
+        const char* text;
+        const char* target;
+        NSStringCompareOptions options;
+        NSRange within;
+    };
+    const Case cases[] = {
+        {"h:mm '-TEMP' -temp", "-temp", NSCaseInsensitiveSearch, {0, 18}},
+        {"h:mm '-TEMP' -temp", "-temp", NSCaseInsensitiveSearch | NSBackwardsSearch, {0, 18}},
+        {"h:mm '-TEMP' -temp", "-temp", NSLiteralSearch, {0, 18}},
+        {"aaaa", "aa", NSBackwardsSearch, {0, 4}},  // the last one overlaps
+        {"abcabc", "ABC", NSCaseInsensitiveSearch, {1, 5}},
+        {"abcabc", "abc", 0, {1, 4}},
+        {"short", "longer target", NSCaseInsensitiveSearch, {0, 5}},
+        {"x", "", 0, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.target);
+        std::string longWay = std::string(c.text) + "é";
+        EXPECT_EQ(foundation::findString(c.text, c.target, c.options, c.within),
+                  foundation::findString(longWay, c.target, c.options, c.within));
+        std::string replaced = foundation::replaceOccurrences(c.text, c.target, "[é]", c.options, c.within);
+        EXPECT_EQ(replaced + "é", foundation::replaceOccurrences(longWay, c.target, "[é]", c.options, c.within));
+    }
+    // A character outside ASCII may fold into it: the Kelvin sign is a "k".
+    EXPECT_EQ(foundation::findString("\u212A", "k", NSCaseInsensitiveSearch), NSMakeRange(0, 1));
+}
+
 TEST(StringFormat, FormatsObjectsAndScalarsSafely) {
     EXPECT_EQ(foundation::format("%@%i", NSString::from("kQVLTimeFormat"), 3), "kQVLTimeFormat3");
     EXPECT_EQ(foundation::format("%s [Line %d] HVFormatLabel updateShadow ERROR: %@", "-[HVFormatLabel updateShadow]", 42,

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -117,10 +122,27 @@ TEST(ImageCodec, BadDataAnswersNullWithALogLineNeverACrash) {
             break;
         }
 
+    // A JPEG whose frame header declares 8192 x 4097 pixels: within the
+    // limit per side, beyond the 32 megapixels in all.
+    auto tallJpeg = hugeJpeg;
+    for (size_t i = 2; i + 8 < tallJpeg.size(); ++i)
+        if (tallJpeg[i] == 0xFF && (tallJpeg[i + 1] == 0xC0 || tallJpeg[i + 1] == 0xC2)) {
+            tallJpeg[i + 5] = 0x10, tallJpeg[i + 6] = 0x01;  // height 4097
+            tallJpeg[i + 7] = 0x20, tallJpeg[i + 8] = 0x00;  // width 8192
+            break;
+        }
+
+    // Cut inside its data and closed with an end-of-image marker, so that
+    // libjpeg sees no end of file, only corrupt data.
+    auto bigJpeg = *quartz::encodeJPEG(*noise(64), 0.8);
+    std::vector<uint8_t> cutJpeg(bigJpeg.begin(), bigJpeg.begin() + static_cast<long>(bigJpeg.size() * 3 / 4));
+    cutJpeg.insert(cutJpeg.end(), {0xFF, 0xD9});
+
     std::string garbage = "this is not an image at all";
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        const char* why = "";
     } cases[] = {
         {"empty", {}},
         {"garbage", std::vector<uint8_t>(garbage.begin(), garbage.end())},
@@ -128,13 +150,120 @@ TEST(ImageCodec, BadDataAnswersNullWithALogLineNeverACrash) {
         {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"truncated jpeg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3))},
         {"huge png", hugePng},
-        {"huge jpeg", hugeJpeg},
+        {"huge jpeg", hugeJpeg, "exceeds the limit"},
+        {"jpeg beyond the pixel budget", tallJpeg, "exceeds the limit"},
+        {"truncated jpeg ending in a marker", cutJpeg, "Corrupt JPEG data"},
     };
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(quartz::decodeImage(c.bytes)) << c.name;
         ASSERT_EQ(log.lines.size(), 1u) << c.name;
         EXPECT_NE(log.lines[0].find("refused"), std::string::npos) << c.name << ": " << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << c.name << ": " << log.lines[0];
+    }
+}
+
+// A 16 x 16 JPEG of one ink colour (straight: 255 is full ink), written
+// as the editors do: with an Adobe marker the inks are stored inverted.
+std::vector<uint8_t> inkJpeg(std::array<uint8_t, 4> inks, J_COLOR_SPACE stored, bool adobeMarker) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = info.image_height = 16;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    info.write_Adobe_marker = adobeMarker;
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 16; ++x)
+        for (uint8_t ink : inks) row.push_back(adobeMarker ? uint8_t(255 - ink) : ink);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
+TEST(ImageCodec, CmykAndYcckJpegsAreShownInRgb) {
+    struct Colour {
+        const char* name;
+        std::array<uint8_t, 4> inks;
+        Pixel rgb;
+    };
+    const Colour colours[] = {
+        {"cyan", {255, 0, 0, 0}, {0, 255, 255, 255}},
+        {"red", {0, 255, 255, 0}, {255, 0, 0, 255}},
+        {"half black", {0, 0, 0, 128}, {127, 127, 127, 255}},
+        {"a quarter of each", {64, 64, 64, 64}, {143, 143, 143, 255}},
+        {"paper", {0, 0, 0, 0}, {255, 255, 255, 255}},
+    };
+    const struct {
+        const char* name;
+        J_COLOR_SPACE stored;
+        bool adobeMarker;
+    } encodings[] = {{"Adobe CMYK", JCS_CMYK, true}, {"Adobe YCCK", JCS_YCCK, true}, {"plain CMYK", JCS_CMYK, false}};
+    for (const auto& encoding : encodings)
+        for (const Colour& colour : colours) {
+            SCOPED_TRACE(std::string(encoding.name) + ", " + colour.name);
+            LogCapture log;
+            objc::Ref<CGImage> image = quartz::decodeImage(inkJpeg(colour.inks, encoding.stored, encoding.adobeMarker));
+            ASSERT_TRUE(image) << (log.lines.empty() ? "" : log.lines[0]);
+            EXPECT_EQ(image->width(), 16);
+            Pixel pixel = image->pixel(8, 8);
+            EXPECT_NEAR(pixel.red, colour.rgb.red, 3);
+            EXPECT_NEAR(pixel.green, colour.rgb.green, 3);
+            EXPECT_NEAR(pixel.blue, colour.rgb.blue, 3);
+            EXPECT_EQ(pixel.alpha, 255);
+        }
+}
+
+// A grey JPEG (one component) comes out opaque grey, as colour files do.
+TEST(ImageCodec, GreyJpegsAreShownInRgb) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 24;
+    info.image_height = 20;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(24, 90);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+
+    objc::Ref<CGImage> image = quartz::decodeImage(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 24);
+    EXPECT_EQ(image->height(), 20);
+    for (auto [x, y] : {std::pair{0, 0}, {23, 19}, {12, 10}}) {
+        Pixel pixel = image->pixel(x, y);
+        EXPECT_NEAR(pixel.red, 90, 1);
+        EXPECT_NEAR(pixel.green, 90, 1);
+        EXPECT_NEAR(pixel.blue, 90, 1);
+        EXPECT_EQ(pixel.alpha, 255);
     }
 }
 

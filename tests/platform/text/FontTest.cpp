@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,36 @@ TEST(FontRegistry, AFileOfTwoFacesAnswersBothPostScriptNames) {
     EXPECT_EQ(*names, (std::vector<std::string>{"DejaVuSans", "DejaVuSans-Bold"}));
     EXPECT_EQ(text::postScriptNamesInFile(kFonts / "DejaVuSerif.ttf"), (std::vector<std::string>{"DejaVuSerif"}));
     std::filesystem::remove(collection);
+}
+
+// A copy of a font whose names say `to` where they said `from` (as many
+// letters), in the ASCII and the UTF-16 records of its name table.
+std::filesystem::path renamedFont(const std::filesystem::path& font, const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes = readFile(font);
+    auto replaceAll = [&](const std::string& a, const std::string& b) {
+        for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), a.begin(), a.end())) != bytes.end();)
+            at = std::copy(b.begin(), b.end(), at);
+    };
+    auto utf16 = [](const std::string& ascii) {
+        std::string wide;
+        for (char c : ascii) wide += {'\0', c};
+        return wide;
+    };
+    replaceAll(from, to);
+    replaceAll(utf16(from), utf16(to));
+    auto file = std::filesystem::temp_directory_path() / ("qv-renamed-" + std::to_string(getpid()) + ".ttf");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return file;
+}
+
+TEST(FontRegistry, ANameAskedForBeforeItsFontIsRegisteredIsFoundAfter) {
+    auto file = renamedFont(kFonts / "DejaVuSans-Bold.ttf", "DejaVuSans", "QuorvelTst");
+    EXPECT_FALSE(text::Font::named("QuorvelTst-Bold", 12));
+    ASSERT_EQ(text::registerFontFile(file), (std::vector<std::string>{"QuorvelTst-Bold"}));
+    auto found = text::Font::named("QuorvelTst-Bold", 12);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->face().file, file);
+    std::filesystem::remove(file);
 }
 
 TEST(FontRegistry, ANonFontFileIsRefusedWithALogLine) {

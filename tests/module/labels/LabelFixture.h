@@ -1,0 +1,117 @@
+#pragma once
+// Format labels inside the simulated host: the module loaded, settings
+// written as the settings bundle writes them, and labels made with the zero
+// frame, the screen size and an offset, added to the host's date view as
+// the date view takeover will add them. Labels are reached only through
+// their class name and messages.
+
+#include "../ModuleHostFixture.h"
+
+#include "foundation/NSNumber.h"
+#include "objc/Log.h"
+#include "uikit/CALayer.h"
+#include "uikit/NSAttributedString.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIKitMessages.h"
+
+#include <map>
+
+namespace labeltest {
+
+using namespace objc;
+
+// The label's messages as the date view declares them.
+inline const Message<Ref<UILabel>(CGRect, CGSize, CGPoint, unsigned long, int)> initLabel{
+    "initWithFrame:maxSize:superOffset:type:state:"};
+inline const Message<void(unsigned long)> setType{"setType:"};
+inline const Message<Ref<NSString>(NSString*)> prefsKeyforStatefromKey{"prefsKeyforStatefromKey:"};
+inline const Message<void()> teardown{"teardown"};
+inline const Message<Ref<NSString>()> formatString{"formatString"};
+inline const Message<bool(UIColor*)> isColorLight{"isColorLight:"};
+inline const Message<Ref<UIColor>()> shadowColorForLabel{"shadowColorForLabel"};
+inline const Message<void(CGPoint)> updateOffset{"updateOffset:"};
+inline const Message<void()> update{"update"};
+inline const Message<void()> forceUpdate{"forceUpdate"};
+inline const Message<unsigned long()> labelType{"labelType"};
+inline const Message<int()> state{"state"};
+inline const Message<Ref<Object>()> prefsController{"prefsController"};
+inline const Message<Ref<NSDictionary>()> weatherInfo{"weatherInfo"};
+inline const Message<void(NSDictionary*)> setWeatherInfo{"setWeatherInfo:"};
+inline const Message<double()> lastUpdate{"lastUpdate"};
+inline const Message<CGSize()> attatchmentSize{"attatchmentSize"};
+inline const Message<void(CGSize)> setAttatchmentSize{"setAttatchmentSize:"};
+
+inline const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
+inline const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
+inline const Message<void()> postStateChangedNotification{"postStateChangedNotification"};
+inline const Message<Ref<Object>()> sharedProvider{"sharedProvider"};
+inline const Message<Ref<NSDictionary>()> currentWeather{"currentWeather"};
+
+enum Type : unsigned long { Date = 0, Time = 1, Weather = 2 };
+
+class LabelTest : public ModuleHostTest {
+protected:
+    void TearDown() override { objc::setLogSink(nullptr); }
+
+    // Loads the module, then writes `settings` and lets the provider read them.
+    void loadWith(const std::map<std::string, simhost::SettingValue>& settings = {}) {
+        load();
+        set(settings);
+    }
+    void set(const std::map<std::string, simhost::SettingValue>& settings) {
+        for (const auto& [key, value] : settings) host->setSetting(key, value);
+        host->advance(0);
+    }
+
+    UIView* dateView() { return find(host->window(), "SBFLockScreenDateView"); }
+    CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
+
+    Ref<UILabel> makeLabel(unsigned long type, int labelState, CGPoint offset = {0, 0}) {
+        Ref<UILabel> label = send(send(objc_getClass("HVFormatLabel"), objc::msg::alloc), initLabel, CGRectZero, screenSize(), offset,
+                                  type, labelState);
+        send(dateView(), ::msg::addSubview, static_cast<UIView*>(label.get()));
+        return label;
+    }
+
+    // The runtime store's state as the notification list and media would set it.
+    void setRuntimeState(int value) {
+        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withInt(value),
+             NSString::from("kQVLState"));
+    }
+    void setRuntimeFlag(const char* key, bool value) {
+        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withBool(value),
+             NSString::from(key));
+    }
+
+    static void postLocal(const char* name) {
+        NSNotificationCenter::defaultCenter()->post(NSString::from(name).get(), nullptr, nullptr);
+    }
+
+    Ref<NSDictionary> libraryWeather() {
+        return send(send(objc_getClass("HVWeatherInformationProvider"), sharedProvider), currentWeather);
+    }
+
+    static std::string textOf(UILabel* label) { return stringText(send(label, ::msg::text).get()); }
+    static bool hasText(UILabel* label) { return static_cast<bool>(send(label, ::msg::text)); }
+    static CALayer* layerOf(UILabel* label) { return send(label, ::msg::layer).get(); }
+    // The timer a label refreshes on, once it has one.
+    static Ref<Object> timerOf(UILabel* label) { return objc::valueForKey(label, "updateTimer"); }
+
+    // Every log line from now on.
+    std::vector<std::string>& captureLog() {
+        objc::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        return logLines;
+    }
+    std::vector<std::string> logLines;
+
+private:
+    static UIView* find(UIView* view, const char* className) {
+        if (!view) return nullptr;
+        if (std::string(view->isa()->name()) == className) return view;
+        for (const auto& child : view->subviews())
+            if (UIView* found = find(child.get(), className)) return found;
+        return nullptr;
+    }
+};
+
+} // namespace labeltest
