@@ -2,10 +2,12 @@
 
 #include "artwork/ArtworkBackground.h"
 #include "artwork/ArtworkCapture.h"
+#include "battery/HVBatteryIndicator.h"
 #include "colorflow/CFWDataProvider.h"
 #include "colorflow/CheckFor3rdPartyLibraries.h"
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
+#include "dateview/DateViewTakeover.h"
 #include "host/Calendar.h"
 #include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
@@ -56,7 +58,10 @@ HookRows rowsOfGroup(int group) {
     case 8: append(rows, lockscreen::notificationListRows()); break;
     case 9: append(rows, lockscreen::scrollModifierRows()); break;
     case 10: append(rows, lockscreen::dashboardControllerRows()); break;
-    case 11: append(rows, dateview::propertyRows()); break;
+    case 11:
+        append(rows, dateview::takeoverRows());
+        append(rows, dateview::propertyRows());
+        break;
     case 12: append(rows, lockscreen::screenOffModeRows()); break;
     case 13: append(rows, lockscreen::idleTimerRows()); break;
     case 14: append(rows, lockscreen::notificationWakeRows()); break;
@@ -100,6 +105,7 @@ void installAll() {
         // The module's own classes exist from load on, so the host and the
         // peers can find them by name.
         QVLProvider::staticClass();
+        battery::HVBatteryIndicator::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
         visual::registerUtilities();

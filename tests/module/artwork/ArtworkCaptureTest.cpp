@@ -92,13 +92,16 @@ TEST_F(ArtworkCapture, TheMasterSwitchLeavesTheFrameToTheHostButNotTheTransition
     loadWith({{"kQVLArtworkScale", 0.5}, {"kQVLArtworkOriginX", 0.0}, {"kQVLArtworkOriginY", 1.0}});
     play(solidImage(40, 40, 255, 0, 0).get());
     Ref<UIView> view = artworkView();
-    send(view, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
-    EXPECT_EQ(send(view, ::msg::frame), CGRectMake(0, 667 - 187.5, 187.5, 187.5));
-    EXPECT_TRUE(lastRecord(view.get(), "spring"));
-
     set("kQVLEnabled", false);
     send(view, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
     EXPECT_EQ(send(view, ::msg::frame), CGRectMake(1, 2, 3, 4));
+
+    set("kQVLEnabled", true);
+    send(view, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
+    EXPECT_EQ(send(view, ::msg::frame), CGRectMake(0, 667 - 187.5, 187.5, 187.5));
+    EXPECT_TRUE(lastRecord(view.get(), "spring")) << "it springs there";
+
+    set("kQVLEnabled", false);
     takePosted();
     send(view, setArtworkImage, solidImage(20, 20, 0, 255, 0).get());
     EXPECT_TRUE(lastRecord(imageViewOf(view).get(), "transition"));
