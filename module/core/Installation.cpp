@@ -44,8 +44,6 @@ void installRows(int group, const HookRows& rows) {
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
-// Groups whose behaviour is not built yet contribute only the added
-// properties their host objects carry.
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
