@@ -94,6 +94,57 @@ advance 1
 snapshot 13-widget-cards.png
 page main
 advance 1
+
+# The module's clock, date, weather line and battery gauge in each
+# lock-screen state with the shipped defaults, then the gauge on external
+# power and in low-power mode.
+clear
+advance 1
+snapshot 14-clock-nothing-listed.png
+notify Messages "Ada" "See you at one."
+advance 1
+snapshot 15-clock-notifications.png
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+snapshot 16-clock-media-and-notifications.png
+clear
+advance 1
+snapshot 17-clock-media.png
+stop
+advance 1
+page today
+advance 1
+snapshot 18-clock-today.png
+page main
+advance 1
+battery 0.62 charging
+advance 1
+snapshot 19-gauge-charging.png
+battery 0.18 unplugged
+lowpower on
+advance 1
+snapshot 20-gauge-low-power.png
+lowpower off
+battery 0.8 unplugged
+advance 1
+
+# The artwork as the lock screen's background: blurred and tinted behind
+# the media controls as it is shown 1.5 seconds after the song starts,
+# three moments of its slow pan (a sweep takes 40 seconds; a snapshot
+# without a moment would show where the pan is heading), then the cross
+# dissolve to a second song's artwork.
+clear
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 1
+snapshot 21-artwork-background.png at 0.5
+snapshot 22-artwork-pan-10s.png at 10
+snapshot 22-artwork-pan-20s.png at 20
+snapshot 22-artwork-pan-30s.png at 30
+play "Morning Tide" "The Harbour Lines" artwork-sea.png
+snapshot 23-artwork-dissolve-0.2s.png at 0.2
+snapshot 23-artwork-dissolve-0.4s.png at 0.4
+advance 1
+snapshot 24-second-song.png
 )scn";
 
 } // namespace sim
