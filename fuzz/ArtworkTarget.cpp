@@ -1,12 +1,19 @@
 // Artwork as an application hands it to the system: bytes that should be
 // a JPEG or a PNG but may be garbage, cut short or declare a size no phone
-// could hold. They are decoded as the platform decodes any image data, and
+// could hold. They are decoded as the platform decodes any image data;
 // handed to the host as a playing item's artwork, which the host decodes
 // for its artwork view and passes on untouched in the now-playing
-// information, where the module reads it.
+// information, so the module captures what the view shows, publishes it
+// and builds the blurred background from it; and published as they are,
+// as another publisher of the artwork notification might, so the
+// background decodes them itself.
 
 #include "LoadedHost.h"
 
+#include "foundation/NSData.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSString.h"
 #include "quartz/CGImage.h"
 #include "uikit/UIImage.h"
 
@@ -33,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::writeDeviceFile(kArtworkFile, bytes);
     host.play("Fuzzed", "Artist", fuzz::underDeviceRoot(kArtworkFile));
+    fuzz::settle();
+    objc::Ref<NSDictionary> published =
+        NSDictionary::with({{"kQVLMediaArtwork", NSData::with(std::vector<uint8_t>(bytes.begin(), bytes.end()))}});
+    NSNotificationCenter::defaultCenter()->post(NSString::from("kQVLMediaArtworkChanged").get(), nullptr, published.get());
     fuzz::settle();
     if (size % 2) host.stop();
     return 0;
