@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 using namespace objc;
@@ -72,6 +73,9 @@ void changeUserSettings(const std::function<void(NSMutableDictionary&)>& change)
 struct Host::State {
     MediaHost media;
     std::unique_ptr<springboard::SpringBoard> springBoard;
+    // Posts arrive on whatever thread posts them (the power state comes
+    // from a thread of its own), so the record has a lock.
+    std::mutex postedLock;
     std::vector<PostedNotification> posted;
     Ref<Object> postObserver;
 
@@ -108,8 +112,9 @@ std::vector<std::string> Host::load(bool withLibraries) {
     state_ = std::make_unique<State>();
     // Every local post from here on is kept for the next take.
     state_->postObserver = NSNotificationCenter::defaultCenter()->addObserver(
-        nullptr, nullptr, nullptr, [posted = &state_->posted](NSNotification* note) {
-            posted->push_back({stringText(note->name()), Ref<Object>(note->userInfo())});
+        nullptr, nullptr, nullptr, [state = state_.get()](NSNotification* note) {
+            std::lock_guard guard(state->postedLock);
+            state->posted.push_back({stringText(note->name()), Ref<Object>(note->userInfo())});
         });
 
     std::vector<std::string> names;
@@ -319,6 +324,7 @@ std::vector<Ref<Object>> Host::objects() const {
 
 std::vector<PostedNotification> Host::takePosted() {
     if (!state_) return {};
+    std::lock_guard guard(state_->postedLock);
     return std::exchange(state_->posted, {});
 }
 

@@ -30,17 +30,17 @@ UIDevice* UIDevice::currentDevice() {
     return device;
 }
 
-float UIDevice::batteryLevel() const { return monitoring_ ? level_ : -1.0f; }
+float UIDevice::batteryLevel() const { return isBatteryMonitoringEnabled() ? trueBatteryLevel() : -1.0f; }
 
-long UIDevice::batteryState() const { return monitoring_ ? state_ : UIDeviceBatteryStateUnknown; }
+long UIDevice::batteryState() const {
+    return isBatteryMonitoringEnabled() ? state_.load(std::memory_order_acquire) : UIDeviceBatteryStateUnknown;
+}
 
 void UIDevice::setBattery(float level, long state) {
     float newLevel = level < 0 ? -1.0f : std::min(level, 1.0f);
-    bool levelChanged = newLevel != level_;
-    bool stateChanged = state != state_;
-    level_ = newLevel;
-    state_ = state;
-    if (!monitoring_) return;
+    bool levelChanged = level_.exchange(newLevel, std::memory_order_acq_rel) != newLevel;
+    bool stateChanged = state_.exchange(state, std::memory_order_acq_rel) != state;
+    if (!isBatteryMonitoringEnabled()) return;
     // The platform posts on the default centre with the device as the
     // object, state first when both change.
     auto* center = NSNotificationCenter::defaultCenter();

@@ -1,11 +1,13 @@
 #include "../ModuleHostFixture.h"
 
 #include "foundation/NSProcessInfo.h"
+#include "foundation/NSRunLoop.h"
 #include "objc/KeyValue.h"
 #include "render/Snapshot.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -87,6 +89,13 @@ protected:
         host->advance(0.5);
     }
 
+    static UIView* findView(UIView* view, std::string_view className) {
+        if (!view) return nullptr;
+        if (view->isa()->name() == className) return view;
+        for (const auto& child : view->subviews())
+            if (UIView* found = findView(child.get(), className)) return found;
+        return nullptr;
+    }
     static Ref<UIView> part(UIView* gauge, const char* ivar) {
         return dynamic_ref_cast<UIView>(object_getIvarObject(gauge, ivar));
     }
@@ -218,6 +227,34 @@ TEST_F(BatteryGauge, DeviceHandlersCalledOnAnotherThreadChangeTheViewsOnTheMainT
     EXPECT_TRUE(send(gauge, isCharging));
     EXPECT_EQ(labelText(gauge), "25%");
     EXPECT_DOUBLE_EQ(fillHeight(gauge), 20);
+    EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), ::msg::backgroundColor)), hex(0xFFCC00));
+}
+
+// The platform posts battery and power changes from threads of its own
+// while the main loop keeps turning. Every view change still happens on
+// the main thread (ThreadSanitizer watches this test in CI), and the date
+// view's gauge ends showing the last state.
+TEST_F(BatteryGauge, ChangesPostedFromOtherThreadsWhileTheMainLoopTurnsEndInTheLastState) {
+    host->advance(0.5);
+    UIView* gauge = findView(host->window(), "HVBatteryIndicator");
+    ASSERT_NE(gauge, nullptr);
+    std::atomic<int> posting{2};
+    std::thread battery([&] {
+        for (int i = 1; i <= 300; ++i)
+            UIDevice::currentDevice()->setBattery(float(i % 100) / 100, i % 2 ? UIDeviceBatteryStateCharging : UIDeviceBatteryStateUnplugged);
+        --posting;
+    });
+    std::thread power([&] {
+        for (int i = 0; i <= 300; ++i) NSProcessInfo::processInfo()->setLowPowerModeEnabled(i % 2 == 0);
+        --posting;  // ends on
+    });
+    while (posting > 0) NSRunLoop::main()->runDue();
+    battery.join();
+    power.join();
+    std::thread([] { UIDevice::currentDevice()->setBattery(0.75f, UIDeviceBatteryStateCharging); }).join();
+    settle(gauge);
+    EXPECT_TRUE(send(gauge, isCharging));
+    EXPECT_EQ(labelText(gauge), "75%");
     EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), ::msg::backgroundColor)), hex(0xFFCC00));
 }
 
