@@ -40,6 +40,9 @@ void writeDeviceFile(const char* devicePath, std::span<const uint8_t> bytes) {
 void settle() {
     NSRunLoop::main()->runDue();
     loadedHost().advance(1);
+    // The host keeps every local post for the simulator's next dump; a
+    // fuzzing run takes no dumps, so the record is dropped here.
+    loadedHost().takePosted();
 }
 
 } // namespace fuzz

@@ -23,7 +23,7 @@ std::filesystem::path underDeviceRoot(const char* devicePath);
 void writeDeviceFile(const char* devicePath, std::span<const uint8_t> bytes);
 // Lets everything queued for the main run loop run, and lets virtual time
 // move a little, so timers and animation completions an input started
-// fire before the next input.
+// fire before the next input; then drops the host's record of the posts.
 void settle();
 
 } // namespace fuzz
