@@ -64,16 +64,10 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
         plist_get_real_val(node, &value);
         return NSNumber::withDouble(value);
     }
-    case PLIST_STRING: {
-        // By pointer and length: libplist's copying getter asserts that the
-        // text holds no NUL, and a file may put one anywhere.
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return NSString::from(text ? std::string_view(text, length) : std::string_view());
-    }
+    case PLIST_STRING:
     case PLIST_KEY: {
         char* text = nullptr;
-        plist_get_key_val(node, &text);
+        plist_get_string_val(node, &text);
         return NSString::from(owned(text));
     }
     case PLIST_DATA: {
@@ -124,11 +118,13 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
 
 // libplist's binary reader recurses once per level of nesting before any
 // depth check of ours can run, so a file of a hundred thousand nested
-// arrays would overflow the stack inside it. This walks the object table
-// first, iteratively, and answers why the file must not reach libplist:
-// nesting deeper than kMaxDepth, more than kMaxValues values once shared
-// objects are copied, a reference cycle, or a table that does not hold
-// together. Nothing for a file that may be parsed.
+// arrays would overflow the stack inside it; and its getters of keys and
+// strings stop the process on a string that holds a NUL. This walks the
+// object table first, iteratively, and answers why the file must not reach
+// libplist: nesting deeper than kMaxDepth, more than kMaxValues values once
+// shared objects are copied, a reference cycle, a string holding a NUL, or
+// a table that does not hold together. Nothing for a file that may be
+// parsed.
 class BinaryPlistShape {
 public:
     explicit BinaryPlistShape(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
@@ -185,6 +181,32 @@ private:
         return length <= bytes_.size() && refs * refSize_ <= table_ - std::min<size_t>(at, table_);
     }
 
+    // Whether object `index` is a string (ASCII, or UTF-16 big-endian) with
+    // a zero code unit in it. A string whose bytes do not fit the file is
+    // left to libplist, which refuses it as truncated.
+    bool stringHoldsNul(uint64_t index) const {
+        uint64_t offset = 0;
+        if (!number(table_ + size_t(index) * offsetSize_, offsetSize_, offset) || offset >= table_) return false;
+        size_t at = size_t(offset);
+        uint8_t kind = bytes_[at] >> 4;
+        if (kind != 0x5 && kind != 0x6) return false;
+        uint64_t length = bytes_[at++] & 0x0F;
+        if (length == 0x0F) {
+            if (at >= bytes_.size() || bytes_[at] >> 4 != 0x1 || (bytes_[at] & 0x0F) > 3) return false;
+            size_t width = size_t(1) << (bytes_[at] & 0x0F);
+            if (!number(at + 1, width, length)) return false;
+            at += 1 + width;
+        }
+        size_t unit = kind == 0x6 ? 2 : 1;
+        if (length > (bytes_.size() - at) / unit) return false;
+        for (size_t i = 0; i < length; ++i) {
+            bool zero = true;
+            for (size_t b = 0; b < unit; ++b) zero = zero && bytes_[at + i * unit + b] == 0;
+            if (zero) return true;
+        }
+        return false;
+    }
+
     // Depth-first over the references with an explicit stack; each object's
     // height and size are computed once, so shared objects cost no more.
     std::optional<std::string> measure(uint64_t top) {
@@ -200,6 +222,10 @@ private:
         };
         std::vector<Frame> stack;
         auto open = [&](uint64_t index) -> bool {
+            if (stringHoldsNul(index)) {
+                nulString_ = true;
+                return false;
+            }
             Frame frame{index, 0, 0};
             if (!referencesOf(index, frame.first, frame.refs)) return false;
             state[size_t(index)] = Open;
@@ -215,7 +241,8 @@ private:
             if (values[size_t(parent)] > kMaxValues) return "more than " + std::to_string(kMaxValues) + " values";
             return std::nullopt;
         };
-        if (!open(top)) return "a malformed object";
+        auto openFailure = [&] { return nulString_ ? "a string holding a NUL character" : "a malformed object"; };
+        if (!open(top)) return openFailure();
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next == frame.refs) {
@@ -235,7 +262,7 @@ private:
                 continue;
             }
             if (stack.size() > size_t(kMaxDepth)) return "nesting deeper than " + std::to_string(kMaxDepth);
-            if (!open(child)) return "a malformed object";
+            if (!open(child)) return openFailure();
         }
         return std::nullopt;
     }
@@ -245,6 +272,7 @@ private:
     uint8_t refSize_ = 0;
     uint64_t count_ = 0;
     size_t table_ = 0;
+    bool nulString_ = false;
 };
 
 bool isBinaryPlist(const std::vector<uint8_t>& bytes) {
@@ -318,6 +346,11 @@ objc::Ref<objc::Object> parsePropertyList(const std::vector<uint8_t>& bytes, std
             objc::platformLog("property list: " + std::string(source) + " is refused: " + *why);
             return nullptr;
         }
+    } else if (std::find(bytes.begin(), bytes.end(), uint8_t(0)) != bytes.end()) {
+        // XML allows no NUL character; libplist's text reader keeps one in
+        // a key or a string, and its getters then stop the process.
+        objc::platformLog("property list: " + std::string(source) + " is refused: a NUL character in XML");
+        return nullptr;
     }
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &root);

@@ -26,7 +26,7 @@
 
 namespace {
 
-// One cycle: about forty events, ending where it began (locked, nothing
+// One cycle: 41 events, ending where it began (locked, nothing
 // listed, nothing playing, default settings).
 constexpr const char* kCycle = R"(notify Messages "Soak" "First message"
 notify Mail "Soak" "Second message" icon.png
@@ -101,7 +101,7 @@ TEST(Soak, ThousandsOfEventsLeaveEveryCountAtItsBaseline) {
     std::filesystem::copy_file(samples / "icon-messages.png", out.path() / "icon.png");
 
     // One scenario, played in two parts: the boot and the warm-up, then
-    // 80 cycles of 42 events, over three thousand.
+    // 80 cycles of 41 events, over three thousand.
     const std::string hour = "advance 3600\n";
     const std::string warmUp = "peer colorflow installed\npeer colorflow-lockscreen on\nload\nadvance 1\n" + cycles(3) + hour;
     sim::Scenario whole = sim::compileScenario(warmUp + cycles(80), "soak.scn", out.path());

@@ -61,6 +61,27 @@ TEST_F(PropertyListTest, RoundTripsInBothFormats) {
     EXPECT_TRUE(log.empty());
 }
 
+// A binary property list of one dictionary entry: the key object and the
+// value object as their bytes (marker first).
+std::string binaryEntry(const std::string& key, const std::string& value) {
+    std::string bytes = "bplist00";
+    std::vector<size_t> offsets;
+    for (const std::string& object : {std::string("\xD1\x01\x02", 3), key, value}) {
+        offsets.push_back(bytes.size());
+        bytes += object;
+    }
+    size_t table = bytes.size();
+    for (size_t offset : offsets) bytes.push_back(char(offset));
+    bytes += std::string(6, '\0') + "\x01\x01";  // offset and reference widths
+    auto bigEndian = [&](uint64_t value) {
+        for (int i = 7; i >= 0; --i) bytes.push_back(char(value >> (8 * i)));
+    };
+    bigEndian(3);
+    bigEndian(0);
+    bigEndian(table);
+    return bytes;
+}
+
 TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
     auto good = foundation::serializePropertyList(sample(), foundation::PropertyListFormat::Binary);
     auto goodXml = foundation::serializePropertyList(sample(), foundation::PropertyListFormat::Xml);
@@ -77,6 +98,14 @@ TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
         {"truncated xml", std::string(goodXml->begin(), goodXml->begin() + long(goodXml->size() - 30))},
         {"unbalanced xml", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>x</dict></plist>"},
         {"array at the top", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>"},
+        // libplist keeps a NUL inside a key or string and then stops the
+        // process reading it back; XML has no NUL at all.
+        {"a NUL in an XML string",
+         std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>x\0y</string></dict></plist>", 95)},
+        {"a NUL in an XML key", std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a\0b</key><true/></dict></plist>", 84)},
+        {"U+0000 in a binary UTF-16 string", binaryEntry("\x51k", std::string("\x62\x00\xE9\x00\x00", 5))},
+        {"U+0000 in a binary UTF-16 key", binaryEntry(std::string("\x62\x00\xE9\x00\x00", 5), "\x09")},
+        {"a NUL in a binary ASCII string", binaryEntry("\x51k", std::string("\x52\x00x", 3))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,20 +121,6 @@ TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
     EXPECT_EQ(foundation::readPropertyListFile<NSDictionary>("/Library/Preferences/missing.plist"), nullptr);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("cannot read"), std::string::npos);
-}
-
-// A NUL inside a string is text a file may hold: the file reads, and the
-// string keeps what precedes it, instead of stopping the process inside
-// libplist's copying getter.
-TEST_F(PropertyListTest, StringsWithANulInsideAreRead) {
-    std::string nul(1, '\0');
-    writeRaw("/Library/Preferences/nul.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>style</key><string>kWeather" +
-                                                    nul + nul + "Icon</string></dict></plist>");
-    Ref<NSDictionary> read = foundation::readPropertyListFile<NSDictionary>("/Library/Preferences/nul.plist");
-    ASSERT_NE(read, nullptr);
-    auto* text = dynamic_cast<NSString*>(read->get("style"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->utf8().substr(0, 8), "kWeather");
 }
 
 // A binary property list whose object i is an array of the objects
