@@ -86,6 +86,8 @@ LivePreview::~LivePreview() {
 }
 
 void LivePreview::boot() {
+    // No event writes a file (dump and snapshot are refused), so the
+    // session's output folder is never used.
     session_ = std::make_unique<Session>(root_, root_, "event");
     simhost::BootSettings& boot = session_->host().boot();
     boot.systemClock = true;
