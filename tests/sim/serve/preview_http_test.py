@@ -237,18 +237,23 @@ class ServeTest(unittest.TestCase):
     # (30) a second, and not at all while nothing does. A quiet second may
     # still hold one frame: the clock's minute can turn in it.
     def test_frames_follow_what_moves(self):
+        # Springs of 3 s, so that even a slow (sanitized) build draws several
+        # frames of one.
+        status, _, _ = self.request("PUT", "/api/settings/kQVLAnimationDuration", "3")
+        self.assertEqual(status, 200)
         with EventStream(self.server.port) as stream:
             stream.frames_within(1.0)  # what the stream starts with
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames while nothing moves")
             self.play("play Song Artist artwork-dusk.png")
-            moving = stream.frames_within(2.0)
-            self.assertGreaterEqual(len(moving), 3, "the artwork's transition is drawn as it runs")
+            moving = stream.frames_within(2.5)
+            self.assertGreaterEqual(len(moving), 5, "the media controls' springs are drawn as they run")
             pace = (moving[-1] - moving[0]) / (len(moving) - 1)
             self.assertGreaterEqual(pace, 0.8 / 30, "faster than the frame rate")
             self.play("stop")
             deadline = time.monotonic() + 15
             while len(stream.frames_within(1.5)) > 1:
                 self.assertLess(time.monotonic(), deadline, "frames go on after everything stopped")
+        self.request("DELETE", "/api/settings/kQVLAnimationDuration")
 
 
 if __name__ == "__main__":
