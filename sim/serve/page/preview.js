@@ -78,6 +78,8 @@ function showState(state) {
   $('state-value').textContent = String(number);
   $('state-name').textContent = STATE_NAMES[number] || '';
   $('state-lock').textContent = state.lockScreenShown ? 'lock screen shown' : 'unlocked: no lock screen';
+  for (const tab of document.querySelectorAll('.tabs [data-state]'))
+    tab.classList.toggle('current', Number(tab.dataset.state) === number);
   const list = $('runtime');
   list.replaceChildren();
   for (const [key, value] of Object.entries(runtime)) {
@@ -149,10 +151,10 @@ async function flush(key, entry) {
       show($('setting-result'), `${key} = ${JSON.stringify(value)}`);
     } catch (error) {
       show($('setting-result'), error.message, true);
-      refreshControl(key);
     }
   }
   entry.busy = false;
+  refreshControl(key);
 }
 
 async function reset(key) {
@@ -265,11 +267,12 @@ function makeControl(setting) {
   return row;
 }
 
-// Shows the value the settings hold now, unless the user is typing in it.
+// Shows the value the settings hold now, unless the user is typing in it
+// or a write of it is still on its way (a dragged slider would jump back).
 function refreshControl(key) {
   const setting = catalogue.get(key);
   const row = document.querySelector(`[data-setting="${key}"]`);
-  if (!setting || !row) return;
+  if (!setting || !row || writes.get(key)?.busy) return;
   const value = currentValue(setting);
   row.classList.toggle('changed', Object.prototype.hasOwnProperty.call(userValues, key));
   const input = row.querySelector('[data-key]');
@@ -311,6 +314,8 @@ function buildPane(groups) {
         const tab = document.createElement('button');
         tab.type = 'button';
         tab.textContent = `${state} ${name}`;
+        tab.dataset.state = state;
+        tab.title = 'the settings of this lock-screen state';
         tab.setAttribute('role', 'tab');
         const page = document.createElement('div');
         page.className = 'state-page';
