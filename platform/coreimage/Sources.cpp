@@ -1,5 +1,6 @@
 #include "coreimage/Sources.h"
 
+#include "coreimage/GridGaussian.h"
 #include "coreimage/LinearSRGB.h"
 #include "coreimage/Simd.h"
 
@@ -23,16 +24,12 @@ public:
     }
 
     // Pixels outside the bitmap add nothing.
-    void addToBlocks(int y, int x, int count, int step, float* blocks) override {
+    void reduceRow(int y, int x, int count, const GridGaussian& grid, float* points) override {
         Span span = inside(y, x, count);
-        const uint8_t* in = span.pixels;
-        float* sum = blocks + 4 * (floorDiv(span.first, step) - floorDiv(x, step));
-        int blockEnd = (floorDiv(span.first, step) + 1) * step;
-        for (int i = span.first; i < span.last; sum += 4, blockEnd += step) {
-            v4sf total = load(sum);
-            for (int end = std::min(span.last, blockEnd); i < end; ++i, in += 4) total += sample(in);
-            store(sum, total);
-        }
+        if (span.first == span.last) return;
+        int step = grid.step();
+        reduceLine(grid, span.first, span.last - span.first, points + 4 * (floorDiv(span.first, step) - floorDiv(x, step)),
+                   [this, span](int i) { return sample(span.pixels + 4 * static_cast<ptrdiff_t>(i - span.first)); });
     }
 
 private:
