@@ -36,6 +36,8 @@ def run_benchmark(program, core, repetitions, extra=()):
 
 
 def fmt_time(seconds):
+    if seconds >= 1:
+        return f"{seconds:.3g} s"
     if seconds >= 1e-3:
         return f"{seconds * 1e3:.3g} ms"
     if seconds >= 1e-6:

@@ -87,7 +87,7 @@ const ChainSettings kSettings[] = {
 
 std::string percent(double share) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f %%", 100 * share);
+    std::snprintf(text, sizeof text, "%.2g %%", 100 * share);
     return text;
 }
 
@@ -159,12 +159,14 @@ int main(int argc, char** argv) {
     std::printf("| sigma | largest distance from the pixel's centre |\n|---|---|\n");
     for (double sigma : sigmas) std::printf("| %g | %.2g px |\n", sigma, centreOfMassError(sigma));
 
-    std::printf("\nThe whole chain (colour controls, three blurs, colour dodge over the tint, crop) against the same chain computed exactly:\n\n");
-    std::printf("| size | sigma | settings | picture | largest error | mean error | values off by more than 1 |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("\nThe whole chain (colour controls, three blurs, colour dodge over the tint, crop) against the same chain computed "
+                "exactly, the worst of the five pictures:\n\n");
+    std::printf("| size | sigma | settings | largest error | mean error | values off by more than 1 |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (int size : sizes)
         for (double sigma : sigmas)
-            for (const ChainSettings& s : kSettings)
+            for (const ChainSettings& s : kSettings) {
+                exact::Errors worst;
                 for (const Picture& picture : kPictures) {
                     auto image = draw(picture, size);
                     RecipeRef controls = std::make_shared<ColorControlsRecipe>(std::make_shared<BitmapRecipe>(image), s.saturation,
@@ -182,9 +184,13 @@ int main(int argc, char** argv) {
                     backdrop[3] = s.tint[3];
                     exact::colorDodge(plane, backdrop);
                     auto e = exact::compare(rendered->pixels(), exact::encode(plane));
-                    std::printf("| %d | %g | %s | %s | %d | %.4f | %s |\n", size, sigma, s.name, picture.name, e.largest, e.mean,
-                                percent(e.overOne).c_str());
-                    std::fflush(stdout);
+                    worst.largest = std::max(worst.largest, e.largest);
+                    worst.mean = std::max(worst.mean, e.mean);
+                    worst.overOne = std::max(worst.overOne, e.overOne);
                 }
+                std::printf("| %d | %g | %s | %d | %.4f | %s |\n", size, sigma, s.name, worst.largest, worst.mean,
+                            percent(worst.overOne).c_str());
+                std::fflush(stdout);
+            }
     return 0;
 }
