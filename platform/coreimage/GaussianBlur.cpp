@@ -3,9 +3,10 @@
 #include "coreimage/ColorFilters.h"
 #include "coreimage/GridGaussian.h"
 #include "coreimage/Simd.h"
+#include "objc/Log.h"
 
 #include <cmath>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace coreimage {
@@ -145,8 +146,21 @@ CGRect blurredExtent(const CGRect& extent, double sigma) {
 
 } // namespace
 
+namespace {
+double usableSigma(double sigma) {
+    if (!(sigma > 0)) return 0;
+    if (sigma <= GaussianBlurRecipe::kLargestSigma) return sigma;
+    objc::platformLog("CIGaussianBlur: a radius of " + std::to_string(sigma) + " is blurred as " +
+                      std::to_string(GaussianBlurRecipe::kLargestSigma));
+    return GaussianBlurRecipe::kLargestSigma;
+}
+} // namespace
+
 GaussianBlurRecipe::GaussianBlurRecipe(RecipeRef input, double sigma)
-    : Recipe(blurredExtent(input->extent(), sigma)), input_(std::move(input)), sigma_(sigma > 0 ? sigma : 0) {}
+    : GaussianBlurRecipe(std::move(input), usableSigma(sigma), Usable{}) {}
+
+GaussianBlurRecipe::GaussianBlurRecipe(RecipeRef input, double sigma, Usable)
+    : Recipe(blurredExtent(input->extent(), sigma)), input_(std::move(input)), sigma_(sigma) {}
 
 int GaussianBlurRecipe::reach(double sigma) { return static_cast<int>(std::ceil(3 * sigma)); }
 
@@ -166,7 +180,9 @@ std::unique_ptr<RowSource> GaussianBlurRecipe::rows(const PixelRect& region) con
         colorMap = &controls->map();
         input = controls->input().get();
     }
-    return std::make_unique<BlurRows>(*input, std::sqrt(variance), region, colorMap);
+    // However many blurs were merged, the grid stays bounded.
+    double sigma = std::min(std::sqrt(variance), kLargestSigma);
+    return std::make_unique<BlurRows>(*input, sigma, region, colorMap);
 }
 
 } // namespace coreimage

@@ -40,8 +40,9 @@ TEST(GaussianBlur, ExtentGrowsByThreeDeviationsAndEdgesFade) {
     EXPECT_GT(edge.a, 110);
     EXPECT_LT(edge.a, 150);
 
-    // Far from the input there is nothing, at any radius.
-    for (double sigma : {4.0, 30.0}) {
+    // Far from the input there is nothing, at any radius; an absurd radius
+    // is bounded and still renders.
+    for (double sigma : {4.0, 30.0, 1e300}) {
         auto far = render(*blurred(source, sigma), CGRectMake(500, -700, 9, 7));
         ASSERT_TRUE(far);
         for (uint8_t byte : far->pixels()) ASSERT_EQ(byte, 0);
