@@ -11,9 +11,9 @@ namespace coreimage {
 
 namespace {
 
-// The linear value of each byte, placed in its channel's lane, so that an
-// opaque pixel is three vector loads and three additions, with no
-// shuffling of lanes.
+// The linear value of each byte, placed in its channel's lane (the red
+// table also holds the alpha of an opaque pixel), so that an opaque pixel is
+// three vector loads and two additions, with no shuffling of lanes.
 struct LaneTables {
     v4sf red[256], green[256], blue[256];
 };
@@ -23,7 +23,7 @@ const LaneTables& laneTables() {
         LaneTables t;
         const float* linear = decodeTable();
         for (int b = 0; b < 256; ++b) {
-            t.red[b] = v4sf{linear[b], 0, 0, 0};
+            t.red[b] = v4sf{linear[b], 0, 0, 1};
             t.green[b] = v4sf{0, linear[b], 0, 0};
             t.blue[b] = v4sf{0, 0, linear[b], 0};
         }
@@ -74,7 +74,7 @@ private:
         const float* table = decode_;
         unsigned a = in[CGImage::kAlpha];
         if (a == 255)
-            return (lanes_.red[in[CGImage::kRed]] + lanes_.green[in[CGImage::kGreen]]) + (lanes_.blue[in[CGImage::kBlue]] + v4sf{0, 0, 0, 1});
+            return lanes_.red[in[CGImage::kRed]] + (lanes_.green[in[CGImage::kGreen]] + lanes_.blue[in[CGImage::kBlue]]);
         auto channel = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
         float alpha = a / 255.0f;
         return v4sf{table[channel(in[CGImage::kRed])] * alpha, table[channel(in[CGImage::kGreen])] * alpha,
