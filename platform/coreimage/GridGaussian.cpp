@@ -8,9 +8,10 @@ namespace coreimage {
 
 namespace {
 
-// Grid steps per standard deviation are kept at or above this: the
-// aliasing of the B-spline stages falls with the fourth power of it, and at
-// 2.5 it stays below a hundred-thousandth of the signal (docs/coreimage.md).
+// A standard deviation spans at least this many grid steps: the aliasing of
+// the B-spline stages falls with the fourth power of it, and at 2 it stays
+// below 1e-4 of the signal, a third of the step between two dark bytes
+// (docs/coreimage.md).
 constexpr double kSigmaPerStep = 2.0;
 // Taps whose effect on a flat area stays below this are left out.
 constexpr double kSmallestTap = 1e-8;
