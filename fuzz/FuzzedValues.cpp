@@ -26,7 +26,9 @@ uint32_t FuzzedValues::below(uint32_t bound) {
 }
 
 std::string FuzzedValues::text(size_t maximum) {
-    size_t length = std::min<size_t>(below(static_cast<uint32_t>(maximum) + 1), size_ - std::min(next_, size_));
+    // The wanted length first: reading it moves past its bytes.
+    size_t wanted = below(static_cast<uint32_t>(maximum) + 1);
+    size_t length = std::min(wanted, size_ - std::min(next_, size_));
     std::string result(reinterpret_cast<const char*>(data_ + next_), length);
     next_ += length;
     return result;
