@@ -127,6 +127,24 @@ snapshot 20-gauge-low-power.png
 lowpower off
 battery 0.8 unplugged
 advance 1
+
+# The artwork as the lock screen's background: blurred and tinted behind
+# the media controls as it is shown 1.5 seconds after the song starts,
+# three moments of its slow pan (a sweep takes 40 seconds; a snapshot
+# without a moment would show where the pan is heading), then the cross
+# dissolve to a second song's artwork.
+clear
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 1
+snapshot 21-artwork-background.png at 0.5
+snapshot 22-artwork-pan-10s.png at 10
+snapshot 22-artwork-pan-20s.png at 20
+snapshot 22-artwork-pan-30s.png at 30
+play "Morning Tide" "The Harbour Lines" artwork-sea.png
+snapshot 23-artwork-dissolve-0.2s.png at 0.2
+snapshot 23-artwork-dissolve-0.4s.png at 0.4
+advance 1
+snapshot 24-second-song.png
 )scn";
 
 } // namespace sim

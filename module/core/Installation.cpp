@@ -1,6 +1,7 @@
 #include "core/Installation.h"
 
-#include "artwork/DashboardViewProperties.h"
+#include "artwork/ArtworkBackground.h"
+#include "artwork/ArtworkCapture.h"
 #include "battery/HVBatteryIndicator.h"
 #include "colorflow/CFWDataProvider.h"
 #include "colorflow/CheckFor3rdPartyLibraries.h"
@@ -43,8 +44,6 @@ void installRows(int group, const HookRows& rows) {
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
-// Groups whose behaviour is not built yet contribute only the added
-// properties their host objects carry.
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
@@ -66,12 +65,13 @@ HookRows rowsOfGroup(int group) {
     case 14: append(rows, lockscreen::notificationWakeRows()); break;
     case 15: append(rows, lockscreen::todayPadRows()); break;
     case 16: append(rows, media::mediaControlsLayoutRows()); break;
+    case 17: append(rows, artwork::artworkViewRows()); break;
     case 18:
         append(rows, media::shuffleRepeatRows());
         append(rows, media::mediaColorRows());
         break;
     case 19: append(rows, media::nowPlayingAppearanceRows()); break;
-    case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
+    case 20: append(rows, artwork::dashboardViewRows()); break;
     case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
         append(rows, styling::longLookRows());
