@@ -1,13 +1,19 @@
 // The artwork background's filter chain (colour controls, three blurs,
 // colour dodge, crop) at the two artwork sizes and three radii, beside
 // three single-threaded OpenCV Gaussian blurs with a zero border on the
-// same 8-bit RGBA pixels; and dominantColor's pass over the pixels beside
-// a memcpy of them. Compare the rows of one run.
+// same 8-bit RGBA pixels; dominantColor's pass over the pixels beside a
+// memcpy of them; and the background's whole path from newly published
+// artwork data to the blurred image, with the equality test it makes on
+// the way beside the PNG encodings that test replaces. Compare the rows of
+// one run.
 
+#include "artwork/ImageEquality.h"
 #include "visual/BlurredFrame.h"
 #include "visual/DominantColor.h"
 
+#include "foundation/NSData.h"
 #include "uikit/UIGraphicsMessages.h"
+#include "uikit/UIImage.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -20,7 +26,7 @@
 namespace {
 
 // Artwork-like pixels: smooth gradients with noise on top.
-objc::Ref<UIImage> artwork(int size) {
+objc::Ref<UIImage> sampleArtwork(int size) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size) * size * 4);
     std::mt19937 random(42);
     for (int y = 0; y < size; ++y)
@@ -35,7 +41,7 @@ objc::Ref<UIImage> artwork(int size) {
 }
 
 void BlurChain(benchmark::State& state) {
-    auto image = artwork(static_cast<int>(state.range(0)));
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
     auto tint = objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, 0.1, 0.1, 0.12, 0.5);
     double radius = static_cast<double>(state.range(1));
     for (auto _ : state) {
@@ -46,7 +52,7 @@ void BlurChain(benchmark::State& state) {
 
 void OpenCVThreeBlurs(benchmark::State& state) {
     cv::setNumThreads(1);
-    auto image = artwork(static_cast<int>(state.range(0)));
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
     const CGImage& bitmap = *image->cgImage();
     cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
     double sigma = static_cast<double>(state.range(1));
@@ -60,13 +66,13 @@ void OpenCVThreeBlurs(benchmark::State& state) {
 }
 
 void DominantColor(benchmark::State& state) {
-    auto image = artwork(static_cast<int>(state.range(0)));
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(visual::dominantColor(image).get());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image->cgImage()->pixels().size()));
 }
 
 void Memcpy(benchmark::State& state) {
-    auto image = artwork(static_cast<int>(state.range(0)));
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
     const auto& pixels = image->cgImage()->pixels();
     std::vector<uint8_t> copy(pixels.size());
     for (auto _ : state) {
@@ -75,6 +81,54 @@ void Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
+}
+
+// What the background does with a newly published artwork on a screen as
+// high as the artwork: decode the data, compare the image with the
+// artwork shown before (another one), scale it to the screen height, take
+// its dominant colour as the tint and run the chain at radius 20.
+void BackgroundPath(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    objc::Ref<NSData> published = UIImageJPEGRepresentation(sampleArtwork(size), 0.5);
+    // The same picture before its JPEG round trip: same size, other pixels.
+    objc::Ref<UIImage> previous = sampleArtwork(size);
+    for (auto _ : state) {
+        auto image = objc::send(UIImage::staticClass(), msg::imageWithData, published.get());
+        bool same = artwork::imagesEncodeAlike(previous, image);
+        benchmark::DoNotOptimize(same);
+        auto scaled = visual::imageScaledToHeight(image, static_cast<float>(size));
+        auto tint = objc::send(visual::dominantColor(image), msg::colorWithAlphaComponent, 0.35);
+        auto out = visual::blurredImageWithTint(scaled, tint, 20, 1.4, -0.08, 1.05);
+        benchmark::DoNotOptimize(out.get());
+    }
+}
+
+// The path's first steps on their own: decoding the published data, and
+// scaling the decoded artwork to the screen height.
+void DecodePublished(benchmark::State& state) {
+    objc::Ref<NSData> published = UIImageJPEGRepresentation(sampleArtwork(static_cast<int>(state.range(0))), 0.5);
+    for (auto _ : state) benchmark::DoNotOptimize(objc::send(UIImage::staticClass(), msg::imageWithData, published.get()).get());
+}
+
+void ScaleToHeight(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    auto image = sampleArtwork(size);
+    for (auto _ : state) benchmark::DoNotOptimize(visual::imageScaledToHeight(image, static_cast<float>(size)).get());
+}
+
+// The artwork published again: the images are equal, so every pixel is
+// compared (the most the test costs), against comparing PNG encodings.
+void EqualityByPixels(benchmark::State& state) {
+    auto a = sampleArtwork(static_cast<int>(state.range(0))), b = sampleArtwork(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(artwork::imagesEncodeAlike(a, b));
+}
+
+void EqualityByPng(benchmark::State& state) {
+    auto a = sampleArtwork(static_cast<int>(state.range(0))), b = sampleArtwork(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        objc::Ref<NSData> first = UIImagePNGRepresentation(a), second = UIImagePNGRepresentation(b);
+        benchmark::DoNotOptimize(first->bytes() == second->bytes());
+    }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -86,6 +140,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BackgroundPath)->Arg(736)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodePublished)->Arg(736)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaleToHeight)->Arg(736)->Unit(benchmark::kMillisecond);
+BENCHMARK(EqualityByPixels)->Arg(736)->Unit(benchmark::kMillisecond);
+BENCHMARK(EqualityByPng)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DominantColor)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
 

@@ -9,9 +9,9 @@ const char kArtworkBaseImageKey = 0;
 
 core::HookRows dashboardViewPropertyRows() {
     core::HookRows rows;
-    core::append(rows, core::objectProperty<&kArtworkImageViewKey>(kSBDashBoardView, msg::qvl_artworkImageView,
+    core::append(rows, core::objectProperty<&kArtworkImageViewKey>(host::kSBDashBoardView, msg::qvl_artworkImageView,
                                                                    msg::setQvl_artworkImageView));
-    core::append(rows, core::objectProperty<&kArtworkBaseImageKey>(kSBDashBoardView, msg::qvl_artworkBaseImage,
+    core::append(rows, core::objectProperty<&kArtworkBaseImageKey>(host::kSBDashBoardView, msg::qvl_artworkBaseImage,
                                                                    msg::setQvl_artworkBaseImage));
     return rows;
 }

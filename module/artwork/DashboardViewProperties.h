@@ -3,10 +3,9 @@
 // background image view and the artwork it was made from.
 
 #include "core/AddedProperty.h"
+#include "host/SpringBoard.h"
 
 namespace artwork {
-
-inline constexpr const char* kSBDashBoardView = "SBDashBoardView";
 
 namespace msg {
 inline const core::ObjectGetter qvl_artworkImageView{"qvl_artworkImageView"};

@@ -1,10 +1,13 @@
 #include "core/Installation.h"
 
-#include "artwork/DashboardViewProperties.h"
+#include "artwork/ArtworkBackground.h"
+#include "artwork/ArtworkCapture.h"
+#include "battery/HVBatteryIndicator.h"
 #include "colorflow/CFWDataProvider.h"
 #include "colorflow/CheckFor3rdPartyLibraries.h"
 #include "core/QVLProvider.h"
 #include "dateview/DateViewProperties.h"
+#include "dateview/DateViewTakeover.h"
 #include "host/Calendar.h"
 #include "labels/HVFormatLabel.h"
 #include "lockscreen/CalendarInterplay.h"
@@ -54,8 +57,6 @@ void installRows(int group, const HookRows& rows) {
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
-// Groups whose behaviour is not built yet contribute only the added
-// properties their host objects carry.
 HookRows rowsOfGroup(int group) {
     HookRows rows;
     switch (group) {
@@ -68,18 +69,22 @@ HookRows rowsOfGroup(int group) {
     case 8: append(rows, lockscreen::notificationListRows()); break;
     case 9: append(rows, lockscreen::scrollModifierRows()); break;
     case 10: append(rows, lockscreen::dashboardControllerRows()); break;
-    case 11: append(rows, dateview::propertyRows()); break;
+    case 11:
+        append(rows, dateview::takeoverRows());
+        append(rows, dateview::propertyRows());
+        break;
     case 12: append(rows, lockscreen::screenOffModeRows()); break;
     case 13: append(rows, lockscreen::idleTimerRows()); break;
     case 14: append(rows, lockscreen::notificationWakeRows()); break;
     case 15: append(rows, lockscreen::todayPadRows()); break;
     case 16: append(rows, media::mediaControlsLayoutRows()); break;
+    case 17: append(rows, artwork::artworkViewRows()); break;
     case 18:
         append(rows, media::shuffleRepeatRows());
         append(rows, media::mediaColorRows());
         break;
     case 19: append(rows, media::nowPlayingAppearanceRows()); break;
-    case 20: append(rows, artwork::dashboardViewPropertyRows()); break;
+    case 20: append(rows, artwork::dashboardViewRows()); break;
     case 21: append(rows, media::mediaControllerRows()); break;
     case 22:
         append(rows, styling::longLookRows());
@@ -111,6 +116,7 @@ void installAll() {
         // The module's own classes exist from load on, so the host and the
         // peers can find them by name.
         QVLProvider::staticClass();
+        battery::HVBatteryIndicator::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
         visual::registerUtilities();

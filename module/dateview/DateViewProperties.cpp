@@ -12,11 +12,11 @@ const char kOffsetKey = 0;
 
 core::HookRows propertyRows() {
     core::HookRows rows;
-    core::append(rows, core::objectProperty<&kBatteryViewKey>(kSBFLockScreenDateView, msg::qvl_batteryView, msg::setQvl_batteryView));
-    core::append(rows, core::objectProperty<&kTimeLabelKey>(kSBFLockScreenDateView, msg::qvl_timeLabel, msg::setQvl_timeLabel));
-    core::append(rows, core::objectProperty<&kDateLabelKey>(kSBFLockScreenDateView, msg::qvl_dateLabel, msg::setQvl_dateLabel));
-    core::append(rows, core::objectProperty<&kWeatherLabelKey>(kSBFLockScreenDateView, msg::qvl_weatherLabel, msg::setQvl_weatherLabel));
-    core::append(rows, core::pointProperty<&kOffsetKey>(kSBFLockScreenDateView, msg::offset, msg::setOffset));
+    core::append(rows, core::objectProperty<&kBatteryViewKey>(host::kSBFLockScreenDateView, msg::qvl_batteryView, msg::setQvl_batteryView));
+    core::append(rows, core::objectProperty<&kTimeLabelKey>(host::kSBFLockScreenDateView, msg::qvl_timeLabel, msg::setQvl_timeLabel));
+    core::append(rows, core::objectProperty<&kDateLabelKey>(host::kSBFLockScreenDateView, msg::qvl_dateLabel, msg::setQvl_dateLabel));
+    core::append(rows, core::objectProperty<&kWeatherLabelKey>(host::kSBFLockScreenDateView, msg::qvl_weatherLabel, msg::setQvl_weatherLabel));
+    core::append(rows, core::pointProperty<&kOffsetKey>(host::kSBFLockScreenDateView, msg::offset, msg::setOffset));
     return rows;
 }
 

@@ -3,10 +3,9 @@
 // gauge and the view's origin on the screen.
 
 #include "core/AddedProperty.h"
+#include "host/SpringBoardFoundation.h"
 
 namespace dateview {
-
-inline constexpr const char* kSBFLockScreenDateView = "SBFLockScreenDateView";
 
 namespace msg {
 inline const core::ObjectGetter qvl_batteryView{"qvl_batteryView"};

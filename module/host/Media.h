@@ -1,7 +1,8 @@
 #pragma once
 // The host's media classes the module changes or reads: the dashboard's
 // content and now-playing controllers, the media controller, and the
-// lock-screen media controls with their pieces and transport buttons.
+// lock-screen media controls with their pieces and transport buttons, and
+// the now-playing artwork view with the dashboard view that holds it.
 // Reached by class name, selector and instance-variable name.
 
 #include "foundation/NSArray.h"
@@ -26,6 +27,8 @@ inline constexpr const char* kMPUTransportControl = "MPUTransportControl";
 inline constexpr const char* kMPUMediaControlsVolumeView = "MPUMediaControlsVolumeView";
 inline constexpr const char* kMPUNowPlayingTitlesView = "MPUNowPlayingTitlesView";
 inline constexpr const char* kMPUChronologicalProgressView = "MPUChronologicalProgressView";
+inline constexpr const char* kMPUNowPlayingArtworkView = "MPUNowPlayingArtworkView";
+inline constexpr const char* kSBDashBoardMediaArtworkView = "SBDashBoardMediaArtworkView";
 
 // The content controller's now-playing state before the change it is told
 // of (a long).
@@ -39,6 +42,11 @@ inline constexpr const char* kVolumeViewIvar = "_volumeView";
 inline constexpr const char* kTopMarginLayoutInterpolatorIvar = "_topMarginLayoutInterpolator";
 inline constexpr const char* kBottomMarginLayoutInterpolatorIvar = "_bottomMarginLayoutInterpolator";
 inline constexpr const char* kHorizontalMarginLayoutInterpolatorIvar = "_horizontalMarginLayoutInterpolator";
+
+// The artwork view's image view and the image it shows while the item has
+// no artwork.
+inline constexpr const char* kArtworkImageViewIvar = "_artworkImageView";
+inline constexpr const char* kPlaceholderImageIvar = "_placeholderImage";
 
 // The progress slider's thumb shown while scrubbing.
 inline constexpr const char* kMagnifiedThumbViewIvar = "_magnifiedThumbView";
@@ -97,6 +105,12 @@ inline const Message<void(UIColor*)> setRegularColor{"setRegularColor:"};
 inline const Message<void(UIImage*)> setTransportButtonImage{"setTransportButtonImage:"};
 inline const Message<Ref<objc::Object>(long, long)> initWithTypeGroup{"initWithType:group:"};
 inline const Message<long()> type{"type"};
+
+// MPUNowPlayingArtworkView: the artwork is absent while the placeholder shows.
+inline const Message<Ref<UIImage>()> artworkImage{"artworkImage"};
+inline const Message<void(UIImage*)> setArtworkImage{"setArtworkImage:"};
+inline const Message<void(bool)> setActivated{"setActivated:"};
+inline const Message<void(bool, bool)> setActivatedAnimated{"setActivated:animated:"};
 
 } // namespace msg
 } // namespace host

@@ -15,6 +15,7 @@ inline constexpr const char* kSBPagedScrollView = "SBPagedScrollView";
 inline constexpr const char* kSBDashBoardMainPageView = "SBDashBoardMainPageView";
 inline constexpr const char* kSBDashBoardScrollModifierSettings = "SBDashBoardScrollModifierSettings";
 inline constexpr const char* kSBDashBoardViewController = "SBDashBoardViewController";
+inline constexpr const char* kSBDashBoardView = "SBDashBoardView";
 inline constexpr const char* kSBLockScreenViewControllerBase = "SBLockScreenViewControllerBase";
 inline constexpr const char* kSBBacklightController = "SBBacklightController";
 inline constexpr const char* kSBManualIdleTimer = "SBManualIdleTimer";
@@ -62,6 +63,9 @@ inline const objc::Message<bool()> shouldShowLockStatusBarTime{"shouldShowLockSt
 inline const objc::Message<void()> updatePageControl{"_updatePageControl"};
 inline const objc::Message<long()> lastSettledPageIndex{"lastSettledPageIndex"};
 inline const objc::Message<long()> indexOfTodayPage{"_indexOfTodayPage"};
+
+// SBDashBoardView
+inline const objc::Message<void(bool)> setDateViewIsVibrant{"setDateViewIsVibrant:"};
 
 // SBLockScreenViewControllerBase
 inline const objc::Message<void(bool)> setInScreenOffMode{"setInScreenOffMode:"};

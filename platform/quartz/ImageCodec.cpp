@@ -32,10 +32,6 @@ std::string sizeTooLarge(long width, long height) {
 }
 
 uint8_t premultiply(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
-uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
-    if (alpha == 0) return 0;
-    return static_cast<uint8_t>(std::min(255, (value * 255 + alpha / 2) / alpha));
-}
 
 // The byte order of the platform format is cairo's native ARGB32, which
 // libpng names BGRA on little-endian machines and ARGB on big-endian ones.
@@ -91,9 +87,9 @@ std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image) {
         for (int x = 0; x < width * 4; x += 4) {
             uint8_t alpha = in[x + CGImage::kAlpha];
             out[x + CGImage::kAlpha] = alpha;
-            out[x + CGImage::kRed] = unpremultiply(in[x + CGImage::kRed], alpha);
-            out[x + CGImage::kGreen] = unpremultiply(in[x + CGImage::kGreen], alpha);
-            out[x + CGImage::kBlue] = unpremultiply(in[x + CGImage::kBlue], alpha);
+            out[x + CGImage::kRed] = straightComponent(in[x + CGImage::kRed], alpha);
+            out[x + CGImage::kGreen] = straightComponent(in[x + CGImage::kGreen], alpha);
+            out[x + CGImage::kBlue] = straightComponent(in[x + CGImage::kBlue], alpha);
         }
     }
     png_image png{};
@@ -148,15 +144,20 @@ void jpegMessage(j_common_ptr info, int level) {
 // light, and black takes from all three. A file with an Adobe marker
 // stores its inks inverted (255 is no ink), as the editors that write the
 // marker do.
-void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, size_t pixels, bool inverted) {
-    for (size_t i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
+void cmykToPixels(const uint8_t* cmyk, uint8_t* pixels, size_t count, bool inverted) {
+    static constexpr int kChannel[3] = {CGImage::kRed, CGImage::kGreen, CGImage::kBlue};
+    for (size_t i = 0; i < count; ++i, cmyk += 4, pixels += 4) {
         int k = inverted ? cmyk[3] : 255 - cmyk[3];
         for (int c = 0; c < 3; ++c) {
             int light = inverted ? cmyk[c] : 255 - cmyk[c];
-            rgb[c] = uint8_t((light * k + 127) / 255);
+            pixels[kChannel[c]] = uint8_t((light * k + 127) / 255);
         }
+        pixels[CGImage::kAlpha] = 255;
     }
 }
+
+constexpr J_COLOR_SPACE kJpegNativeColorSpace = CGImage::kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr size_t kJpegRowsPerRead = 16;
 
 JpegErrors* installErrors(JpegErrors& errors) {
     std::memset(&errors, 0, sizeof errors);
@@ -171,7 +172,8 @@ JpegErrors* installErrors(JpegErrors& errors) {
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    std::vector<uint8_t> samples;
+    std::vector<uint8_t> inks;  // CMYK samples, for a file that has them
+    std::vector<uint8_t> pixels;
     info.err = &installErrors(errors)->base;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -188,17 +190,21 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         refuse("JPEG", errors.message);
         return nullptr;
     }
-    // libjpeg turns YCCK into CMYK but neither into RGB.
-    bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    bool inverted = inks && info.saw_Adobe_marker;
-    info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
+    // Colour comes straight in the platform's byte order, the decoder
+    // setting the alpha byte opaque. libjpeg turns YCCK into CMYK but
+    // neither into RGB, so inks are converted here.
+    bool hasInks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    bool inverted = hasInks && info.saw_Adobe_marker;
+    info.out_color_space = hasInks ? JCS_CMYK : kJpegNativeColorSpace;
     jpeg_start_decompress(&info);
     const size_t width = info.output_width, height = info.output_height;
-    const size_t channels = size_t(info.output_components);
-    samples.resize(width * height * channels);
+    std::vector<uint8_t>& target = hasInks ? inks : pixels;
+    target.resize(width * height * 4);
     while (info.output_scanline < info.output_height && !errors.warned) {
-        JSAMPROW row = samples.data() + static_cast<size_t>(info.output_scanline) * width * channels;
-        jpeg_read_scanlines(&info, &row, 1);
+        JSAMPROW rows[kJpegRowsPerRead];
+        for (size_t i = 0; i < kJpegRowsPerRead; ++i)
+            rows[i] = target.data() + std::min<size_t>(info.output_scanline + i, height - 1) * width * 4;
+        jpeg_read_scanlines(&info, rows, kJpegRowsPerRead);
     }
     if (!errors.warned) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -206,19 +212,9 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         refuse("JPEG", errors.message);
         return nullptr;
     }
-    std::vector<uint8_t> rgb;
-    if (inks) {
-        rgb.resize(width * height * 3);
-        cmykToRgb(samples.data(), rgb.data(), width * height, inverted);
-    } else {
-        rgb = std::move(samples);
-    }
-    std::vector<uint8_t> pixels(width * height * 4);
-    for (size_t i = 0, o = 0; i < rgb.size(); i += 3, o += 4) {
-        pixels[o + CGImage::kRed] = rgb[i];
-        pixels[o + CGImage::kGreen] = rgb[i + 1];
-        pixels[o + CGImage::kBlue] = rgb[i + 2];
-        pixels[o + CGImage::kAlpha] = 255;
+    if (hasInks) {
+        pixels.resize(width * height * 4);
+        cmykToPixels(inks.data(), pixels.data(), width * height, inverted);
     }
     return CGImage::create(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
                            static_cast<int>(width) * 4);

@@ -27,6 +27,15 @@ objc::Ref<CGImage> decodePNG(std::span<const uint8_t> bytes);
 // converted to RGB.
 objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes);
 
+// A stored (premultiplied) component as PNG stores it, divided by the
+// alpha, rounded and clamped; 0 where the alpha is 0. Two pixels encode
+// alike exactly when their alphas and these three values agree.
+inline uint8_t straightComponent(uint8_t value, uint8_t alpha) {
+    if (alpha == 0) return 0;
+    int straight = (value * 255 + alpha / 2) / alpha;
+    return static_cast<uint8_t>(straight < 255 ? straight : 255);
+}
+
 // Lossless, with alpha.
 std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image);
 // quality 0 is the strongest compression, 1 the least; values outside are

@@ -25,31 +25,33 @@ void addPerState(std::vector<DefaultSetting>& out, const std::string& base, cons
 
 // States: 0 nothing listed, 1 notifications, 2 media, 3 both, 4 today view.
 // The clock is large on an empty lock screen and moves up and shrinks as
-// notifications and media claim the middle of the screen; the weather line
-// gives way when both are shown.
+// notifications claim the middle of the screen; while media controls show,
+// the labels stand in a column at the top left, clear of the track's titles
+// and the artwork, and the weather line gives way when notifications are
+// listed as well.
 void addLabels(std::vector<DefaultSetting>& out) {
     const std::string font = "DejaVu Sans";
     const Colour white = colour("#FFFFFF:1");
 
     addPerState(out, "kQVLTimeFormat", {"h:mm", "h:mm", "h:mm", "h:mm", "h:mm"});
     addPerState(out, "kQVLTimeFontFamily", {font, font, font, font, font});
-    addPerState(out, "kQVLTimeFontSize", {76.0, 60.0, 52.0, 40.0, 34.0});
+    addPerState(out, "kQVLTimeFontSize", {76.0, 60.0, 44.0, 38.0, 34.0});
     addPerState(out, "kQVLTimeStringAlignment", {1, 1, 1, 1, 1});
     addPerState(out, "kQVLTimeTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLTimeViewAlignmentX", {0.5, 0.5, 0.5, 0.5, 0.5});
-    addPerState(out, "kQVLTimeViewAlignmentY", {0.17, 0.11, 0.10, 0.07, 0.07});
+    addPerState(out, "kQVLTimeViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
+    addPerState(out, "kQVLTimeViewAlignmentY", {0.17, 0.11, 0.05, 0.045, 0.07});
     addPerState(out, "kQVLTimeLegibilityShadows", {true, true, true, true, true});
     addPerState(out, "kQVLTimeLabelEnabled", {true, true, true, true, true});
     addPerState(out, "kQVLTimeUseSystemFont", {false, false, false, false, false});
     addPerState(out, "kQVLTimeSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
 
-    addPerState(out, "kQVLDateFormat", {"EEEE, MMMM d", "EEEE, MMMM d", "EEEE, MMMM d", "EEE, MMM d", "EEEE, MMMM d"});
+    addPerState(out, "kQVLDateFormat", {"EEEE, MMMM d", "EEEE, MMMM d", "EEE, MMM d", "EEE, MMM d", "EEEE, MMMM d"});
     addPerState(out, "kQVLDateFontFamily", {font, font, font, font, font});
     addPerState(out, "kQVLDateFontSize", {20.0, 18.0, 17.0, 15.0, 15.0});
     addPerState(out, "kQVLDateStringAlignment", {1, 1, 1, 1, 1});
     addPerState(out, "kQVLDateTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLDateViewAlignmentX", {0.5, 0.5, 0.5, 0.5, 0.5});
-    addPerState(out, "kQVLDateViewAlignmentY", {0.30, 0.235, 0.21, 0.15, 0.13});
+    addPerState(out, "kQVLDateViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
+    addPerState(out, "kQVLDateViewAlignmentY", {0.30, 0.235, 0.135, 0.12, 0.13});
     addPerState(out, "kQVLDateLegibilityShadows", {true, true, true, true, true});
     addPerState(out, "kQVLDateLabelEnabled", {true, true, true, true, true});
     addPerState(out, "kQVLDateUseSystemFont", {false, false, false, false, false});
@@ -61,8 +63,8 @@ void addLabels(std::vector<DefaultSetting>& out) {
     addPerState(out, "kQVLWeatherFontSize", {17.0, 15.0, 15.0, 14.0, 14.0});
     addPerState(out, "kQVLWeatherStringAlignment", {1, 1, 1, 1, 1});
     addPerState(out, "kQVLWeatherTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLWeatherViewAlignmentX", {0.5, 0.5, 0.5, 0.5, 0.5});
-    addPerState(out, "kQVLWeatherViewAlignmentY", {0.36, 0.29, 0.26, 0.19, 0.17});
+    addPerState(out, "kQVLWeatherViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
+    addPerState(out, "kQVLWeatherViewAlignmentY", {0.36, 0.29, 0.18, 0.19, 0.17});
     addPerState(out, "kQVLWeatherLegibilityShadows", {true, true, true, true, true});
     addPerState(out, "kQVLWeatherLabelEnabled", {true, true, true, false, true});
     addPerState(out, "kQVLWeatherUseSystemFont", {false, false, false, false, false});
@@ -78,8 +80,10 @@ void addLabels(std::vector<DefaultSetting>& out) {
     add(out, "kQVLAnimationVelocity", 0.4);
 }
 
-// The gauge sits at the right end of the date line, and leaves the today
-// view to the widgets.
+// The gauge sits at the right end of the date line (beside the time while
+// media controls show), and leaves the today view to the widgets. Its
+// percentage is dark, to read over the fill, and its corners are rounded
+// by a third of its half-width.
 void addDateViewAndBattery(std::vector<DefaultSetting>& out) {
     add(out, "kQVLDateViewHideWithDefault", false);
     add(out, "kQVLDateViewHideWithNotifications", false);
@@ -88,15 +92,15 @@ void addDateViewAndBattery(std::vector<DefaultSetting>& out) {
 
     addPerState(out, "kQVLDateViewBatteryEnabled", {true, true, true, true, false});
     addPerState(out, "kQVLBatteryOriginX", {0.9, 0.9, 0.9, 0.9, 0.9});
-    addPerState(out, "kQVLBatteryOriginY", {0.30, 0.235, 0.21, 0.15, 0.13});
-    addPerState(out, "kQVLBatteryWidth", {0.05, 0.045, 0.045, 0.04, 0.04});
-    addPerState(out, "kQVLBatteryHeight", {0.045, 0.04, 0.04, 0.035, 0.035});
+    addPerState(out, "kQVLBatteryOriginY", {0.30, 0.235, 0.065, 0.06, 0.13});
+    addPerState(out, "kQVLBatteryWidth", {0.07, 0.064, 0.064, 0.056, 0.056});
+    addPerState(out, "kQVLBatteryHeight", {0.06, 0.054, 0.054, 0.048, 0.048});
 
     add(out, "kQVLBatteryBackgroundColor", colour("#FFFFFF:0.25"));
     add(out, "kQVLBatteryFillColorNormal", colour("#4CD964:1"));
     add(out, "kQVLBatteryFillColorLow", colour("#FFCC00:1"));
-    add(out, "kQVLBatteryLabelColor", colour("#FFFFFF:1"));
-    add(out, "kQVLBatteryCornerRadius", 4.0);
+    add(out, "kQVLBatteryLabelColor", colour("#1C1C1E:1"));
+    add(out, "kQVLBatteryCornerRadius", 0.3);
     add(out, "kQVLBatteryTipEnabled", 1.0);
 }
 

@@ -69,7 +69,7 @@ void SBDashBoardViewController::loadView() {
     send(view->scrollView(), sb::scrollToPageAtIndex, static_cast<long>(kMainPageIndex), false);
 
     dateView_ = UIView::create<SBFLockScreenDateView>();
-    mainPageView_->setDateView(dateView_.get());
+    view->setDateView(dateView_.get());
 
     // The content controller's view carries the media controls; the list
     // sits above it so notifications stay reachable over the controls.
@@ -134,7 +134,7 @@ void SBDashBoardViewController::settleOnPage(long index) {
     send(this, sb::updatePageControl);
     send(todayPageView_->padView(), ::msg::setHidden, index != kTodayPageIndex);
     // The clock is placed again for the page now in view.
-    mainPageView_->layoutDateView();
+    view->layoutDateView();
     presentationChanged();
 }
 

@@ -108,7 +108,6 @@ Class* SBDashBoardMainPageView::staticClass() {
         addMethod(c, sb::layoutCallToActionLabel, implementation<&SBDashBoardMainPageView::layoutCallToActionLabel>);
         addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardMainPageView::layoutSubviews>);
         c->addIvar("_callToActionLabel", &SBDashBoardMainPageView::callToActionLabel_);
-        c->addIvar("_dateView", &SBDashBoardMainPageView::dateView_);
     });
     return cls;
 }
@@ -134,13 +133,6 @@ void SBDashBoardMainPageView::layoutCallToActionLabel() {
                     kCallToActionHeight));
 }
 
-void SBDashBoardMainPageView::setDateView(UIView* dateView) {
-    if (Ref<UIView> old = dateView_.lock()) send(old, ::msg::removeFromSuperview);
-    dateView_ = dateView;
-    send(this, ::msg::addSubview, dateView);
-    send(this, ::msg::setNeedsLayout);
-}
-
 void SBDashBoardMainPageView::addContentView(UIView* contentView) {
     if (!contentView) return;
     send(contentView, ::msg::setFrame, send(this, ::msg::bounds));
@@ -149,14 +141,7 @@ void SBDashBoardMainPageView::addContentView(UIView* contentView) {
     contentViews_.emplace_back(contentView);
 }
 
-void SBDashBoardMainPageView::layoutDateView() {
-    CGRect bounds = send(this, ::msg::bounds);
-    if (Ref<UIView> dateView = dateView_.lock())
-        send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
-}
-
 void SBDashBoardMainPageView::layoutSubviews() {
-    layoutDateView();
     // Laid out in this same pass, after the page.
     for (auto& content : contentViews_)
         if (Ref<UIView> view = content.lock()) send(view, ::msg::setNeedsLayout);
@@ -202,7 +187,9 @@ Ref<UIView> SBDashBoardTodayPageView::initWithFrame(CGRect frame) {
 
 void SBDashBoardTodayPageView::layoutSubviews() {
     CGRect bounds = send(this, ::msg::bounds);
-    constexpr double margin = 8, top = 20;
+    // The clock stays at the top of the dashboard on this page too, so the
+    // page's content starts below it.
+    constexpr double margin = 8, top = kDateViewTop + kDateViewHeight + margin;
     send(padView_, ::msg::setFrame, CGRectMake(margin, top, bounds.size.width - 2 * margin, kTodayPadHeight));
     double listTop = top + kTodayPadHeight + margin;
     send(widgetListView_, ::msg::setFrame,
@@ -284,6 +271,7 @@ Class* SBDashBoardView::staticClass() {
         c->addIvar("_scrollView", &SBDashBoardView::scrollView_);
         c->addIvar("_pageControl", &SBDashBoardView::pageControl_);
         c->addIvar("_chargingView", &SBDashBoardView::chargingView_);
+        c->addIvar("_dateView", &SBDashBoardView::dateView_);
         c->addIvar("_dateViewIsVibrant", &SBDashBoardView::dateViewIsVibrant_);
     });
     return cls;
@@ -317,12 +305,27 @@ Ref<UIView> SBDashBoardView::initWithFrame(CGRect frame) {
 
 void SBDashBoardView::setDateViewIsVibrant(bool vibrant) { dateViewIsVibrant_ = vibrant; }
 
+void SBDashBoardView::setDateView(UIView* dateView) {
+    if (Ref<UIView> old = dateView_.lock()) send(old, ::msg::removeFromSuperview);
+    dateView_ = dateView;
+    // Above the pages, so the clock stays in place whichever page is shown.
+    send(contentContainerView_, ::msg::addSubview, dateView);
+    send(this, ::msg::setNeedsLayout);
+}
+
+void SBDashBoardView::layoutDateView() {
+    CGRect bounds = send(this, ::msg::bounds);
+    if (Ref<UIView> dateView = dateView_.lock())
+        send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+}
+
 void SBDashBoardView::layoutSubviews() {
     CGRect bounds = send(this, ::msg::bounds);
     for (UIView* view : {wallpaperView_.get(), dimmingView_.get(), contentContainerView_.get()})
         send(view, ::msg::setFrame, bounds);
     send(backgroundView_, ::msg::setFrame, bounds);
     send(scrollView_, ::msg::setFrame, bounds);
+    layoutDateView();
     send(pageControl_, ::msg::setFrame,
          CGRectMake(0, bounds.size.height - kPageControlHeight, bounds.size.width, kPageControlHeight));
     send(chargingView_, ::msg::setFrame, CGRectMake(0, bounds.size.height / 2 - 60, bounds.size.width, 120));

@@ -45,28 +45,23 @@ private:
     bool delaysContentTouches_ = true;  // what the scroll view last reported
 };
 
-// The main page: the clock, the notification list, the media controls and
+// The main page: the notification list, the media controls and
 // the call-to-action label at the bottom.
 class SBDashBoardMainPageView : public UIView {
 public:
     static objc::Class* staticClass();
 
     objc::Ref<UIView> initWithFrame(CGRect frame);
-    // The clock, placed at the top whenever the page lays out.
-    void setDateView(UIView* dateView);
     // A page content that is not the host's own (another module's page
     // view): it fills the page and lays itself out again whenever the page
     // does, as the list's presentation changes.
     void addContentView(UIView* contentView);
-    // Sends the clock its frame at the top of the page.
-    void layoutDateView();
     objc::Ref<objc::Object> callToActionLabel();
     void layoutCallToActionLabel();
     void layoutSubviews();
 
 private:
     objc::Ref<UILabel> callToActionLabel_;
-    objc::Weak<UIView> dateView_;
     std::vector<objc::Weak<UIView>> contentViews_;
 };
 
@@ -130,6 +125,10 @@ public:
 
     objc::Ref<UIView> initWithFrame(CGRect frame);
     void setDateViewIsVibrant(bool vibrant);
+    // The clock, above the pages in the content container, placed at the
+    // top whenever the dashboard lays out or a page settles.
+    void setDateView(UIView* dateView);
+    void layoutDateView();
     void layoutSubviews();
 
     SBDashBoardBackgroundView* backgroundView() const { return backgroundView_.get(); }
@@ -145,6 +144,7 @@ private:
     objc::Ref<SBPagedScrollView> scrollView_;
     objc::Ref<SBDashBoardPageControl> pageControl_;
     objc::Ref<SBDashBoardChargingView> chargingView_;
+    objc::Weak<UIView> dateView_;
     bool dateViewIsVibrant_ = true;
 };
 

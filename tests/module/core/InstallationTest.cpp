@@ -175,18 +175,21 @@ TEST_F(Installation, ObjectPropertiesRetainTheirValueUntilTheHostObjectGoes) {
     Weak<Object> weakValue;
     {
         Ref<Object> dateView = allocInit(objc_getClass("SBFLockScreenDateView"));
-        Ref<Object> value = allocInit(objc_getClass("UIView"));
+        // A gauge, since the date view tears down what it holds when it goes.
+        Ref<Object> value = allocInit(objc_getClass("HVBatteryIndicator"));
         weakValue = value;
         send(dateView, setBatteryView, value.get());
         value = nullptr;
         EXPECT_NE(send(dateView, batteryView), nullptr);
         send(dateView, setBatteryView, nullptr);
         EXPECT_EQ(send(dateView, batteryView), nullptr);
+        host->advance(1);  // the gauge's own refreshes hold it until they have run
         EXPECT_EQ(weakValue.lock(), nullptr);  // setting absent released it
-        value = allocInit(objc_getClass("UIView"));
+        value = allocInit(objc_getClass("HVBatteryIndicator"));
         weakValue = value;
         send(dateView, setBatteryView, value.get());
     }
+    host->advance(1);
     EXPECT_EQ(weakValue.lock(), nullptr);
 }
 
@@ -202,7 +205,10 @@ UIView* findView(UIView* root, const char* className) {
 // The table names where each added property's value is attached, so the
 // dump shows what the setters stored on the host's own objects.
 TEST_F(Installation, TheDumpShowsWhatTheAddedPropertiesHold) {
-    load();
+    // Disabled, the module fills none of the date view's properties itself.
+    sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());
+    host->setSetting("kQVLEnabled", false);
+    host->load(true);
     const Message<void(CGPoint)> setOffset{"setOffset:"};
     const Message<void(Object*)> setBatteryView{"setQvl_batteryView:"};
     const Message<void(Object*)> setArtworkBaseImage{"setQvl_artworkBaseImage:"};
@@ -220,10 +226,10 @@ TEST_F(Installation, TheDumpShowsWhatTheAddedPropertiesHold) {
     EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties"),
               R"({"qvl_batteryView": null, "qvl_timeLabel": null, "qvl_dateLabel": null, "qvl_weatherLabel": null, "offset": null})");
     send(dateView, setOffset, CGPointMake(12, -34));
-    send(dateView, setBatteryView, allocInit(objc_getClass("UIView")).get());
+    send(dateView, setBatteryView, allocInit(objc_getClass("HVBatteryIndicator")).get());
     send(dashboardView, setArtworkBaseImage, UIImage::withCGImage(CGImage::createBlank(8, 6).get(), 2).get());
     EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.offset"), "[12, -34]");
-    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.qvl_batteryView"), R"("UIView")");
+    EXPECT_EQ(shown("views//SBFLockScreenDateView[0].addedProperties.qvl_batteryView"), R"("HVBatteryIndicator")");
     EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkBaseImage"),
               R"({"width": 4, "height": 3, "scale": 2, "name": null})");
     EXPECT_EQ(shown("views//SBDashBoardView[0].addedProperties.qvl_artworkImageView"), "null");

@@ -228,4 +228,43 @@ TEST(ImageCodec, CmykAndYcckJpegsAreShownInRgb) {
         }
 }
 
+// A grey JPEG (one component) comes out opaque grey, as colour files do.
+TEST(ImageCodec, GreyJpegsAreShownInRgb) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 24;
+    info.image_height = 20;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(24, 90);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+
+    objc::Ref<CGImage> image = quartz::decodeImage(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 24);
+    EXPECT_EQ(image->height(), 20);
+    for (auto [x, y] : {std::pair{0, 0}, {23, 19}, {12, 10}}) {
+        Pixel pixel = image->pixel(x, y);
+        EXPECT_NEAR(pixel.red, 90, 1);
+        EXPECT_NEAR(pixel.green, 90, 1);
+        EXPECT_NEAR(pixel.blue, 90, 1);
+        EXPECT_EQ(pixel.alpha, 255);
+    }
+}
+
 } // namespace

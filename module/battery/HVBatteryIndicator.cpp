@@ -1,0 +1,508 @@
+#include "battery/HVBatteryIndicator.h"
+
+#include "core/Notify.h"
+#include "core/Settings.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSProcessInfo.h"
+#include "uikit/UIBezierPath.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIGraphicsMessages.h"
+#include "uikit/UILabel.h"
+#include "visual/ColorFromHex.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace battery {
+
+using objc::Ref;
+using objc::send;
+
+namespace {
+
+constexpr double kShortTransition = 0.15;
+// A frame change redraws the mask only when, by the end of its transition,
+// the gauge has moved this far from the size it asked for.
+constexpr double kMaskRedrawDistance = 30;
+// The percentage sits in the bottom quarter of the gauge.
+constexpr double kLabelHeightFraction = 0.25;
+constexpr double kBoltRestingScale = 0.7;
+constexpr double kBoltPulseScale = 0.5;
+constexpr CGSize kBoltImageSize{256, 512};
+
+void transition(UIView* view, double duration, unsigned long options, std::function<void()> animations,
+                std::function<void(bool)> completion = {}) {
+    send(UIView::staticClass(), ::msg::transitionWithViewDurationOptionsAnimationsCompletion, view, duration, options,
+         std::move(animations), std::move(completion));
+}
+
+// The device reports -1 when it cannot tell the charge; the gauge draws an
+// unknown or out-of-range level as the nearest of empty and full.
+bool isKnownLevel(float level) { return level >= 0; }
+float shownLevel(float level) { return isKnownLevel(level) ? std::min(level, 1.0f) : 0.0f; }
+
+// "%i%%" of the level times 100 in single precision, truncated: 0.53 held
+// as a float shows 52.
+Ref<NSString> percentageText(float level) {
+    if (!isKnownLevel(level)) return NSString::from("--%");
+    float percent = shownLevel(level) * 100.0f;
+    return NSString::from(std::to_string(static_cast<int>(percent)) + "%");
+}
+
+Ref<UIView> makeConstrainedView(Ref<UIView> view) {
+    send(view, ::msg::setTranslatesAutoresizingMaskIntoConstraints, false);
+    return view;
+}
+
+Ref<NSLayoutConstraint> constraint(UIView* item, long attribute, UIView* toItem, long toAttribute, double multiplier = 1,
+                                   double constant = 0) {
+    return send(NSLayoutConstraint::staticClass(), ::msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
+                item, attribute, long(NSLayoutRelationEqual), toItem, toAttribute, multiplier, constant);
+}
+
+// The contact tip: a cap with a flat top and bottom and rounded shoulders.
+Ref<UIBezierPath> tipPathIn(CGRect frame) {
+    double x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
+    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
+    send(path, ::msg::moveToPoint, CGPointMake(x + 0.5 * w, y));
+    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.75466 * w, y),
+         CGPointMake(x + 0.8913 * w, y), CGPointMake(x + 0.75466 * w, y));
+    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + w, y + h),
+         CGPointMake(x + 0.87578 * w, y), CGPointMake(x + w, y + 0.57143 * h));
+    send(path, ::msg::addLineToPoint, CGPointMake(x, y + h));
+    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.25466 * w, y),
+         CGPointMake(x, y + 0.57143 * h), CGPointMake(x + 0.13043 * w, y));
+    send(path, ::msg::addLineToPoint, CGPointMake(x + 0.5 * w, y));
+    send(path, ::msg::closePath);
+    return path;
+}
+
+// The body's rectangle and the tip's frame of a gauge with these bounds:
+// the tip spans about the middle third of the width, then a small gap,
+// then the body down to the bottom edge.
+struct Silhouette {
+    CGRect body;
+    CGRect tip;
+};
+
+Silhouette silhouetteWithTip(CGRect bounds) {
+    double X = bounds.origin.x, Y = bounds.origin.y, W = bounds.size.width, H = bounds.size.height;
+    double left = std::floor(W * 0.32422 + 0.5);
+    double right = std::floor(W * 0.67969 + 0.5);
+    double tipHeight = std::floor(H * 0.04297 + 0.5);
+    // Below about 8.83 points this is -1: the body starts at the top edge.
+    double gap = std::floor(H * 0.05664 - 0.5);
+    return {CGRectMake(X, Y + gap + 1, W, H - 1 - gap), CGRectMake(X + left, Y, right - left, tipHeight)};
+}
+
+} // namespace
+
+HVBatteryIndicator::HVBatteryIndicator() = default;
+HVBatteryIndicator::~HVBatteryIndicator() = default;
+
+// UIView:
+
+Ref<UIView> HVBatteryIndicator::initWithFrame(CGRect frame) {
+    Ref<UIView> self = objc::sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    if (self) setupSubviews();
+    return self;
+}
+
+void HVBatteryIndicator::setupSubviews() {
+    CGRect frame = send(this, ::msg::frame);
+    chargingView_ = makeConstrainedView(UIView::create(CGRectMake(0, 0, frame.size.width, frame.size.height)));
+    send(this, ::msg::insertSubviewAtIndex, chargingView_.get(), 0L);
+
+    fillView_ = makeConstrainedView(UIView::create(CGRectZero));
+    send(this, ::msg::insertSubviewAtIndex, fillView_.get(), 1L);
+
+    valueLabel_ = objc::static_ref_cast<UILabel>(makeConstrainedView(UIView::create<UILabel>(CGRectZero)));
+    send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(valueLabel_.get()), 2L);
+    send(valueLabel_, ::msg::setBackgroundColor, send(UIColor::staticClass(), ::msg::clearColor).get());
+    send(valueLabel_, ::msg::setAdjustsFontSizeToFitWidth, true);
+    send(valueLabel_, ::msg::setNumberOfLines, 0L);
+    send(valueLabel_, ::msg::setTextAlignment, long(NSTextAlignmentCenter));
+
+    Ref<objc::Object> allocated = send(UIImageView::staticClass(), objc::msg::alloc);
+    boltView_ = send(allocated, ::msg::initWithImage, boltImage().get());
+    makeConstrainedView(boltView_);
+    send(boltView_, ::msg::setTransform, CGAffineTransformMakeScale(kBoltRestingScale, kBoltRestingScale));
+    send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(boltView_.get()), 3L);
+    Ref<CALayer> boltLayer = send(boltView_, ::msg::layer);
+    send(boltLayer, ::msg::setMasksToBounds, false);
+    send(boltLayer, ::msg::setShadowRadius, 5.0);
+    send(boltLayer, ::msg::setShadowOpacity, 0.75f);
+    send(boltLayer, ::msg::setShadowOffset, CGSizeMake(0, 0));
+    Ref<UIColor> shadow = send(UIColor::staticClass(), ::msg::lightGrayColor);
+    send(boltLayer, ::msg::setLayerShadowColor, send(shadow, ::msg::CGColor_).get());
+
+    Ref<objc::Object> mask = objc::allocInit(CALayer::staticClass());
+    send(send(this, ::msg::layer), ::msg::setMask, static_cast<CALayer*>(mask.get()));
+
+    reload();
+}
+
+void HVBatteryIndicator::updateConstraints() {
+    objc::sendSuper(this, staticClass(), ::msg::updateConstraints);
+    CGRect bounds = send(this, ::msg::bounds);
+    if (!(bounds.size.width > 0 && bounds.size.height > 0)) return;
+    if (!fillView_ || !valueLabel_ || !chargingView_ || !boltView_) return;
+
+    fillHeightConstraint_ = constraint(fillView_, NSLayoutAttributeHeight, nullptr, NSLayoutAttributeNotAnAttribute);
+    labelHeightConstraint_ = constraint(valueLabel_, NSLayoutAttributeHeight, nullptr, NSLayoutAttributeNotAnAttribute);
+    UIView* label = valueLabel_.get();
+    UIView* bolt = boltView_.get();
+    Ref<NSArray> constraints = NSArray::with({
+        fillHeightConstraint_,
+        constraint(fillView_, NSLayoutAttributeLeading, this, NSLayoutAttributeLeading),
+        constraint(fillView_, NSLayoutAttributeTrailing, this, NSLayoutAttributeTrailing),
+        constraint(fillView_, NSLayoutAttributeBottom, this, NSLayoutAttributeBottom),
+        labelHeightConstraint_,
+        constraint(label, NSLayoutAttributeLeading, this, NSLayoutAttributeLeading),
+        constraint(label, NSLayoutAttributeTrailing, this, NSLayoutAttributeTrailing),
+        constraint(label, NSLayoutAttributeBottom, this, NSLayoutAttributeBottom),
+        constraint(chargingView_, NSLayoutAttributeLeading, this, NSLayoutAttributeLeading),
+        constraint(chargingView_, NSLayoutAttributeTrailing, this, NSLayoutAttributeTrailing),
+        constraint(chargingView_, NSLayoutAttributeBottom, this, NSLayoutAttributeBottom),
+        constraint(chargingView_, NSLayoutAttributeTop, this, NSLayoutAttributeTop),
+        constraint(bolt, NSLayoutAttributeLeading, this, NSLayoutAttributeLeading),
+        constraint(bolt, NSLayoutAttributeTrailing, this, NSLayoutAttributeTrailing),
+        constraint(bolt, NSLayoutAttributeBottom, this, NSLayoutAttributeBottom, 0.8),
+        constraint(bolt, NSLayoutAttributeTop, this, NSLayoutAttributeTop, 1.1),
+    });
+    // A repeated update replaces the set the previous one added rather than
+    // piling up conflicting copies of it.
+    send(this, ::msg::removeConstraints, installedConstraints_.get());
+    send(this, ::msg::addConstraints, constraints.get());
+    installedConstraints_ = constraints;
+
+    updateBackground();
+    updateBatteryLabel();
+    updateFill();
+    updateBolt();
+}
+
+bool HVBatteryIndicator::showUnlessEmpty() {
+    CGRect bounds = send(this, ::msg::bounds);
+    bool empty = !(bounds.size.width > 0 && bounds.size.height > 0);
+    send(this, ::msg::setHidden, empty);
+    return !empty;
+}
+
+void HVBatteryIndicator::refitMaskFillAndLabel() {
+    send(send(send(this, ::msg::layer), ::msg::mask), ::msg::setFrame, send(this, ::msg::bounds));
+    updateFill();
+    updateBatteryLabel();
+}
+
+void HVBatteryIndicator::setBounds(CGRect bounds) {
+    objc::sendSuper(this, staticClass(), ::msg::setBounds, bounds);
+    if (!showUnlessEmpty()) return;
+    Ref<HVBatteryIndicator> self(this);
+    transition(fillView_, kShortTransition, UIViewAnimationOptionBeginFromCurrentState, [self] {
+        self->refitMaskFillAndLabel();
+        self->updateBackground();
+    }, [](bool) {});
+}
+
+void HVBatteryIndicator::setFrame(CGRect frame) {
+    objc::sendSuper(this, staticClass(), ::msg::setFrame, frame);
+    if (!showUnlessEmpty()) return;
+    // The mask layer stretches the last mask image; it is redrawn only when
+    // a later frame change has moved the gauge far from this one meanwhile.
+    Ref<HVBatteryIndicator> self(this);
+    transition(fillView_, kShortTransition, UIViewAnimationOptionBeginFromCurrentState,
+               [self] { self->refitMaskFillAndLabel(); },
+               [self, frame](bool) {
+                   CGRect now = send(self, ::msg::frame);
+                   if (std::fabs(now.size.width - frame.size.width) > kMaskRedrawDistance ||
+                       std::fabs(now.size.height - frame.size.height) > kMaskRedrawDistance)
+                       self->updateBackground();
+               });
+}
+
+// The device.
+
+bool HVBatteryIndicator::movedToMainQueue(void (HVBatteryIndicator::*work)()) {
+    dispatch_queue_t main = dispatch_get_main_queue();
+    if (main->isCurrent()) return false;
+    Ref<HVBatteryIndicator> self(this);
+    dispatch_async(main, [self, work] { (self.get()->*work)(); });
+    return true;
+}
+
+void HVBatteryIndicator::reload() {
+    batteryLevelDidChange();
+    batteryStateDidChange();
+    lpmDidChange();
+}
+
+void HVBatteryIndicator::batteryLevelDidChange() {
+    if (movedToMainQueue(&HVBatteryIndicator::batteryLevelDidChange)) return;
+    Ref<UIDevice> device = send(UIDevice::staticClass(), ::msg::currentDevice);
+    setLevel(send(device, ::msg::batteryLevel));
+}
+
+void HVBatteryIndicator::batteryStateDidChange() {
+    if (movedToMainQueue(&HVBatteryIndicator::batteryStateDidChange)) return;
+    Ref<UIDevice> device = send(UIDevice::staticClass(), ::msg::currentDevice);
+    // Charging, full and undetermined all count as on external power.
+    setCharging(send(device, ::msg::batteryState) != UIDeviceBatteryStateUnplugged);
+}
+
+void HVBatteryIndicator::lpmDidChange() {
+    if (movedToMainQueue(&HVBatteryIndicator::lpmDidChange)) return;
+    Ref<NSProcessInfo> info = send(NSProcessInfo::staticClass(), ::msg::processInfo);
+    setLpmMode(send(info, ::msg::isLowPowerModeEnabled));
+}
+
+// State.
+
+void HVBatteryIndicator::setLevel(float level) {
+    level_ = level;
+    updateFill();
+    updateBatteryLabel();
+}
+
+void HVBatteryIndicator::setCharging(bool charging) {
+    charging_ = charging;
+    updateBolt();
+}
+
+void HVBatteryIndicator::setLpmMode(bool on) {
+    lpmMode_ = on;
+    updateFill();
+}
+
+void HVBatteryIndicator::setMaskTip(bool on) {
+    maskTip_ = on;
+    updateBackground();
+}
+
+void HVBatteryIndicator::setMaskRadius(float fraction) {
+    maskRadius_ = static_cast<float>(fraction * (send(this, ::msg::bounds).size.width / 3));
+    updateBackground();
+}
+
+// Colours.
+
+Ref<UIColor> HVBatteryIndicator::textColor() {
+    if (lpmMode_) return labelColorLPM_ ? labelColorLPM_ : visual::colorFromHexString(NSString::from("#3A3A3A"));
+    return labelColor_ ? labelColor_ : core::setting(core::keys::kQVLBatteryLabelColor);
+}
+
+Ref<UIColor> HVBatteryIndicator::maskColor() {
+    return maskColorOverride_ ? maskColorOverride_ : core::setting(core::keys::kQVLBatteryBackgroundColor);
+}
+
+Ref<UIColor> HVBatteryIndicator::fillColor() {
+    if (lpmMode_) return fillColorLPM_ ? fillColorLPM_ : core::setting(core::keys::kQVLBatteryFillColorLow);
+    return fillColorOverride_ ? fillColorOverride_ : core::setting(core::keys::kQVLBatteryFillColorNormal);
+}
+
+// The percentage.
+
+void HVBatteryIndicator::updateBatteryLabel() {
+    if (movedToMainQueue(&HVBatteryIndicator::updateBatteryLabel)) return;
+    Ref<UIColor> color = textColor();
+    double size = send(this, ::msg::bounds).size.height * kLabelHeightFraction;
+    Ref<HVBatteryIndicator> self(this);
+    dispatch_async(dispatch_get_main_queue(), [self, color, size] {
+        UILabel* label = self->valueLabel_.get();
+        transition(label, kShortTransition, UIViewAnimationOptionTransitionCrossDissolve, [self, label, color, size] {
+            send(label, ::msg::setTextColor, color.get());
+            send(label, ::msg::setText, percentageText(send(self, ::msg::batteryLevel)).get());
+            send(self->labelHeightConstraint_, ::msg::setConstant, size);
+            Ref<UIFont> font = send(UIFont::staticClass(), ::msg::systemFontOfSizeWeight, size, UIFontWeightThin);
+            send(label, ::msg::setFont, font.get());
+            send(self, ::msg::layoutIfNeeded);
+        });
+    });
+}
+
+// The silhouette.
+
+void HVBatteryIndicator::updateBackground() {
+    Ref<UIImage> mask = backgroundMask();
+    maskRef_ = send(mask, ::msg::CGImage_);
+    Ref<CALayer> maskLayer = send(send(this, ::msg::layer), ::msg::mask);
+    send(maskLayer, ::msg::setContents, maskRef_.get());
+    send(maskLayer, ::msg::setFrame, send(this, ::msg::bounds));
+    send(chargingView_, ::msg::setBackgroundColor, maskColor().get());
+}
+
+Ref<UIImage> HVBatteryIndicator::backgroundMask() {
+    CGRect bounds = send(this, ::msg::bounds);
+    UIGraphicsBeginImageContextWithOptions(bounds.size, false, 0);
+    send(send(UIColor::staticClass(), ::msg::blackColor), ::msg::setFill);
+    double cornerRadius = radius();
+    objc::Class* pathClass = UIBezierPath::staticClass();
+    if (!tip()) {
+        bodyPath_ = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, bounds, cornerRadius);
+        send(bodyPath_, ::msg::fill);
+    } else {
+        Silhouette shape = silhouetteWithTip(bounds);
+        bodyPath_ = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, shape.body, cornerRadius);
+        send(bodyPath_, ::msg::fill);
+        tipPath_ = tipPathIn(shape.tip);
+        send(tipPath_, ::msg::fill);
+    }
+    Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+float HVBatteryIndicator::radius() {
+    if (maskRadius_ != 0) return maskRadius_;
+    CGSize size = send(this, ::msg::bounds).size;
+    // From the full bounds, even when the tip shortens the body.
+    double fraction = core::setting(core::keys::kQVLBatteryCornerRadius);
+    return static_cast<float>(fraction * std::min(size.width, size.height) * 0.5);
+}
+
+bool HVBatteryIndicator::tip() { return maskTip_ || core::setting(core::keys::kQVLBatteryTipEnabled) != 0; }
+
+// The fill.
+
+double HVBatteryIndicator::fillValue() {
+    return send(this, ::msg::bounds).size.height * shownLevel(send(this, ::msg::batteryLevel));
+}
+
+void HVBatteryIndicator::updateFill() {
+    if (movedToMainQueue(&HVBatteryIndicator::updateFill)) return;
+    // Nothing to do when the fill is already empty.
+    if (!(level_ > 0) && !(send(fillHeightConstraint_, ::msg::constant) > FLT_EPSILON)) return;
+    Ref<UIColor> color = fillColor();
+    Ref<HVBatteryIndicator> self(this);
+    dispatch_async(dispatch_get_main_queue(), [self, color] {
+        transition(self->fillView_, kShortTransition, UIViewAnimationOptionCurveLinear, [self, color] {
+            send(self->fillHeightConstraint_, ::msg::setConstant, self->fillValue());
+            send(self->fillView_, ::msg::setBackgroundColor, color.get());
+            send(self, ::msg::layoutIfNeeded);
+        });
+    });
+}
+
+// The bolt.
+
+void HVBatteryIndicator::updateBolt() {
+    send(boltView_, ::msg::setHidden, !charging_);
+    if (!charging_) {
+        // The bolt keeps its pulse, which goes on when it shows again.
+        send(send(this, ::msg::layer), ::msg::removeAllAnimations);
+        updateFill();
+        return;
+    }
+    UIView* bolt = boltView_.get();
+    transition(bolt, 1.0, UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse, [bolt] {
+        send(bolt, ::msg::setTransform, CGAffineTransformMakeScale(kBoltPulseScale, kBoltPulseScale));
+    });
+}
+
+Ref<UIImage> HVBatteryIndicator::boltImage() {
+    UIGraphicsBeginImageContextWithOptions(kBoltImageSize, false, 0);
+    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
+    send(path, ::msg::moveToPoint, CGPointMake(251, 5));
+    for (CGPoint point : {CGPointMake(150.36, 242.79), CGPointMake(251, 242.79), CGPointMake(5, 507),
+                          CGPointMake(105.64, 269.21), CGPointMake(5, 269.21), CGPointMake(251, 5)})
+        send(path, ::msg::addLineToPoint, point);
+    send(path, ::msg::closePath);
+    Ref<UIColor> color = textColor();
+    send(color, ::msg::setFill);
+    send(path, ::msg::fill);
+    send(color, ::msg::setStroke);
+    send(path, ::msg::setLineWidth, 10.0);
+    send(path, ::msg::setLineJoinStyle, long(kCGLineJoinRound));
+    send(path, ::msg::stroke);
+    Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+void HVBatteryIndicator::teardown() {
+    core::stopObserving(this);
+    chargingView_ = nullptr;
+    fillView_ = nullptr;
+    valueLabel_ = nullptr;
+    boltView_ = nullptr;
+}
+
+// The class.
+
+objc::Class* HVBatteryIndicator::staticClass() {
+    static objc::Class* cls = objc::defineClass<HVBatteryIndicator>("HVBatteryIndicator", UIView::staticClass(), [](objc::Class* c) {
+        using G = HVBatteryIndicator;
+        using objc::addMethod;
+        using objc::implementation;
+        addMethod(c, ::msg::initWithFrame, implementation<&G::initWithFrame>);
+        addMethod(c, ::msg::updateConstraints, implementation<&G::updateConstraints>);
+        addMethod(c, ::msg::setBounds, implementation<&G::setBounds>);
+        addMethod(c, ::msg::setFrame, implementation<&G::setFrame>);
+        addMethod(c, msg::reload, implementation<&G::reload>);
+        addMethod(c, msg::batteryLevelDidChange, implementation<&G::batteryLevelDidChange>);
+        addMethod(c, msg::batteryStateDidChange, implementation<&G::batteryStateDidChange>);
+        addMethod(c, msg::lpmDidChange, implementation<&G::lpmDidChange>);
+        addMethod(c, msg::level, implementation<&G::level>);
+        addMethod(c, ::msg::batteryLevel, implementation<&G::level>);
+        addMethod(c, msg::setLevel, implementation<&G::setLevel>);
+        addMethod(c, msg::charging, implementation<&G::isCharging>);
+        addMethod(c, msg::isCharging, implementation<&G::isCharging>);
+        addMethod(c, msg::setCharging, implementation<&G::setCharging>);
+        addMethod(c, msg::lpmMode, implementation<&G::isLowPowerMode>);
+        addMethod(c, msg::isLowPowerMode, implementation<&G::isLowPowerMode>);
+        addMethod(c, msg::setLpmMode, implementation<&G::setLpmMode>);
+        addMethod(c, msg::maskTip, implementation<&G::maskTip>);
+        addMethod(c, msg::setMaskTip, implementation<&G::setMaskTip>);
+        addMethod(c, msg::maskRadius, implementation<&G::maskRadius>);
+        addMethod(c, msg::setMaskRadius, implementation<&G::setMaskRadius>);
+        addMethod(c, ::msg::textColor, implementation<&G::textColor>);
+        addMethod(c, msg::boltColor, implementation<&G::textColor>);
+        addMethod(c, msg::strokeColor, implementation<&G::textColor>);
+        addMethod(c, msg::maskColor, implementation<&G::maskColor>);
+        addMethod(c, msg::setMaskColor, implementation<&G::setMaskColor>);
+        addMethod(c, msg::fillColor, implementation<&G::fillColor>);
+        addMethod(c, msg::setFillColor, implementation<&G::setFillColor>);
+        addMethod(c, msg::fillColorLPM, implementation<&G::fillColorLPM>);
+        addMethod(c, msg::setFillColorLPM, implementation<&G::setFillColorLPM>);
+        addMethod(c, msg::labelColor, implementation<&G::labelColor>);
+        addMethod(c, msg::setLabelColor, implementation<&G::setLabelColor>);
+        addMethod(c, msg::labelColorLPM, implementation<&G::labelColorLPM>);
+        addMethod(c, msg::setLabelColorLPM, implementation<&G::setLabelColorLPM>);
+        addMethod(c, msg::setupSubviews, implementation<&G::setupSubviews>);
+        addMethod(c, msg::updateBatteryLabel, implementation<&G::updateBatteryLabel>);
+        addMethod(c, msg::updateBackground, implementation<&G::updateBackground>);
+        addMethod(c, msg::backgroundMask, implementation<&G::backgroundMask>);
+        addMethod(c, msg::radius, implementation<&G::radius>);
+        addMethod(c, msg::tip, implementation<&G::tip>);
+        addMethod(c, msg::updateFill, implementation<&G::updateFill>);
+        addMethod(c, msg::fillValue, implementation<&G::fillValue>);
+        addMethod(c, msg::updateBolt, implementation<&G::updateBolt>);
+        addMethod(c, msg::boltImage, implementation<&G::boltImage>);
+        addMethod(c, msg::teardown, implementation<&G::teardown>);
+        c->addIvar("_level", &G::level_);
+        c->addIvar("_charging", &G::charging_);
+        c->addIvar("_lpmMode", &G::lpmMode_);
+        c->addIvar("_maskTip", &G::maskTip_);
+        c->addIvar("_maskRadius", &G::maskRadius_);
+        c->addIvar("_maskColor", &G::maskColorOverride_);
+        c->addIvar("_fillColor", &G::fillColorOverride_);
+        c->addIvar("_fillColorLPM", &G::fillColorLPM_);
+        c->addIvar("_labelColor", &G::labelColor_);
+        c->addIvar("_labelColorLPM", &G::labelColorLPM_);
+        c->addIvar("_fillHeightConstraint", &G::fillHeightConstraint_);
+        c->addIvar("_labelHeightConstraint", &G::labelHeightConstraint_);
+        c->addIvar("_maskRef", &G::maskRef_);
+        c->addIvar("_bodyPath", &G::bodyPath_);
+        c->addIvar("_tipPath", &G::tipPath_);
+        c->addIvar("_fillView", &G::fillView_);
+        c->addIvar("_chargingView", &G::chargingView_);
+        c->addIvar("_boltView", &G::boltView_);
+        c->addIvar("_valueLabel", &G::valueLabel_);
+    });
+    return cls;
+}
+
+} // namespace battery
