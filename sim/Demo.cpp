@@ -19,20 +19,27 @@ notify Messages "Ada" "Lunch at one? The usual place." icon-messages.png
 advance 1
 snapshot 02-notification.png
 )scn"},
-        {"Music with artwork", R"scn(# State 3: the media controls in the module's layout, shuffle switched
-# on and repeat stepped to its first mode, and the artwork, blurred,
-# panning behind the whole lock screen.
+        {"Music with artwork", R"scn(# State 3: the media controls in the module's layout, with shuffle at
+# the front of the transport row, switched on, and repeat at its end,
+# stepped to "repeat one"; behind the whole lock screen the artwork,
+# blurred and tinted with its own colour.
 play "Evening Light" "The Harbour Lines" artwork-dusk.png
 tap shuffle
+tap repeat
+tap repeat
 tap repeat
 advance 2
 snapshot 03-music.png
 dump 03-music.json
 )scn"},
-        {"The notification cleared", R"scn(# State 2: media controls alone.
+        {"The notification cleared", R"scn(# State 2: media controls alone, the artwork back at its full size.
+# The background pans slowly (a sweep takes 40 seconds): it is shown
+# where it is heading, then 10 and 20 seconds on.
 clear
 advance 1
 snapshot 04-music-alone.png
+snapshot 04-pan-10s.png at 10
+snapshot 04-pan-20s.png at 20
 )scn"},
         {"The today view", R"scn(# State 4, with a widget card styled by the module.
 page today
@@ -44,7 +51,7 @@ advance 1
 )scn"},
         {"ColorFlow colours on and off", R"scn(# ColorFlow 3 announces colours for the artwork; the labels take them,
 # and give them back when it reverts.
-colorflow colorize "#1B2A49" "#FFD166" "#EF8354" dark
+colorflow colorize "#F6C28B" "#3B0D3A" "#6B2A5C" light
 advance 1
 snapshot 06-colorflow-on.png
 colorflow revert
@@ -75,11 +82,12 @@ passcode off
 advance 1
 )scn"},
         {"A state change, frame by frame", R"scn(# A notification arrives (state 0 to 1) and the labels spring to their
-# new places: the presentation 0.1, 0.2 and 0.4 seconds in, then settled.
+# new places: the presentation 0.05, 0.15 and 0.3 seconds in, then
+# settled.
 notify Mail "Bob" "The quarterly report is ready for review."
-snapshot 09-state-change-0.1s.png at 0.1
-snapshot 09-state-change-0.2s.png at 0.2
-snapshot 09-state-change-0.4s.png at 0.4
+snapshot 09-state-change-0.05s.png at 0.05
+snapshot 09-state-change-0.15s.png at 0.15
+snapshot 09-state-change-0.3s.png at 0.3
 advance 1
 snapshot 09-state-change-settled.png
 clear
@@ -92,7 +100,7 @@ advance 2
 play "Sea Glass" "The Harbour Lines" artwork-sea.png
 snapshot 10-song-change-0.1s.png at 0.1
 snapshot 10-song-change-0.3s.png at 0.3
-snapshot 10-song-change-0.6s.png at 0.6
+snapshot 10-song-change-0.5s.png at 0.5
 advance 2
 snapshot 10-song-change-settled.png
 stop

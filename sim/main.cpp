@@ -9,12 +9,15 @@
 #include "sim/Scenario.h"
 #include "sim/Session.h"
 #include "sim/root/DeviceLayout.h"
+#include "objc/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -176,6 +179,30 @@ int run(const CommandLine& line) {
     return play(readScenario(name), name == "-" ? "<stdin>" : name, inputFolder, line);
 }
 
+// Takes the platform's log lines while it lives; they may come from any
+// thread.
+class LogCollector {
+public:
+    LogCollector() {
+        objc::setLogSink([this](const std::string& line) {
+            std::lock_guard guard(lock_);
+            text_ += line + "\n";
+        });
+    }
+    ~LogCollector() { objc::setLogSink(nullptr); }
+    LogCollector(const LogCollector&) = delete;
+    LogCollector& operator=(const LogCollector&) = delete;
+
+    std::string text() const {
+        std::lock_guard guard(lock_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::string text_;
+};
+
 int demo(const CommandLine& line) {
     expectWords(line, 0, "no words");
     auto started = std::chrono::steady_clock::now();
@@ -186,7 +213,16 @@ int demo(const CommandLine& line) {
                                     sim::root::underRoot(root.path(), sim::root::kSamplesPath));
     fs::path out = fs::absolute(line.out.value_or(fs::current_path() / "out"));
     sim::Session session(root.path(), out, "demo");
-    int status = session.play(scenario);
+    // The module's and the platform's diagnostic lines go to the device's
+    // log, a file beside the pictures, rather than between the lines below.
+    int status = 0;
+    std::string systemLog;
+    {
+        LogCollector log;
+        status = session.play(scenario);
+        systemLog = log.text();
+    }
+    session.writeOutput("log", "system.log", systemLog);
 
     fs::path module = sim::moduleLibraryPath(root.path());
     std::vector<sim::InstalledRow> installed = sim::installedRows(module).value_or(std::vector<sim::InstalledRow>{});
@@ -196,6 +232,8 @@ int demo(const CommandLine& line) {
 
     for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "system log: " << std::count(systemLog.begin(), systemLog.end(), '\n') << " lines in "
+              << (out / "system.log").string() << "\n";
     std::cout << "index: " << (out / "index.html").string() << "\n";
     std::cout << std::fixed << std::setprecision(1) << "demo: " << session.pictures().size() << " pictures in "
               << seconds << " s\n";
