@@ -24,7 +24,8 @@ std::string escaped(std::string_view text) {
 
 int lineCount(std::string_view lines) { return static_cast<int>(std::count(lines.begin(), lines.end(), '\n')); }
 
-constexpr int kFrameWidth = 250;  // pixels of a picture on the page (a phone at half its size)
+constexpr int kFrameWidth = 250;  // pixels of a picture on the page (a phone at a third of its pixels)
+constexpr int kStepMinimumWidth = 420;  // room for the scenario lines under a single picture
 
 constexpr const char* kStyle = R"css(
 body { font: 14px/1.45 sans-serif; margin: 24px; background: #f3f3f6; color: #1d1d22; }
@@ -54,7 +55,7 @@ std::string caption(const Picture& picture) {
 
 void writeStep(std::ostringstream& page, const ShownStep& shown) {
     size_t frames = std::max<size_t>(1, shown.pictures.size());
-    int width = static_cast<int>(frames) * (kFrameWidth + 8) - 8;
+    int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth);
     page << "<section class=\"step\" style=\"width: " << width << "px\">\n<h2>" << escaped(shown.step->name)
          << "</h2>\n<div class=\"frames\">\n";
     for (const Picture& picture : shown.pictures)
