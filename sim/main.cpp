@@ -33,7 +33,7 @@ constexpr const char* kHelp = R"(quorvel-sim: the simulated lock screen, with th
 
 usage:
   quorvel-sim run SCENARIO [--root DIR] [--out DIR]   play a scenario file ("-" reads stdin)
-  quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo, write PNGs and dumps
+  quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo: PNGs, dumps, index.html
   quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
   quorvel-sim prefs get|set|unset KEY [VALUE] --root DIR
                                                       read or write a user setting of a device root
