@@ -18,8 +18,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
-
 // A whole number that a long long holds is stored as an integer, as the
 // settings bundle stores one; any other number (0.5, 1e20) as a real.
 objc::Ref<NSNumber> number(double value) {
@@ -91,7 +89,7 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
     }
     // As the settings bundle does: a provider of a host running on this
     // root hears it and re-reads.
-    foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
+    foundation::DarwinNotifyCenter::shared().post(root::kSettingsChangedNotification);
     return 0;
 }
 

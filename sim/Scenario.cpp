@@ -460,10 +460,11 @@ const CommandSpec& screenSpec(const Args& args) {
 
 } // namespace
 
-Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder) {
+Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder,
+                         ScenarioStart start) {
     Scenario scenario{name, {}};
-    bool loaded = false;
-    bool locked = false;  // the lock screen is shown
+    bool loaded = start.loaded;
+    bool locked = start.loaded && start.lockScreenShown;  // the lock screen is shown
     std::istringstream lines{std::string(text)};
     std::string lineText;
     for (int line = 1; std::getline(lines, lineText); ++line) {

@@ -35,8 +35,17 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
+// Where the lines start: a fresh process with nothing loaded, or a host
+// that is already booted, its lock screen shown or not (lines played into a
+// running host).
+struct ScenarioStart {
+    bool loaded = false;
+    bool lockScreenShown = false;
+};
+
 // `inputFolder` is where the scenario's input files are looked up.
-Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder);
+Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder,
+                         ScenarioStart start = {});
 
 // A file name that a scenario writes or reads: a plain name, with no "/"
 // and not "." or "..". Answers the problem, or empty when the name is fine.

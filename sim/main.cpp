@@ -9,9 +9,11 @@
 #include "sim/Scenario.h"
 #include "sim/Session.h"
 #include "sim/root/DeviceLayout.h"
+#include "sim/serve/Serve.h"
 #include "objc/Log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iomanip>
@@ -37,6 +39,8 @@ usage:
   quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
   quorvel-sim prefs get|set|unset KEY [VALUE] --root DIR
                                                       read or write a user setting of a device root
+  quorvel-sim serve [--port N] [--root DIR]           the live preview in a browser, on 127.0.0.1:N
+                                                      (default 8080; 0 takes a free port); Ctrl-C stops it
   quorvel-sim --help | --version
 
 --root DIR  the device root (default: a fresh temporary root with the shipped files;
@@ -44,6 +48,7 @@ usage:
 --out DIR   where the files a scenario writes go (default: the current folder;
             for the demo ./out)
 --peer NAME install a peer first: calendar or colorflow
+--port N    the loopback port `serve` listens on
 --          ends the options: every word after it is a word of the command
 
 Options stand before or after a command's words, not among them: the words of
@@ -89,7 +94,18 @@ struct CommandLine {
     std::optional<fs::path> root;
     std::optional<fs::path> out;
     std::vector<std::string> peers;
+    std::optional<int> port;
 };
+
+constexpr int kDefaultPort = 8080;
+
+int portNumber(const std::string& text) {
+    int port = -1;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || port < 0 || port > 65535)
+        throw UsageError("--port takes a number from 0 to 65535, not \"" + text + "\"");
+    return port;
+}
 
 // How many words the command's own run of words takes, given those read so
 // far: `run SCENARIO`, `prefs ACTION KEY [VALUE]`. Inside that run every word
@@ -122,6 +138,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         else if (arg == "--root") line.root = fs::path(value("--root"));
         else if (arg == "--out") line.out = fs::path(value("--out"));
         else if (arg == "--peer") line.peers.push_back(value("--peer"));
+        else if (arg == "--port") line.port = portNumber(value("--port"));
         else if (arg == "--help" || arg == "-h" || arg == "--version") line.command = arg;
         else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
         else positional();
@@ -265,6 +282,12 @@ int hooks(const CommandLine& line) {
     return 0;
 }
 
+int serve(const CommandLine& line) {
+    expectWords(line, 0, "no words");
+    DeviceRoot root(line.root);
+    return sim::serve::serve(root.path(), line.port.value_or(kDefaultPort), std::cout);
+}
+
 int dispatch(const CommandLine& line) {
     if (line.command == "--help" || line.command == "-h") {
         std::cout << kHelp << kScenarioHelp;
@@ -277,8 +300,9 @@ int dispatch(const CommandLine& line) {
     if (line.command == "run") return run(line);
     if (line.command == "demo") return demo(line);
     if (line.command == "hooks") return hooks(line);
+    if (line.command == "serve") return serve(line);
     if (line.command == "prefs") return sim::runPrefsTool(line.words, line.root ? fs::absolute(*line.root) : fs::path());
-    if (line.command.empty()) throw UsageError("say what to do: run, demo, hooks or prefs");
+    if (line.command.empty()) throw UsageError("say what to do: run, demo, hooks, prefs or serve");
     throw UsageError("unknown command \"" + line.command + "\"");
 }
 

@@ -86,7 +86,9 @@ std::vector<std::string> Host::load(bool withLibraries) {
     UIScreen::mainScreen()->configure(CGRectMake(0, 0, boot_.screenWidth, boot_.screenHeight), boot_.screenScale);
     foundation::setDeviceTimeZone(boot_.timeZone);
     foundation::setDeviceLocale(boot_.locale);
-    if (std::optional<double> start = springboard::parseLocalTime(boot_.clock, boot_.timeZone))
+    if (boot_.systemClock)
+        foundation::setClock(std::make_shared<foundation::SystemClock>());
+    else if (std::optional<double> start = springboard::parseLocalTime(boot_.clock, boot_.timeZone))
         foundation::setClock(std::make_shared<foundation::VirtualClock>(*start));
     else
         platformLog("host: unreadable boot clock \"" + boot_.clock + "\", the default start is kept");

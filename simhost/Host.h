@@ -4,8 +4,8 @@
 // classes, loads the libraries of the device's DynamicLibraries folder
 // through the substrate loader, builds the lock screen and turns scenario
 // events into the host's own flows (a notification arriving, media
-// starting, a page settling...). Everything runs on the calling thread on
-// virtual time.
+// starting, a page settling...). Everything runs on the calling thread, on
+// virtual time unless the boot asks for the system clock.
 
 #include "objc/Runtime.h"
 
@@ -39,6 +39,9 @@ struct PostedNotification {
 struct BootSettings {
     double screenWidth = 375, screenHeight = 667, screenScale = 2;
     std::string clock = "2026-12-18 09:41:00";  // local time
+    // A live run: the process keeps the system clock, `clock` is not used,
+    // and advance() runs the loop in real time.
+    bool systemClock = false;
     std::string timeZone = "UTC";
     std::string locale = "en_US";
     // A peer is installed into the device root or removed from it at load;

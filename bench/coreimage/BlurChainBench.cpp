@@ -1,11 +1,12 @@
 // The artwork background's filter chain (colour controls, three blurs,
-// colour dodge, crop) at the two artwork sizes and three radii, beside
-// three single-threaded OpenCV Gaussian blurs with a zero border on the
-// same 8-bit RGBA pixels; dominantColor's pass over the pixels beside a
-// memcpy of them; and the background's whole path from newly published
-// artwork data to the blurred image, with the equality test it makes on
-// the way beside the PNG encodings that test replaces. Compare the rows of
-// one run.
+// colour dodge, crop) at the two artwork sizes and three radii, beside a
+// memcpy of the artwork, a copy far larger than the core's own caches (the
+// memory's bandwidth, which sets the floor), and, where OpenCV is
+// installed, three single-threaded OpenCV Gaussian blurs with a zero
+// border on the same 8-bit RGBA pixels; dominantColor's pass over the
+// pixels; and the background's whole path from newly published artwork
+// data to the blurred image, with the equality test it makes on the way
+// beside the PNG encodings that test replaces. Compare the rows of one run.
 
 #include "artwork/ImageEquality.h"
 #include "visual/BlurredFrame.h"
@@ -16,8 +17,10 @@
 #include "uikit/UIImage.h"
 
 #include <benchmark/benchmark.h>
+#if QUORVEL_WITH_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
 
 #include <cstring>
 #include <random>
@@ -26,6 +29,11 @@
 namespace {
 
 // Artwork-like pixels: smooth gradients with noise on top.
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int size : {736, 1334})
+        for (int radius : {10, 20, 40}) b->Args({size, radius});
+}
+
 objc::Ref<UIImage> sampleArtwork(int size) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size) * size * 4);
     std::mt19937 random(42);
@@ -50,6 +58,7 @@ void BlurChain(benchmark::State& state) {
     }
 }
 
+#if QUORVEL_WITH_OPENCV
 void OpenCVThreeBlurs(benchmark::State& state) {
     cv::setNumThreads(1);
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
@@ -64,6 +73,8 @@ void OpenCVThreeBlurs(benchmark::State& state) {
         benchmark::DoNotOptimize(c.data);
     }
 }
+BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+#endif
 
 void DominantColor(benchmark::State& state) {
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
@@ -131,15 +142,22 @@ void EqualityByPng(benchmark::State& state) {
     }
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    for (int size : {736, 1334})
-        for (int radius : {10, 20, 40}) b->Args({size, radius});
+// A copy of 64 MB, beyond what one core keeps close: bytes read plus bytes
+// written per second is the bandwidth that bounds a sweep over an image.
+void MemoryBandwidth(benchmark::State& state) {
+    const size_t size = size_t{64} << 20;
+    std::vector<uint8_t> from(size, 1), to(size, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * size));
 }
 
 } // namespace
 
 BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundPath)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePublished)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaleToHeight)->Arg(736)->Unit(benchmark::kMillisecond);
@@ -147,5 +165,6 @@ BENCHMARK(EqualityByPixels)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualityByPng)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DominantColor)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemoryBandwidth)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

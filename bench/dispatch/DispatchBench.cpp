@@ -1,7 +1,9 @@
-// A cached message send beside a C++ virtual call and a direct call, in one
-// run, so the ratios are measured on the same machine at the same moment.
+// A cached message send beside a C++ virtual call and a direct call, and a
+// hooked method that calls its saved slot, in one run, so the ratios are
+// measured on the same machine at the same moment.
 
 #include "objc/Runtime.h"
+#include "substrate/Hook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +38,23 @@ struct VirtualBase {
     virtual int add(int amount) = 0;
 };
 // Not inlined, like the implementation a send reaches, so both sides pay
-// for a real call.
-struct VirtualCounter final : VirtualBase {
+// for a real call. Two implementations and a factory the optimiser cannot
+// see through keep the call virtual: an optimising build otherwise knows
+// the object's type and calls add directly.
+struct VirtualCounter : VirtualBase {
     int value = 0;
     [[gnu::noinline]] int add(int amount) override;
 };
 int VirtualCounter::add(int amount) { return value += amount; }
+struct OtherVirtualCounter : VirtualBase {
+    int value = 0;
+    [[gnu::noinline]] int add(int amount) override;
+};
+int OtherVirtualCounter::add(int amount) { return value -= amount; }
+[[gnu::noipa]] std::unique_ptr<VirtualBase> makeVirtualCounter(bool other) {
+    if (other) return std::make_unique<OtherVirtualCounter>();
+    return std::make_unique<VirtualCounter>();
+}
 
 __attribute__((noinline)) int directAdd(Counter* counter, int amount) { return counter->value += amount; }
 
@@ -53,7 +66,7 @@ void BM_DirectCall(benchmark::State& state) {
 }
 
 void BM_VirtualCall(benchmark::State& state) {
-    std::unique_ptr<VirtualBase> counter = std::make_unique<VirtualCounter>();
+    std::unique_ptr<VirtualBase> counter = makeVirtualCounter(state.range(0) != 0);
     VirtualBase* raw = counter.get();
     benchmark::DoNotOptimize(raw);
     for (auto _ : state) benchmark::DoNotOptimize(raw->add(1));
@@ -85,11 +98,66 @@ void BM_NilSend(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(send(nobody, addMessage, 1));
 }
 
+// A replaced method that calls the implementation it replaced, the way
+// every hook of the module does: one send reaches the replacement, which
+// calls the saved slot. The class owns the method, so the slot holds the
+// implementation itself.
+class HookedCounter : public Counter {
+public:
+    static Class* staticClass();
+};
+const Message<int(int)> hookedAdd{"hookedAdd:"};
+substrate::Slot<int(int)> savedAdd;
+int replacedAdd(id self, SEL cmd, int amount) { return savedAdd(self, cmd, amount) + 1; }
+
+Class* HookedCounter::staticClass() {
+    static Class* cls = defineClass<HookedCounter>("BenchHookedCounter", Counter::staticClass(),
+                                                   [](Class* c) { addMethod(c, hookedAdd, &addImp); });
+    return cls;
+}
+
+void BM_HookedSendCallingSlot(benchmark::State& state) {
+    static bool hooked = substrate::MSHookMessageEx(HookedCounter::staticClass(), hookedAdd, &replacedAdd, &savedAdd);
+    benchmark::DoNotOptimize(hooked);
+    auto counter = make<HookedCounter>();
+    HookedCounter* raw = counter.get();
+    benchmark::DoNotOptimize(raw);
+    send(raw, hookedAdd, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(send(raw, hookedAdd, 1));
+}
+
+// The same over an inherited method: the replacement is added to the
+// subclass and its slot looks the superclass's implementation up at every
+// call, so that later changes to the superclass are followed.
+class HookedHeir : public Counter {
+public:
+    static Class* staticClass();
+};
+substrate::Slot<int(int)> inheritedAdd;
+int replacedInheritedAdd(id self, SEL cmd, int amount) { return inheritedAdd(self, cmd, amount) + 1; }
+
+Class* HookedHeir::staticClass() {
+    static Class* cls = defineClass<HookedHeir>("BenchHookedHeir", Counter::staticClass(), [](Class*) {});
+    return cls;
+}
+
+void BM_HookedSendCallingInheritedSlot(benchmark::State& state) {
+    static bool hooked = substrate::MSHookMessageEx(HookedHeir::staticClass(), addMessage, &replacedInheritedAdd, &inheritedAdd);
+    benchmark::DoNotOptimize(hooked);
+    auto counter = make<HookedHeir>();
+    HookedHeir* raw = counter.get();
+    benchmark::DoNotOptimize(raw);
+    send(raw, addMessage, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(send(raw, addMessage, 1));
+}
+
 } // namespace
 
 BENCHMARK(BM_DirectCall);
-BENCHMARK(BM_VirtualCall);
+BENCHMARK(BM_VirtualCall)->Arg(0);
 BENCHMARK(BM_CachedSend);
 BENCHMARK(BM_PolymorphicSend);
 BENCHMARK(BM_NilSend);
+BENCHMARK(BM_HookedSendCallingSlot);
+BENCHMARK(BM_HookedSendCallingInheritedSlot);
 BENCHMARK_MAIN();

@@ -1,160 +1,140 @@
 #include "coreimage/GaussianBlur.h"
 
 #include "coreimage/ColorFilters.h"
-#include "coreimage/RecursiveGaussian.h"
+#include "coreimage/GridGaussian.h"
 #include "coreimage/Simd.h"
+#include "objc/Log.h"
 
 #include <cmath>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace coreimage {
 
 namespace {
 
-// Columns filtered together in the vertical pass: a strip of all rows stays
-// in the core's cache between the forward and the backward run.
-constexpr size_t kStripBytes = 512 * 1024;
-// A wide Gaussian carries no detail finer than a fraction of its standard
-// deviation, so it is computed on a grid coarser by a power of two that
-// keeps at least this many grid steps per deviation.
-constexpr double kStepsPerSigma = 4;
-constexpr int kLargestStep = 16;
-
-int gridStep(double sigma) {
-    int step = 1;
-    while (step < kLargestStep && sigma / (2 * step) >= kStepsPerSigma) step *= 2;
-    return step;
-}
-
-// The deviation left to blur on the grid: averaging blocks of `step`
-// pixels and interpolating linearly between grid points blur a little by
-// themselves (variances (step^2 - 1) / 12 and step^2 / 6).
-double gridSigma(double sigma, int step) {
-    if (step == 1) return sigma;
-    double own = (step * step - 1) / 12.0 + step * step / 6.0;
-    return std::sqrt(std::max(sigma * sigma - own, 0.25)) / step;
-}
-
-// The blurred pixels of one region. The input is read once, averaged into
-// the grid, blurred there in both directions when the source is made, and
-// each asked-for row is interpolated back to pixels.
+// The blurred pixels of one region. The input is read once and reduced onto
+// the grid, the grid is filtered in both directions when the source is
+// made, and each asked-for row is expanded back to pixels.
 class BlurRows final : public RowSource {
 public:
-    // `colorMap`, when given, is applied to the blurred grid: a linear map
+    // `colorMap`, when given, is applied to the filtered grid: a linear map
     // of the samples commutes with the blur.
     BlurRows(const Recipe& input, double sigma, const PixelRect& region, const ColorControlsRecipe::ColorMap* colorMap)
-        : step_(gridStep(sigma)), filter_(gridSigma(sigma, step_)), region_(region) {
-        // Input the region depends on; everything else of the input counts as
-        // transparent.
-        PixelRect needed = region.outset(GaussianBlurRecipe::reach(sigma)).intersect(pixelRectContaining(input.extent()));
-        // The lines run over the region and the input together, so that the
-        // input's edge, not the region's, is where the zeros begin; a coarse
-        // grid has one more point on each side to interpolate towards.
-        PixelRect span = region;
-        if (!needed.empty()) {
-            int x0 = std::min(region.x, needed.x), y0 = std::min(region.y, needed.y);
-            span = {x0, y0, std::max(region.maxX(), needed.maxX()) - x0, std::max(region.maxY(), needed.maxY()) - y0};
-        }
-        int margin = step_ == 1 ? 0 : 1;
-        int gx = floorDiv(span.x, step_) - margin, gy = floorDiv(span.y, step_) - margin;
-        grid_ = {gx, gy, ceilDiv(span.maxX(), step_) + margin - gx, ceilDiv(span.maxY(), step_) + margin - gy};
-        gridStride_ = 4 * static_cast<size_t>(grid_.width);
-        cells_.assign(gridStride_ * grid_.height, 0.0f);
-        placeColumns();
+        : grid_(sigma) {
+        const int step = grid_.step(), reach = grid_.tapReach();
+        // The grid points the expansion of the region reads...
+        int x0 = floorDiv(region.x, step) - 1, y0 = floorDiv(region.y, step) - 1;
+        filtered_ = {x0, y0, floorDiv(region.maxX() - 1, step) + 3 - x0, floorDiv(region.maxY() - 1, step) + 3 - y0};
+        // ...the reduced points their taps reach, with room on each side for
+        // the partial sums of the cells just beyond, which nothing reads...
+        reduced_ = filtered_.outset(reach + 3);
+        // ...and the input those points gather, all of it that lies there:
+        // beyond the input's extent everything is transparent.
+        PixelRect cells{reduced_.x + 1, reduced_.y + 1, reduced_.width - 3, reduced_.height - 3};
+        PixelRect needed = PixelRect{cells.x * step, cells.y * step, cells.width * step, cells.height * step}
+                               .intersect(pixelRectContaining(input.extent()));
+        points_.assign(4 * static_cast<size_t>(filtered_.width) * filtered_.height, 0.0f);
         if (needed.empty()) return;
-        averageInto(input, needed);
-        blurGrid();
-        if (colorMap) applyColorMap(*colorMap, cells_.data(), cells_.size() / 4);
+        std::vector<float> reduced = reduce(input, needed);
+        filter(reduced);
+        if (colorMap) applyColorMap(*colorMap, points_.data(), points_.size() / 4);
     }
 
     void row(int y, int x, int count, float* out) override {
-        if (step_ == 1) {
-            std::memcpy(out, cell(y - grid_.y, x - grid_.x), sizeof(float) * 4 * count);
-            return;
-        }
-        // Between two grid rows, over the grid columns the span touches...
-        double v = (y + 0.5) / step_ - 0.5 - grid_.y;
-        int j = static_cast<int>(std::floor(v));
-        float t = static_cast<float>(v - j);
-        const Column* column = columns_.data() + (x - region_.x);
-        const Column* end = column + count;
-        int first = column->cell, last = end[-1].cell + 1;
-        const float* lower = cell(j, first);
-        const float* upper = cell(j + 1, first);
-        blend_.resize(gridStride_);
-        for (int i = 0; i < 4 * (last - first + 1); ++i) blend_[i] = lower[i] + (upper[i] - lower[i]) * t;
-        // ...then between two grid columns: every pixel between the same
-        // two shares their difference.
-        while (column < end) {
-            int left = column->cell;
-            const float* pair = blend_.data() + 4 * (left - first);
-            v4sf from = load(pair), difference = load(pair + 4) - from;
-            for (; column < end && column->cell == left; ++column, out += 4) store(out, from + difference * column->weight);
+        const int step = grid_.step();
+        // The four grid rows around the pixel row, blended over the grid
+        // columns the span touches...
+        int cellRow = floorDiv(y, step);
+        const v4sf* w = grid_.weights(y - cellRow * step).w;
+        int first = floorDiv(x, step) - 1, last = floorDiv(x + count - 1, step) + 2;
+        size_t floats = 4 * static_cast<size_t>(last - first + 1);
+        blend_.resize(floats);
+        const float* r0 = point(first, cellRow - 1);
+        const float* r1 = r0 + rowFloats();
+        const float* r2 = r1 + rowFloats();
+        const float* r3 = r2 + rowFloats();
+        float* __restrict blend = blend_.data();
+        const float w0 = w[0][0], w1 = w[1][0], w2 = w[2][0], w3 = w[3][0];
+        for (size_t i = 0; i < floats; ++i) blend[i] = (w0 * r0[i] + w1 * r1[i]) + (w2 * r2[i] + w3 * r3[i]);
+        // ...then each pixel from the four columns around it, which stay in
+        // registers over a cell.
+        const float* column = blend;
+        for (int cell = first + 1, i = x, end = x + count; i < end; ++cell, column += 4) {
+            v4sf c0 = load(column), c1 = load(column + 4), c2 = load(column + 8), c3 = load(column + 12);
+            for (int phase = i - cell * step, cellEnd = std::min(end, (cell + 1) * step); i < cellEnd; ++i, ++phase, out += 4) {
+                const v4sf* v = grid_.weights(phase).w;
+                store(out, (v[0] * c0 + v[1] * c1) + (v[2] * c2 + v[3] * c3));
+            }
         }
     }
 
 private:
-    struct Column {
-        int cell;      // the grid column left of the pixel
-        float weight;  // of the column right of it
-    };
+    size_t rowFloats() const { return 4 * static_cast<size_t>(filtered_.width); }
+    const float* point(int gx, int gy) const {
+        return points_.data() + rowFloats() * (gy - filtered_.y) + 4 * static_cast<size_t>(gx - filtered_.x);
+    }
 
-    float* cell(int row, int column) { return cells_.data() + gridStride_ * row + 4 * column; }
-
-    // The first sweep: every input pixel is read once and added to its
-    // grid cell; cells hold the mean of their block.
-    void averageInto(const Recipe& input, const PixelRect& needed) {
+    // The first sweep: every input pixel is read once and added, through
+    // its weights, to the sixteen grid points around it; a row's sums go to
+    // the four grid rows around it.
+    std::vector<float> reduce(const Recipe& input, const PixelRect& needed) const {
+        const int step = grid_.step();
+        const size_t stride = 4 * static_cast<size_t>(reduced_.width);
+        std::vector<float> reduced(stride * reduced_.height, 0.0f);
+        int first = floorDiv(needed.x, step) - 1, last = floorDiv(needed.maxX() - 1, step) + 2;
+        size_t floats = 4 * static_cast<size_t>(last - first + 1);
+        std::vector<float> line(floats);
         auto source = input.rows(needed);
-        int firstColumn = floorDiv(needed.x, step_) - grid_.x;
-        for (int y = needed.y; y < needed.maxY(); ++y)
-            source->addToBlocks(y, needed.x, needed.width, step_, cell(floorDiv(y, step_) - grid_.y, firstColumn));
-        if (step_ > 1) {
-            const float scale = 1.0f / static_cast<float>(step_ * step_);
-            for (float& v : cells_) v *= scale;
-        }
-    }
-
-    void blurGrid() {
-        int stripPixels = static_cast<int>(std::clamp<size_t>(kStripBytes / (16 * static_cast<size_t>(grid_.height)), 4, 256));
-        std::vector<float> scratch(4 * 4 * static_cast<size_t>(stripPixels));
-        for (int sx = 0; sx < grid_.width; sx += stripPixels) {
-            int w = std::min(stripPixels, grid_.width - sx);
-            filter_.filterRows(cell(0, sx), grid_.height, 4 * w, static_cast<int>(gridStride_), scratch.data());
-        }
-        constexpr int L = RecursiveGaussian::kLinesAtOnce;
-        std::vector<float> padding;
-        for (int r = 0; r < grid_.height; r += L) {
-            float* lines[L];
-            for (int l = 0; l < L; ++l) {
-                if (r + l < grid_.height) {
-                    lines[l] = cell(r + l, 0);
-                } else {
-                    padding.resize(gridStride_ * L);
-                    lines[l] = padding.data() + gridStride_ * l;
-                }
+        for (int y = needed.y; y < needed.maxY(); ++y) {
+            std::fill(line.begin(), line.end(), 0.0f);
+            source->reduceRow(y, needed.x, needed.width, grid_, line.data());
+            int cellRow = floorDiv(y, step);
+            const v4sf* w = grid_.weights(y - cellRow * step).w;
+            for (int q = 0; q < 4; ++q) {
+                float* __restrict to = reduced.data() + stride * (cellRow - 1 + q - reduced_.y) + 4 * (first - reduced_.x);
+                const float* __restrict from = line.data();
+                const float weight = w[q][0];
+                for (size_t i = 0; i < floats; ++i) to[i] += weight * from[i];
             }
-            filter_.filterPixelLines(lines, grid_.width);
+        }
+        return reduced;
+    }
+
+    // The symmetric FIR along rows, into the columns that are read later,
+    // then along columns, into the rows that are read later.
+    void filter(const std::vector<float>& reduced) {
+        const std::vector<float>& taps = grid_.taps();
+        const int reach = grid_.tapReach();
+        const size_t inStride = 4 * static_cast<size_t>(reduced_.width), stride = rowFloats();
+        std::vector<float> across(stride * reduced_.height);
+        for (int r = 0; r < reduced_.height; ++r) {
+            const float* in = reduced.data() + inStride * r + 4 * static_cast<size_t>(filtered_.x - reduced_.x);
+            float* out = across.data() + stride * r;
+            for (int k = 0; k < filtered_.width; ++k, in += 4, out += 4) {
+                v4sf sum = taps[0] * load(in);
+                for (int d = 1; d <= reach; ++d) sum += taps[d] * (load(in - 4 * d) + load(in + 4 * d));
+                store(out, sum);
+            }
+        }
+        for (int k = 0; k < filtered_.height; ++k) {
+            const float* centre = across.data() + stride * (k + filtered_.y - reduced_.y);
+            float* __restrict out = points_.data() + stride * k;
+            const float t0 = taps[0];
+            for (size_t i = 0; i < stride; ++i) out[i] = t0 * centre[i];
+            for (int d = 1; d <= reach; ++d) {
+                const float* __restrict below = centre - stride * d;
+                const float* __restrict above = centre + stride * d;
+                const float t = taps[d];
+                for (size_t i = 0; i < stride; ++i) out[i] += t * (below[i] + above[i]);
+            }
         }
     }
 
-    void placeColumns() {
-        if (step_ == 1) return;
-        columns_.resize(region_.width);
-        for (int k = 0; k < region_.width; ++k) {
-            double u = (region_.x + k + 0.5) / step_ - 0.5 - grid_.x;
-            int i = static_cast<int>(std::floor(u));
-            columns_[k] = {i, static_cast<float>(u - i)};
-        }
-    }
-
-    int step_;
-    RecursiveGaussian filter_;
-    PixelRect region_;
-    PixelRect grid_;  // in grid cells: cell (i, j) averages pixels [i, i+1) x [j, j+1) times the step
-    size_t gridStride_ = 0;
-    std::vector<float> cells_;
-    std::vector<Column> columns_;
+    GridGaussian grid_;
+    PixelRect filtered_;  // grid points, in grid coordinates, of points_
+    PixelRect reduced_;   // grid points the reduction fills
+    std::vector<float> points_;
     std::vector<float> blend_;
 };
 
@@ -166,8 +146,21 @@ CGRect blurredExtent(const CGRect& extent, double sigma) {
 
 } // namespace
 
+namespace {
+double usableSigma(double sigma) {
+    if (!(sigma > 0)) return 0;
+    if (sigma <= GaussianBlurRecipe::kLargestSigma) return sigma;
+    objc::platformLog("CIGaussianBlur: a radius of " + std::to_string(sigma) + " is blurred as " +
+                      std::to_string(GaussianBlurRecipe::kLargestSigma));
+    return GaussianBlurRecipe::kLargestSigma;
+}
+} // namespace
+
 GaussianBlurRecipe::GaussianBlurRecipe(RecipeRef input, double sigma)
-    : Recipe(blurredExtent(input->extent(), sigma)), input_(std::move(input)), sigma_(sigma > 0 ? sigma : 0) {}
+    : GaussianBlurRecipe(std::move(input), usableSigma(sigma), Usable{}) {}
+
+GaussianBlurRecipe::GaussianBlurRecipe(RecipeRef input, double sigma, Usable)
+    : Recipe(blurredExtent(input->extent(), sigma)), input_(std::move(input)), sigma_(sigma) {}
 
 int GaussianBlurRecipe::reach(double sigma) { return static_cast<int>(std::ceil(3 * sigma)); }
 
@@ -187,7 +180,9 @@ std::unique_ptr<RowSource> GaussianBlurRecipe::rows(const PixelRect& region) con
         colorMap = &controls->map();
         input = controls->input().get();
     }
-    return std::make_unique<BlurRows>(*input, std::sqrt(variance), region, colorMap);
+    // However many blurs were merged, the grid stays bounded.
+    double sigma = std::min(std::sqrt(variance), kLargestSigma);
+    return std::make_unique<BlurRows>(*input, sigma, region, colorMap);
 }
 
 } // namespace coreimage

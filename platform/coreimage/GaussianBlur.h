@@ -11,9 +11,12 @@ namespace coreimage {
 
 class GaussianBlurRecipe final : public Recipe {
 public:
-    // `sigma` is the standard deviation in pixels; 0 or less leaves the
-    // input as it is.
+    // `sigma` is the standard deviation in pixels; 0 or less (or NaN)
+    // leaves the input as it is. One beyond kLargestSigma is logged and
+    // taken as kLargestSigma: a Gaussian that wide spreads any screen-sized
+    // image to nearly nothing anyway, and its grid and reach stay bounded.
     GaussianBlurRecipe(RecipeRef input, double sigma);
+    static constexpr double kLargestSigma = 4096;
 
     double sigma() const { return sigma_; }
     const RecipeRef& input() const { return input_; }
@@ -23,6 +26,9 @@ public:
     static int reach(double sigma);
 
 private:
+    struct Usable {};
+    GaussianBlurRecipe(RecipeRef input, double sigma, Usable);
+
     RecipeRef input_;
     double sigma_;
 };

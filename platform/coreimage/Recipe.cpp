@@ -1,5 +1,6 @@
 #include "coreimage/Recipe.h"
 
+#include "coreimage/GridGaussian.h"
 #include "coreimage/Simd.h"
 
 #include <cmath>
@@ -53,18 +54,11 @@ PixelRect pixelRectContaining(const CGRect& rect) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void RowSource::addToBlocks(int y, int x, int count, int step, float* blocks) {
+void RowSource::reduceRow(int y, int x, int count, const GridGaussian& grid, float* points) {
     line_.resize(4 * static_cast<size_t>(count));
     row(y, x, count, line_.data());
-    const float* p = line_.data();
-    int firstBlock = floorDiv(x, step);
-    for (int end = x + count; x < end;) {
-        int block = floorDiv(x, step);
-        int blockEnd = std::min(end, (block + 1) * step);
-        float* sum = blocks + 4 * (block - firstBlock);
-        for (; x < blockEnd; ++x, p += 4)
-            for (int c = 0; c < 4; ++c) sum[c] += p[c];
-    }
+    const float* pixels = line_.data();
+    reduceLine(grid, x, count, points, [pixels, x](int i) { return load(pixels + 4 * static_cast<ptrdiff_t>(i - x)); });
 }
 
 void RowSource::quadRow(int y, int x, int count, float* out) {

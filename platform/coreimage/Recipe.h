@@ -23,6 +23,8 @@
 
 namespace coreimage {
 
+class GridGaussian;
+
 // A rectangle of whole pixels.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -55,12 +57,12 @@ public:
     virtual ~RowSource() = default;
     virtual void row(int y, int x, int count, float* out) = 0;
 
-    // Adds the pixels of a span of row y, one by one from the left, to the
-    // sums of blocks of `step` columns: block k holds columns k step to
-    // (k + 1) step - 1 and its sum is blocks[4 (k - floor(x / step))]. A
-    // source that can add its pixels without handing out a row first
-    // overrides it.
-    virtual void addToBlocks(int y, int x, int count, int step, float* blocks);
+    // Adds the pixels of a span of row y, each through its weights, to the
+    // points of a blur's grid it is tied to (see reduceLine in
+    // GridGaussian.h); points[0] is grid point floor(x / step) - 1. A source
+    // that can weigh its pixels without handing out a row first overrides
+    // it.
+    virtual void reduceRow(int y, int x, int count, const GridGaussian& grid, float* points);
 
     // The same pixels as `row`, grouped in fours channel by channel: quad k
     // holds the red of pixels 4k to 4k + 3, then their green, blue and

@@ -1,5 +1,6 @@
 #include "coreimage/Sources.h"
 
+#include "coreimage/GridGaussian.h"
 #include "coreimage/LinearSRGB.h"
 #include "coreimage/Simd.h"
 
@@ -10,9 +11,30 @@ namespace coreimage {
 
 namespace {
 
+// The linear value of each byte, placed in its channel's lane (the red
+// table also holds the alpha of an opaque pixel), so that an opaque pixel is
+// three vector loads and two additions, with no shuffling of lanes.
+struct LaneTables {
+    v4sf red[256], green[256], blue[256];
+};
+
+const LaneTables& laneTables() {
+    static const LaneTables tables = [] {
+        LaneTables t;
+        const float* linear = decodeTable();
+        for (int b = 0; b < 256; ++b) {
+            t.red[b] = v4sf{linear[b], 0, 0, 1};
+            t.green[b] = v4sf{0, linear[b], 0, 0};
+            t.blue[b] = v4sf{0, 0, linear[b], 0};
+        }
+        return t;
+    }();
+    return tables;
+}
+
 class BitmapRows final : public RowSource {
 public:
-    explicit BitmapRows(const CGImage& bitmap) : bitmap_(bitmap), decode_(decodeTable()) {}
+    explicit BitmapRows(const CGImage& bitmap) : bitmap_(bitmap), decode_(decodeTable()), lanes_(laneTables()) {}
 
     void row(int y, int x, int count, float* out) override {
         Span span = inside(y, x, count);
@@ -23,16 +45,12 @@ public:
     }
 
     // Pixels outside the bitmap add nothing.
-    void addToBlocks(int y, int x, int count, int step, float* blocks) override {
+    void reduceRow(int y, int x, int count, const GridGaussian& grid, float* points) override {
         Span span = inside(y, x, count);
-        const uint8_t* in = span.pixels;
-        float* sum = blocks + 4 * (floorDiv(span.first, step) - floorDiv(x, step));
-        int blockEnd = (floorDiv(span.first, step) + 1) * step;
-        for (int i = span.first; i < span.last; sum += 4, blockEnd += step) {
-            v4sf total = load(sum);
-            for (int end = std::min(span.last, blockEnd); i < end; ++i, in += 4) total += sample(in);
-            store(sum, total);
-        }
+        if (span.first == span.last) return;
+        int step = grid.step();
+        reduceLine(grid, span.first, span.last - span.first, points + 4 * (floorDiv(span.first, step) - floorDiv(x, step)),
+                   [this, span](int i) { return sample(span.pixels + 4 * static_cast<ptrdiff_t>(i - span.first)); });
     }
 
 private:
@@ -55,7 +73,8 @@ private:
     v4sf sample(const uint8_t* in) const {
         const float* table = decode_;
         unsigned a = in[CGImage::kAlpha];
-        if (a == 255) return v4sf{table[in[CGImage::kRed]], table[in[CGImage::kGreen]], table[in[CGImage::kBlue]], 1.0f};
+        if (a == 255)
+            return lanes_.red[in[CGImage::kRed]] + (lanes_.green[in[CGImage::kGreen]] + lanes_.blue[in[CGImage::kBlue]]);
         auto channel = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
         float alpha = a / 255.0f;
         return v4sf{table[channel(in[CGImage::kRed])] * alpha, table[channel(in[CGImage::kGreen])] * alpha,
@@ -64,6 +83,7 @@ private:
 
     const CGImage& bitmap_;
     const float* decode_;
+    const LaneTables& lanes_;
 };
 
 class ConstantRows final : public RowSource {

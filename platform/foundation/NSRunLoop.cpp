@@ -134,6 +134,7 @@ void NSRunLoop::advance(double seconds) {
             items_.erase(first);
         }
         if (virtualClock) virtualClock->advanceTo(due);
+        itemsRun_.fetch_add(1, std::memory_order_relaxed);
         run(item);
         endTurn();
     }

@@ -15,6 +15,7 @@
 #include "foundation/NSString.h"
 #include "objc/Runtime.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,9 @@ public:
     void addEndOfTurnObserver(std::function<void()> observer);
     // Items waiting, of every kind.
     size_t pendingCount() const;
+    // Items run since the process started: a live driver compares two
+    // readings to tell whether anything happened in between.
+    uint64_t itemsRun() const { return itemsRun_.load(std::memory_order_relaxed); }
     // Drops everything waiting, so a new scenario or test starts clean
     // (timers dropped this way are invalidated).
     void discardAll();
@@ -88,4 +92,5 @@ private:
     std::map<Key, Item> items_;
     std::map<Token, Key> keys_;
     uint64_t sequence_ = 0;
+    std::atomic<uint64_t> itemsRun_{0};
 };

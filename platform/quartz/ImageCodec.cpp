@@ -78,7 +78,7 @@ objc::Ref<CGImage> decodePNG(std::span<const uint8_t> bytes) {
     return CGImage::create(width, height, std::move(pixels), width * 4);
 }
 
-std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image) {
+std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image, PngCompression compression) {
     int width = image.width(), height = image.height();
     std::vector<uint8_t> straight(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
@@ -97,11 +97,10 @@ std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image) {
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = kPngNativeFormat;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, straight.data(), 0, nullptr)) {
-        objc::platformLog(std::string("image encoding: PNG failed: ") + png.message);
-        return std::nullopt;
-    }
+    if (compression == PngCompression::Fast) png.flags |= PNG_IMAGE_FLAG_FAST;
+    // Written once into room for the largest file it can be, rather than
+    // compressed a first time only to learn the size.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::vector<uint8_t> encoded(size);
     if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, straight.data(), 0, nullptr)) {
         objc::platformLog(std::string("image encoding: PNG failed: ") + png.message);

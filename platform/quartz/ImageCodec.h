@@ -36,8 +36,12 @@ inline uint8_t straightComponent(uint8_t value, uint8_t alpha) {
     return static_cast<uint8_t>(straight < 255 ? straight : 255);
 }
 
+// How hard the PNG writer compresses: the smallest file, or about ten
+// times faster for a file a few tenths larger (pictures streamed live).
+enum class PngCompression { Smallest, Fast };
+
 // Lossless, with alpha.
-std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image);
+std::optional<std::vector<uint8_t>> encodePNG(const CGImage& image, PngCompression compression = PngCompression::Smallest);
 // quality 0 is the strongest compression, 1 the least; values outside are
 // clamped. JPEG has no alpha: pixels are written as they are premultiplied,
 // that is composited over black.

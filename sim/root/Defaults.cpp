@@ -13,15 +13,31 @@ namespace {
 
 using PerState = std::array<DefaultValue, 5>;  // lock-screen states 0..4
 
+constexpr Meaning kFraction = Meaning::Fraction;
+
 Colour colour(const char* text) { return {text}; }
 
-void add(std::vector<DefaultSetting>& out, const std::string& key, DefaultValue value) {
-    out.push_back({key, std::move(value)});
-}
+// The settings of one pane of the settings bundle, added in the order the
+// pane lists them.
+class Pane {
+public:
+    Pane(std::vector<DefaultSetting>& out, std::string group) : out_(out), group_(std::move(group)) {}
 
-void addPerState(std::vector<DefaultSetting>& out, const std::string& base, const PerState& values) {
-    for (int state = 0; state < 5; ++state) add(out, base + std::to_string(state), values[state]);
-}
+    void add(const std::string& key, DefaultValue value, Meaning meaning = Meaning::Plain) {
+        out_.push_back({key, std::move(value), group_, std::nullopt, meaning});
+    }
+    void addPerState(const std::string& base, const PerState& values, Meaning meaning = Meaning::Plain) {
+        for (int state = 0; state < 5; ++state)
+            out_.push_back({base + std::to_string(state), values[state], group_, state, meaning});
+    }
+
+private:
+    std::vector<DefaultSetting>& out_;
+    std::string group_;
+};
+
+// The master switch: off, the module leaves the lock screen to the host.
+void addGeneral(std::vector<DefaultSetting>& out) { Pane(out, "General").add("kQVLEnabled", true); }
 
 // States: 0 nothing listed, 1 notifications, 2 media, 3 both, 4 today view.
 // The clock is large on an empty lock screen and moves up and shrinks as
@@ -33,51 +49,55 @@ void addLabels(std::vector<DefaultSetting>& out) {
     const std::string font = "DejaVu Sans";
     const Colour white = colour("#FFFFFF:1");
 
-    addPerState(out, "kQVLTimeFormat", {"h:mm", "h:mm", "h:mm", "h:mm", "h:mm"});
-    addPerState(out, "kQVLTimeFontFamily", {font, font, font, font, font});
-    addPerState(out, "kQVLTimeFontSize", {76.0, 60.0, 44.0, 38.0, 34.0});
-    addPerState(out, "kQVLTimeStringAlignment", {1, 1, 1, 1, 1});
-    addPerState(out, "kQVLTimeTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLTimeViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
-    addPerState(out, "kQVLTimeViewAlignmentY", {0.17, 0.11, 0.05, 0.045, 0.07});
-    addPerState(out, "kQVLTimeLegibilityShadows", {true, true, true, true, true});
-    addPerState(out, "kQVLTimeLabelEnabled", {true, true, true, true, true});
-    addPerState(out, "kQVLTimeUseSystemFont", {false, false, false, false, false});
-    addPerState(out, "kQVLTimeSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
+    Pane time(out, "Time label");
+    time.addPerState("kQVLTimeFormat", {"h:mm", "h:mm", "h:mm", "h:mm", "h:mm"}, Meaning::Format);
+    time.addPerState("kQVLTimeFontFamily", {font, font, font, font, font});
+    time.addPerState("kQVLTimeFontSize", {76.0, 60.0, 44.0, 38.0, 34.0});
+    time.addPerState("kQVLTimeStringAlignment", {1, 1, 1, 1, 1});
+    time.addPerState("kQVLTimeTextColor", {white, white, white, white, white});
+    time.addPerState("kQVLTimeViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5}, kFraction);
+    time.addPerState("kQVLTimeViewAlignmentY", {0.17, 0.11, 0.05, 0.045, 0.07}, kFraction);
+    time.addPerState("kQVLTimeLegibilityShadows", {true, true, true, true, true});
+    time.addPerState("kQVLTimeLabelEnabled", {true, true, true, true, true});
+    time.addPerState("kQVLTimeUseSystemFont", {false, false, false, false, false});
+    time.addPerState("kQVLTimeSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
 
-    addPerState(out, "kQVLDateFormat", {"EEEE, MMMM d", "EEEE, MMMM d", "EEE, MMM d", "EEE, MMM d", "EEEE, MMMM d"});
-    addPerState(out, "kQVLDateFontFamily", {font, font, font, font, font});
-    addPerState(out, "kQVLDateFontSize", {20.0, 18.0, 17.0, 15.0, 15.0});
-    addPerState(out, "kQVLDateStringAlignment", {1, 1, 1, 1, 1});
-    addPerState(out, "kQVLDateTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLDateViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
-    addPerState(out, "kQVLDateViewAlignmentY", {0.30, 0.235, 0.135, 0.12, 0.13});
-    addPerState(out, "kQVLDateLegibilityShadows", {true, true, true, true, true});
-    addPerState(out, "kQVLDateLabelEnabled", {true, true, true, true, true});
-    addPerState(out, "kQVLDateUseSystemFont", {false, false, false, false, false});
-    addPerState(out, "kQVLDateSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
+    Pane date(out, "Date label");
+    date.addPerState("kQVLDateFormat", {"EEEE, MMMM d", "EEEE, MMMM d", "EEE, MMM d", "EEE, MMM d", "EEEE, MMMM d"},
+                     Meaning::Format);
+    date.addPerState("kQVLDateFontFamily", {font, font, font, font, font});
+    date.addPerState("kQVLDateFontSize", {20.0, 18.0, 17.0, 15.0, 15.0});
+    date.addPerState("kQVLDateStringAlignment", {1, 1, 1, 1, 1});
+    date.addPerState("kQVLDateTextColor", {white, white, white, white, white});
+    date.addPerState("kQVLDateViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5}, kFraction);
+    date.addPerState("kQVLDateViewAlignmentY", {0.30, 0.235, 0.135, 0.12, 0.13}, kFraction);
+    date.addPerState("kQVLDateLegibilityShadows", {true, true, true, true, true});
+    date.addPerState("kQVLDateLabelEnabled", {true, true, true, true, true});
+    date.addPerState("kQVLDateUseSystemFont", {false, false, false, false, false});
+    date.addPerState("kQVLDateSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
 
-    addPerState(out, "kQVLWeatherFormat",
-                {"'-icon -temp, -cond'", "'-icon -temp, -cond'", "'-icon -temp'", "'-icon -temp'", "'-loc: -temp, -cond'"});
-    addPerState(out, "kQVLWeatherFontFamily", {font, font, font, font, font});
-    addPerState(out, "kQVLWeatherFontSize", {17.0, 15.0, 15.0, 14.0, 14.0});
-    addPerState(out, "kQVLWeatherStringAlignment", {1, 1, 1, 1, 1});
-    addPerState(out, "kQVLWeatherTextColor", {white, white, white, white, white});
-    addPerState(out, "kQVLWeatherViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5});
-    addPerState(out, "kQVLWeatherViewAlignmentY", {0.36, 0.29, 0.18, 0.19, 0.17});
-    addPerState(out, "kQVLWeatherLegibilityShadows", {true, true, true, true, true});
-    addPerState(out, "kQVLWeatherLabelEnabled", {true, true, true, false, true});
-    addPerState(out, "kQVLWeatherUseSystemFont", {false, false, false, false, false});
-    addPerState(out, "kQVLWeatherSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
+    Pane weather(out, "Weather label");
+    weather.addPerState("kQVLWeatherFormat", {"'-icon -temp, -cond'", "'-icon -temp, -cond'", "'-icon -temp'", "'-icon -temp'", "'-loc: -temp, -cond'"},
+                        Meaning::Format);
+    weather.addPerState("kQVLWeatherFontFamily", {font, font, font, font, font});
+    weather.addPerState("kQVLWeatherFontSize", {17.0, 15.0, 15.0, 14.0, 14.0});
+    weather.addPerState("kQVLWeatherStringAlignment", {1, 1, 1, 1, 1});
+    weather.addPerState("kQVLWeatherTextColor", {white, white, white, white, white});
+    weather.addPerState("kQVLWeatherViewAlignmentX", {0.5, 0.5, 0.1, 0.1, 0.5}, kFraction);
+    weather.addPerState("kQVLWeatherViewAlignmentY", {0.36, 0.29, 0.18, 0.19, 0.17}, kFraction);
+    weather.addPerState("kQVLWeatherLegibilityShadows", {true, true, true, true, true});
+    weather.addPerState("kQVLWeatherLabelEnabled", {true, true, true, false, true});
+    weather.addPerState("kQVLWeatherUseSystemFont", {false, false, false, false, false});
+    weather.addPerState("kQVLWeatherSystemFontWeight", {0.0, 0.0, 0.0, 0.0, 0.0});
+    weather.add("kQVLWeatherIconScale", 0.5);
+    weather.add("kQVLWeatherIconStyle", std::string("kWeatherIconWhite"));
+    weather.add("kQVLWeatherUpdateInterval", 1800);
 
-    add(out, "kQVLWeatherIconScale", 0.5);
-    add(out, "kQVLWeatherIconStyle", std::string("kWeatherIconWhite"));
-    add(out, "kQVLWeatherUpdateInterval", 1800);
-
-    add(out, "kQVLAnimationDuration", 0.6);
-    add(out, "kQVLAnimationDelay", 0.0);
-    add(out, "kQVLAnimationDamping", 0.8);
-    add(out, "kQVLAnimationVelocity", 0.4);
+    Pane animation(out, "Animation");
+    animation.add("kQVLAnimationDuration", 0.6);
+    animation.add("kQVLAnimationDelay", 0.0);
+    animation.add("kQVLAnimationDamping", 0.8, kFraction);
+    animation.add("kQVLAnimationVelocity", 0.4);
 }
 
 // The gauge sits at the right end of the date line (beside the time while
@@ -85,56 +105,63 @@ void addLabels(std::vector<DefaultSetting>& out) {
 // percentage is dark, to read over the fill, and its corners are rounded
 // by a third of its half-width.
 void addDateViewAndBattery(std::vector<DefaultSetting>& out) {
-    add(out, "kQVLDateViewHideWithDefault", false);
-    add(out, "kQVLDateViewHideWithNotifications", false);
-    add(out, "kQVLHideDateViewWithMedia", false);
-    add(out, "kQVLPrimaryLegibilityColor", colour("#FFFFFF:1"));
+    Pane dateView(out, "Date view");
+    dateView.add("kQVLDateViewHideWithDefault", false);
+    dateView.add("kQVLDateViewHideWithNotifications", false);
+    dateView.add("kQVLHideDateViewWithMedia", false);
+    dateView.add("kQVLPrimaryLegibilityColor", colour("#FFFFFF:1"));
 
-    addPerState(out, "kQVLDateViewBatteryEnabled", {true, true, true, true, false});
-    addPerState(out, "kQVLBatteryOriginX", {0.9, 0.9, 0.9, 0.9, 0.9});
-    addPerState(out, "kQVLBatteryOriginY", {0.30, 0.235, 0.065, 0.06, 0.13});
-    addPerState(out, "kQVLBatteryWidth", {0.07, 0.064, 0.064, 0.056, 0.056});
-    addPerState(out, "kQVLBatteryHeight", {0.06, 0.054, 0.054, 0.048, 0.048});
+    Pane battery(out, "Battery gauge");
+    battery.addPerState("kQVLDateViewBatteryEnabled", {true, true, true, true, false});
+    battery.addPerState("kQVLBatteryOriginX", {0.9, 0.9, 0.9, 0.9, 0.9}, kFraction);
+    battery.addPerState("kQVLBatteryOriginY", {0.30, 0.235, 0.065, 0.06, 0.13}, kFraction);
+    battery.addPerState("kQVLBatteryWidth", {0.07, 0.064, 0.064, 0.056, 0.056}, kFraction);
+    battery.addPerState("kQVLBatteryHeight", {0.06, 0.054, 0.054, 0.048, 0.048}, kFraction);
 
-    add(out, "kQVLBatteryBackgroundColor", colour("#FFFFFF:0.25"));
-    add(out, "kQVLBatteryFillColorNormal", colour("#4CD964:1"));
-    add(out, "kQVLBatteryFillColorLow", colour("#FFCC00:1"));
-    add(out, "kQVLBatteryLabelColor", colour("#1C1C1E:1"));
-    add(out, "kQVLBatteryCornerRadius", 0.3);
-    add(out, "kQVLBatteryTipEnabled", 1.0);
+    battery.add("kQVLBatteryBackgroundColor", colour("#FFFFFF:0.25"));
+    battery.add("kQVLBatteryFillColorNormal", colour("#4CD964:1"));
+    battery.add("kQVLBatteryFillColorLow", colour("#FFCC00:1"));
+    battery.add("kQVLBatteryLabelColor", colour("#1C1C1E:1"));
+    battery.add("kQVLBatteryCornerRadius", 0.3);
+    battery.add("kQVLBatteryTipEnabled", 1.0);
 }
 
 // Notifications take the lower part of the screen below the labels, and
 // the bottom third while media controls hold the middle.
 void addLockScreen(std::vector<DefaultSetting>& out) {
-    add(out, "kQVLEnabled", true);
-    add(out, "kQVLNotificationHintText", true);
-    add(out, "kQVLNotificationOriginY", 0.36);
-    add(out, "kQVLNotificationHeight", 0.56);
-    add(out, "kQVLNotificationWithMediaOriginY", 0.64);
-    add(out, "kQVLNotificationWithMediaHeight", 0.3);
+    Pane list(out, "Notification list");
+    list.add("kQVLNotificationHintText", true);
+    list.add("kQVLNotificationOriginY", 0.36, kFraction);
+    list.add("kQVLNotificationHeight", 0.56, kFraction);
+    list.add("kQVLNotificationWithMediaOriginY", 0.64, kFraction);
+    list.add("kQVLNotificationWithMediaHeight", 0.3, kFraction);
 
-    add(out, "kQVLCallToActionLabelDisabled", false);
-    add(out, "kQVLStatusBarTimeDisabled", true);
-    add(out, "kQVLStatusBarTimeForced", false);
-    add(out, "kQVLScrollSensitivity", 120.0);
+    Pane chrome(out, "Dashboard chrome");
+    chrome.add("kQVLCallToActionLabelDisabled", false);
+    chrome.add("kQVLStatusBarTimeDisabled", true);
+    chrome.add("kQVLStatusBarTimeForced", false);
+    chrome.add("kQVLScrollSensitivity", 120.0);
 
-    add(out, "kQVLDimDelay", 8.0);
-    add(out, "kQVLLookLater", false);
-    add(out, "kQVLPasscodeEnabled", true);
+    Pane screen(out, "Screen and idle");
+    screen.add("kQVLDimDelay", 8.0);
+    screen.add("kQVLLookLater", false);
+
+    Pane passcode(out, "Passcode keypad");
+    passcode.add("kQVLPasscodeEnabled", true);
 }
 
 void addMedia(std::vector<DefaultSetting>& out) {
-    add(out, "kQVLMediaControlsTransformScale", 1.0);
-    add(out, "kQVLMediaControlsTransformScaleWithNotifications", 0.85);
-    add(out, "kQVLMediaControlsOriginX", 0.5);
-    add(out, "kQVLMediaControlsOriginY", 0.55);
-    add(out, "kQVLMediaControlsScaleX", 1.0);
-    add(out, "kQVLMediaControlsScaleY", 0.62);
-    add(out, "kQVLMediaControlsOriginXWithNotifications", 0.5);
-    add(out, "kQVLMediaControlsOriginYWithNotifications", 0.3);
-    add(out, "kQVLMediaControlsScaleXWithNotifications", 1.0);
-    add(out, "kQVLMediaControlsScaleYWithNotifications", 0.5);
+    Pane media(out, "Media controls");
+    media.add("kQVLMediaControlsTransformScale", 1.0);
+    media.add("kQVLMediaControlsTransformScaleWithNotifications", 0.85);
+    media.add("kQVLMediaControlsOriginX", 0.5, kFraction);
+    media.add("kQVLMediaControlsOriginY", 0.55, kFraction);
+    media.add("kQVLMediaControlsScaleX", 1.0, kFraction);
+    media.add("kQVLMediaControlsScaleY", 0.62, kFraction);
+    media.add("kQVLMediaControlsOriginXWithNotifications", 0.5, kFraction);
+    media.add("kQVLMediaControlsOriginYWithNotifications", 0.3, kFraction);
+    media.add("kQVLMediaControlsScaleXWithNotifications", 1.0, kFraction);
+    media.add("kQVLMediaControlsScaleYWithNotifications", 0.5, kFraction);
 
     // Per piece: horizontal and vertical position in the free space, and
     // width as a fraction of the screen. With notifications the pieces
@@ -154,63 +181,65 @@ void addMedia(std::vector<DefaultSetting>& out) {
     for (const Piece& p : pieces) {
         std::string plain = std::string("kQVLMediaControls") + p.name;
         std::string with = std::string("kQVLMediaControlsWithNotifications") + p.name;
-        add(out, plain + "OriginX", p.x);
-        add(out, plain + "OriginY", p.y);
-        add(out, plain + "ScaleX", p.width);
-        add(out, with + "OriginX", p.xWith);
-        add(out, with + "OriginY", p.yWith);
-        add(out, with + "ScaleX", p.widthWith);
+        media.add(plain + "OriginX", p.x, kFraction);
+        media.add(plain + "OriginY", p.y, kFraction);
+        media.add(plain + "ScaleX", p.width, kFraction);
+        media.add(with + "OriginX", p.xWith, kFraction);
+        media.add(with + "OriginY", p.yWith, kFraction);
+        media.add(with + "ScaleX", p.widthWith, kFraction);
     }
-    add(out, "kQVLRemoveVolumeSlider", false);
+    media.add("kQVLRemoveVolumeSlider", false);
 
-    add(out, "kQVLShuffleRepeat", true);
-    add(out, "kQVLMediaControlsPrimaryColor", colour("#FFFFFF:1"));
-    add(out, "kQVLMediaControlsSecondaryColor", colour("#FFFFFF:0.6"));
+    media.add("kQVLShuffleRepeat", true);
+    media.add("kQVLMediaControlsPrimaryColor", colour("#FFFFFF:1"));
+    media.add("kQVLMediaControlsSecondaryColor", colour("#FFFFFF:0.6"));
 }
 
 // The artwork square sits above the controls and shrinks to a corner while
 // notifications are listed; behind everything the artwork, blurred and
 // tinted with its own dominant colour, pans slowly.
 void addArtwork(std::vector<DefaultSetting>& out) {
-    add(out, "kQVLArtworkOriginX", 0.5);
-    add(out, "kQVLArtworkOriginY", 0.34);
-    add(out, "kQVLArtworkScale", 0.4);
-    add(out, "kQVLArtworkOriginXWithNotifications", 0.06);
-    add(out, "kQVLArtworkOriginYWithNotifications", 0.2);
-    add(out, "kQVLArtworkScaleWithNotifications", 0.2);
-    add(out, "kQVLArtworkBlurTransitionLength", 0.6);
-    add(out, "kQVLArtworkAnimationOption", 5);
-    add(out, "kQVLForceArtworkVisible", false);
+    Pane artwork(out, "Artwork");
+    artwork.add("kQVLArtworkOriginX", 0.5, kFraction);
+    artwork.add("kQVLArtworkOriginY", 0.34, kFraction);
+    artwork.add("kQVLArtworkScale", 0.4, kFraction);
+    artwork.add("kQVLArtworkOriginXWithNotifications", 0.06, kFraction);
+    artwork.add("kQVLArtworkOriginYWithNotifications", 0.2, kFraction);
+    artwork.add("kQVLArtworkScaleWithNotifications", 0.2, kFraction);
+    artwork.add("kQVLArtworkBlurTransitionLength", 0.6);
+    artwork.add("kQVLArtworkAnimationOption", 5);
+    artwork.add("kQVLForceArtworkVisible", false);
 
-    add(out, "kQVLArtworkBlurEnabled", true);
-    add(out, "kQVLArtworkBlurUseDominantColor", true);
-    add(out, "kQVLArtworkAnimationDisabled", false);
-    add(out, "kQVLArtworkBlurRadius", 30.0);
-    add(out, "kQVLArtworkBlurSaturation", 1.4);
-    add(out, "kQVLArtworkBlurBrightness", -0.08);
-    add(out, "kQVLArtworkBlurContrast", 1.05);
-    add(out, "kQVLArtworkBlurDominantSaturation", 0.35);
-    add(out, "kQVLArtworkBlurPanningSpeed", 40.0);
-    add(out, "kQVLArtworkBlurTintColor", colour("#000000:0.3"));
+    artwork.add("kQVLArtworkBlurEnabled", true);
+    artwork.add("kQVLArtworkBlurUseDominantColor", true);
+    artwork.add("kQVLArtworkAnimationDisabled", false);
+    artwork.add("kQVLArtworkBlurRadius", 30.0);
+    artwork.add("kQVLArtworkBlurSaturation", 1.4);
+    artwork.add("kQVLArtworkBlurBrightness", -0.08);
+    artwork.add("kQVLArtworkBlurContrast", 1.05);
+    artwork.add("kQVLArtworkBlurDominantSaturation", 0.35);
+    artwork.add("kQVLArtworkBlurPanningSpeed", 40.0);
+    artwork.add("kQVLArtworkBlurTintColor", colour("#000000:0.3"));
 }
 
 // Cells take their application's icon colour over a dark blur.
 void addCells(std::vector<DefaultSetting>& out) {
-    add(out, "kQVLCellBackgroundDisabled", false);
-    add(out, "kQVLCellBackgroundColored", true);
-    add(out, "kQVLCellBackgroundBlurDisabled", false);
-    add(out, "kQVLCellHeadersDisabled", false);
-    add(out, "kQVLCellHeadersColored", true);
-    add(out, "kQVLCellHeadersRemoved", false);
-    add(out, "kQVLNotificationCellLegibleTextColor", true);
-    add(out, "kQVLNotificationCellLongLookBackgroundColored", true);
-    add(out, "kQVLNotificationCellLongLookHeadersColored", true);
-    add(out, "kQVLNotificationCellLongLookLegibleLabels", true);
-    add(out, "kQVLCellBackgroundAlpha", 0.35);
-    add(out, "kQVLCellHeadersAlpha", 0.5);
-    add(out, "kQVLCellBlurCustomColor", colour("#1C1C1E:0.6"));
-    add(out, "kQVLNotificationCellTextColor", colour("#FFFFFF:1"));
-    add(out, "kQVLNotificationCellLongLookTextColor", colour("#FFFFFF:1"));
+    Pane cells(out, "Notification cells");
+    cells.add("kQVLCellBackgroundDisabled", false);
+    cells.add("kQVLCellBackgroundColored", true);
+    cells.add("kQVLCellBackgroundBlurDisabled", false);
+    cells.add("kQVLCellHeadersDisabled", false);
+    cells.add("kQVLCellHeadersColored", true);
+    cells.add("kQVLCellHeadersRemoved", false);
+    cells.add("kQVLNotificationCellLegibleTextColor", true);
+    cells.add("kQVLNotificationCellLongLookBackgroundColored", true);
+    cells.add("kQVLNotificationCellLongLookHeadersColored", true);
+    cells.add("kQVLNotificationCellLongLookLegibleLabels", true);
+    cells.add("kQVLCellBackgroundAlpha", 0.35, kFraction);
+    cells.add("kQVLCellHeadersAlpha", 0.5, kFraction);
+    cells.add("kQVLCellBlurCustomColor", colour("#1C1C1E:0.6"));
+    cells.add("kQVLNotificationCellTextColor", colour("#FFFFFF:1"));
+    cells.add("kQVLNotificationCellLongLookTextColor", colour("#FFFFFF:1"));
 }
 
 struct PlistFree {
@@ -235,6 +264,7 @@ plist_t plistValue(const DefaultValue& value) {
 
 std::vector<DefaultSetting> defaultSettings() {
     std::vector<DefaultSetting> out;
+    addGeneral(out);
     addLabels(out);
     addDateViewAndBattery(out);
     addLockScreen(out);

@@ -5,6 +5,7 @@
 // gauge on, the artwork blurred and panning behind media).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,13 +21,22 @@ struct Colour {
 // strings and colours: the accessor each key is read with.
 using DefaultValue = std::variant<bool, int, double, std::string, Colour>;
 
+// What a value means beyond its type, for a settings pane: a share from 0
+// to 1 (a position or a size as a fraction of the screen, an alpha), or a
+// label's format string.
+enum class Meaning { Plain, Fraction, Format };
+
 struct DefaultSetting {
     std::string key;
     DefaultValue value;
+    std::string group;         // the settings bundle's pane that offers it: "Time label", "Battery gauge"...
+    std::optional<int> state;  // a per-state family's member: the lock-screen state its key ends with
+    Meaning meaning = Meaning::Plain;
 };
 
 // Every default, per-state families expanded ("kQVLTimeFormat0".."4",
-// "kQVLBatteryWidth0".."4"...), in a fixed order.
+// "kQVLBatteryWidth0".."4"...), in a fixed order: pane by pane, and within
+// a pane as the settings bundle lists them.
 std::vector<DefaultSetting> defaultSettings();
 
 // Writes them as an XML property list dictionary; false when the file

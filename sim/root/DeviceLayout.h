@@ -22,6 +22,9 @@ inline constexpr const char* kMusicBundlePath = "/Applications/Music.app";
 inline constexpr const char* kFontsPath = "/Library/Fonts";
 inline constexpr const char* kWallpaperPath = "/var/mobile/Library/SpringBoard/LockBackground.png";
 inline constexpr const char* kSamplesPath = "/var/mobile/Media/Samples";
+// The system-wide notification the settings bundle posts after writing the
+// user settings.
+inline constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
 
 // <root> joined with an absolute device path.
 std::filesystem::path underRoot(const std::filesystem::path& root, const char* devicePath);

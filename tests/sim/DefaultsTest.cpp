@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -100,6 +101,32 @@ TEST(Defaults, EverySettingHasADefaultOfItsKind) {
         EXPECT_TRUE(isKind(found->second, kind)) << key << " has a default of the wrong kind";
     }
     for (const auto& [key, value] : defaults) EXPECT_TRUE(expected.count(key)) << "not a setting: " << key;
+}
+
+// The settings pane is built from this table: every setting names its
+// pane, a per-state member carries the state its key ends with, and a
+// pane's settings stand together.
+TEST(Defaults, EverySettingSaysWhichPaneOffersIt) {
+    std::vector<std::string> panes;
+    for (const DefaultSetting& setting : defaultSettings()) {
+        EXPECT_FALSE(setting.group.empty()) << setting.key;
+        if (panes.empty() || panes.back() != setting.group) {
+            EXPECT_EQ(std::count(panes.begin(), panes.end(), setting.group), 0) << setting.group << " is split";
+            panes.push_back(setting.group);
+        }
+        if (setting.state) {
+            EXPECT_EQ(setting.key.back(), '0' + *setting.state) << setting.key;
+        }
+        if (setting.meaning == Meaning::Fraction) {
+            ASSERT_TRUE(std::holds_alternative<double>(setting.value)) << setting.key;
+            double share = std::get<double>(setting.value);
+            EXPECT_TRUE(share >= 0 && share <= 1) << setting.key << " is not a share: " << share;
+        }
+        if (setting.meaning == Meaning::Format) {
+            EXPECT_TRUE(std::holds_alternative<std::string>(setting.value)) << setting.key;
+        }
+    }
+    EXPECT_EQ(panes.front(), "General");
 }
 
 TEST(Defaults, TheFileReadsBackAsTheTable) {

@@ -170,6 +170,34 @@ unlock
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
 }
 
+// Lines played into a host that is already running start where it is:
+// booted, with its lock screen shown or not.
+TEST_F(ScenarioTest, LinesIntoARunningHostStartFromItsState) {
+    const ScenarioStart shown{true, true}, unlocked{true, false};
+    EXPECT_EQ(compileScenario("notify Mail Bob Hi", "event", folder_, shown).steps.size(), 1u);
+    EXPECT_EQ(compileScenario("lock", "event", folder_, unlocked).steps.size(), 1u);
+    const struct {
+        const char* text;
+        ScenarioStart start;
+        const char* message;
+    } cases[] = {
+        {"screen 320 480 2", shown, "event:1: screen: a boot setting must come before `load`"},
+        {"load", shown, "event:1: load: a boot setting must come before `load`"},
+        {"lock", shown, "event:1: lock: the lock screen is already shown; `unlock` first"},
+        {"notify Mail Bob Hi", unlocked, "event:1: notify: needs the lock screen, which `unlock` took away"},
+        {"notify Mail Bob Hi", {}, "event:1: notify: needs the lock screen; put `load` or `load host` before it"},
+    };
+    for (const auto& c : cases) {
+        std::string message = "(compiled)";
+        try {
+            compileScenario(c.text, "event", folder_, c.start);
+        } catch (const ScenarioError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << ": " << message;
+    }
+}
+
 TEST_F(ScenarioTest, ValuesAtTheEdgeOfTheirRangeCompile) {
     for (const char* text : {"clock 2024-02-29 00:00:00", "clock 2000-02-29 00:00:00", "clock 2026-01-31 23:59:59",
                              "clock 1969-12-31 23:59:59", "screen 2000 4000 2", "screen 8000 4000 1",

@@ -1,74 +1,21 @@
+#include "ExactReference.h"
 #include "Pictures.h"
 
 #include "coreimage/Crop.h"
 #include "coreimage/GaussianBlur.h"
 #include "coreimage/LinearSRGB.h"
 #include "coreimage/Renderer.h"
-#include "coreimage/RecursiveGaussian.h"
 #include "coreimage/Sources.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace coreimage {
 namespace {
-
-// A direct convolution with a sampled Gaussian over a line padded with
-// zeros: what the recursive filter stands in for.
-std::vector<double> directBlur(const std::vector<double>& line, double sigma) {
-    int reach = static_cast<int>(std::ceil(5 * sigma));
-    std::vector<double> kernel(2 * reach + 1);
-    double sum = 0;
-    for (int k = -reach; k <= reach; ++k) sum += kernel[k + reach] = std::exp(-0.5 * k * k / (sigma * sigma));
-    std::vector<double> out(line.size(), 0.0);
-    for (int i = 0; i < static_cast<int>(line.size()); ++i)
-        for (int k = -reach; k <= reach; ++k)
-            if (int j = i + k; j >= 0 && j < static_cast<int>(line.size())) out[i] += line[j] * kernel[k + reach] / sum;
-    return out;
-}
-
-// Filters one line of pixels; the other lines of the block carry copies,
-// which must come out the same.
-void filterLine(const RecursiveGaussian& filter, std::vector<float>& pixels) {
-    std::vector<float> copies[3] = {pixels, pixels, pixels};
-    float* const lines[4] = {pixels.data(), copies[0].data(), copies[1].data(), copies[2].data()};
-    filter.filterPixelLines(lines, static_cast<int>(pixels.size() / 4));
-    for (const auto& copy : copies) ASSERT_EQ(copy, pixels);
-}
-
-TEST(RecursiveGaussian, FollowsTheDirectGaussianWithTransparentSurroundings) {
-    // The recursive fit is known to be loosest at small radii.
-    struct Case { double sigma, tolerance; };
-    for (auto [sigma, tolerance] : {Case{1.0, 0.03}, Case{3.0, 0.02}, Case{10.0, 0.02}, Case{34.6, 0.02}, Case{69.3, 0.02}}) {
-        int n = 200;
-        std::vector<double> line(n, 0.0);
-        for (int i = 20; i < 180; ++i) line[i] = (i % 37 < 19) ? 1.0 : 0.25;
-        std::vector<float> pixels(4 * n);
-        for (int i = 0; i < n; ++i) pixels[4 * i] = pixels[4 * i + 3] = static_cast<float>(line[i]);
-        filterLine(RecursiveGaussian(sigma), pixels);
-        auto expected = directBlur(line, sigma);
-        double worst = 0;
-        for (int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(pixels[4 * i] - expected[i]));
-        EXPECT_LT(worst, tolerance) << "sigma " << sigma;
-        // The same filter run down columns gives the same numbers.
-        std::vector<float> column(n * 2), scratch(4 * 2);
-        for (int i = 0; i < n; ++i) column[2 * i] = column[2 * i + 1] = static_cast<float>(line[i]);
-        RecursiveGaussian(sigma).filterRows(column.data(), n, 2, 2, scratch.data());
-        for (int i = 0; i < n; ++i) EXPECT_NEAR(column[2 * i], pixels[4 * i], 1e-4) << "sigma " << sigma << " at " << i;
-    }
-}
-
-TEST(RecursiveGaussian, KeepsTheTotalOfALineFarFromItsEnds) {
-    int n = 600;
-    std::vector<float> pixels(4 * n, 0.0f);
-    pixels[4 * 300] = 1;
-    filterLine(RecursiveGaussian(40), pixels);
-    double total = 0;
-    for (int i = 0; i < n; ++i) total += pixels[4 * i];
-    EXPECT_NEAR(total, 1.0, 1e-3);
-}
 
 RecipeRef blurred(RecipeRef input, double sigma) { return std::make_shared<GaussianBlurRecipe>(std::move(input), sigma); }
 
@@ -93,58 +40,81 @@ TEST(GaussianBlur, ExtentGrowsByThreeDeviationsAndEdgesFade) {
     EXPECT_GT(edge.a, 110);
     EXPECT_LT(edge.a, 150);
 
-    // Far from the input there is nothing, at any radius.
-    for (double sigma : {4.0, 30.0}) {
+    // Far from the input there is nothing, at any radius; an absurd radius
+    // is bounded and still renders.
+    for (double sigma : {4.0, 30.0, 1e300}) {
         auto far = render(*blurred(source, sigma), CGRectMake(500, -700, 9, 7));
         ASSERT_TRUE(far);
         for (uint8_t byte : far->pixels()) ASSERT_EQ(byte, 0);
     }
 }
 
-// A blurred picture against the exact zero-padded Gaussian of the same
-// picture, in linear light: the coarse grid that wide blurs use must not
-// show. The recursive filter itself departs from the exact Gaussian by a
-// few percent near sharp edges (its tails are a fit), which bounds this.
-TEST(GaussianBlur, MatchesTheExactGaussianAtEveryRadius) {
-    int w = 90, h = 70;
-    auto image = pictures::make(w, h, [](int x, int y) {
-        bool square = x > 20 && x < 60 && y > 15 && y < 45;
-        return square ? pictures::Pixel{255, 200, 40, 255} : pictures::Pixel{0, 60, 255, static_cast<uint8_t>(x < 70 ? 255 : 0)};
-    });
-    RecipeRef source = std::make_shared<BitmapRecipe>(image);
-    for (double sigma : {2.0, 9.0, 17.3, 40.0}) {
-        PixelRect region{-10, -10, w + 20, h + 20};
-        auto rows = blurred(source, sigma)->rows(region);
-        // Reference: separable direct convolution of the premultiplied linear
-        // samples, in double.
-        std::vector<double> plane(static_cast<size_t>(region.width) * region.height * 4, 0.0);
-        auto src = source->rows(region);
-        std::vector<float> line(4 * region.width);
-        for (int r = 0; r < region.height; ++r) {
-            src->row(region.y + r, region.x, region.width, line.data());
-            for (int i = 0; i < 4 * region.width; ++i) plane[static_cast<size_t>(r) * 4 * region.width + i] = line[i];
-        }
-        for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < region.height; ++r) {
-                std::vector<double> l(region.width);
-                for (int x = 0; x < region.width; ++x) l[x] = plane[(static_cast<size_t>(r) * region.width + x) * 4 + c];
-                l = directBlur(l, sigma);
-                for (int x = 0; x < region.width; ++x) plane[(static_cast<size_t>(r) * region.width + x) * 4 + c] = l[x];
+// Three blurs against one exact Gaussian of the summed variance, over the
+// picture and its faded border: in linear light the difference stays below
+// a third of the step between two dark bytes (1 / 3295), and the stored
+// bytes almost all agree. The deviations cover a blur on the pixels
+// themselves and grids of 2 and 5 pixels; the pictures are the hard cases: sharp
+// edges, noise at the finest scale, and a lone dot.
+TEST(GaussianBlur, MatchesTheExactGaussianWithinRounding) {
+    struct Picture { const char* name; std::function<pictures::Pixel(int, int)> at; };
+    const Picture kPictures[] = {
+        {"checkerboard", [](int x, int y) { return ((x / 3 + y / 3) & 1) ? pictures::Pixel{255, 255, 255, 255} : pictures::Pixel{0, 0, 0, 255}; }},
+        {"noise", [](int x, int y) {
+             uint32_t h = (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) * 0x5bd1e995u;
+             return pictures::Pixel{static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16), static_cast<uint8_t>(h >> 8),
+                                    static_cast<uint8_t>(h % 3 ? 255 : h >> 4)};
+         }},
+        {"dot", [](int x, int y) { return x == 40 && y == 27 ? pictures::Pixel{255, 255, 255, 255} : pictures::Pixel{}; }},
+    };
+    const int w = 83, h = 61;
+    for (const Picture& picture : kPictures) {
+        auto image = pictures::make(w, h, picture.at);
+        RecipeRef source = std::make_shared<BitmapRecipe>(image);
+        exact::Plane samples = exact::decode(*image);
+        for (double sigma : {1.5, 2.5, 6.0}) {
+            SCOPED_TRACE(std::string(picture.name) + ", sigma " + std::to_string(sigma));
+            int margin = static_cast<int>(std::ceil(3 * sigma));
+            PixelRect region{-margin, -margin, w + 2 * margin, h + 2 * margin};
+            RecipeRef blur = blurred(blurred(blurred(source, sigma), sigma), sigma);
+            exact::Plane expected =
+                exact::gaussian(samples, sigma * std::sqrt(3.0), region.x, region.y, region.width, region.height);
+            auto rows = blur->rows(region);
+            std::vector<float> line(4 * region.width);
+            double worst = 0;
+            for (int y = region.y; y < region.maxY(); ++y) {
+                rows->row(y, region.x, region.width, line.data());
+                for (int x = 0; x < region.width; ++x)
+                    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::fabs(line[4 * x + c] - expected.at(region.x + x, y)[c]));
             }
-            for (int x = 0; x < region.width; ++x) {
-                std::vector<double> l(region.height);
-                for (int r = 0; r < region.height; ++r) l[r] = plane[(static_cast<size_t>(r) * region.width + x) * 4 + c];
-                l = directBlur(l, sigma);
-                for (int r = 0; r < region.height; ++r) plane[(static_cast<size_t>(r) * region.width + x) * 4 + c] = l[r];
-            }
+            EXPECT_LT(worst, 1e-4);
+            auto bytes = render(*blur, CGRectMake(region.x, region.y, region.width, region.height));
+            exact::Errors errors = exact::compare(bytes->pixels(), exact::encode(expected));
+            EXPECT_LE(errors.largest, 1);
+            EXPECT_LE(errors.mean, 0.01);
         }
-        double worst = 0;
-        for (int r = 0; r < region.height; ++r) {
-            rows->row(region.y + r, region.x, region.width, line.data());
-            for (int i = 0; i < 4 * region.width; ++i)
-                worst = std::max(worst, std::fabs(line[i] - plane[static_cast<size_t>(r) * 4 * region.width + i]));
+    }
+}
+
+// Wherever a dot sits relative to the grid, its blur keeps all of its
+// light and is centred on it.
+TEST(GaussianBlur, ABlurredDotKeepsItsLightAndItsPlace) {
+    const double sigma = 23;  // a grid of 11 pixels
+    const int size = 2 * 200 + 12;
+    for (int phase = 0; phase < 11; ++phase) {
+        int dotX = 200 + phase, dotY = 200 + (phase * 4) % 11;
+        auto image = pictures::make(size, size, [&](int x, int y) {
+            return x == dotX && size - 1 - y == dotY ? pictures::Pixel{255, 255, 255, 255} : pictures::Pixel{};
+        });
+        auto rows = blurred(std::make_shared<BitmapRecipe>(image), sigma)->rows({0, 0, size, size});
+        std::vector<float> line(4 * size);
+        double mass = 0, mx = 0, my = 0;
+        for (int y = 0; y < size; ++y) {
+            rows->row(y, 0, size, line.data());
+            for (int x = 0; x < size; ++x) mass += line[4 * x + 3], mx += line[4 * x + 3] * x, my += line[4 * x + 3] * y;
         }
-        EXPECT_LT(worst, 0.05) << "sigma " << sigma;
+        EXPECT_NEAR(mass, 1.0, 1e-5) << "phase " << phase;
+        EXPECT_NEAR(mx / mass, dotX, 1e-3) << "phase " << phase;
+        EXPECT_NEAR(my / mass, dotY, 1e-3) << "phase " << phase;
     }
 }
 

@@ -94,11 +94,16 @@ TEST_F(RunLoopTest, TimersDelaysAndBlocksRunInTimeOrder) {
     dispatch_async(dispatch_get_main_queue(), [&] { journal.push_back({"block", foundation::currentMediaTime()}); });
     send(t, msg::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 0.0);  // still queued, after the block
     EXPECT_TRUE(journal.empty());
+    uint64_t itemsBefore = loop->itemsRun();
     loop->advance(2);
     EXPECT_EQ(tags(), (std::vector<std::string>{"block", "t.update", "t.update", "t.tick"}));
     EXPECT_EQ(journal[2].second, 100.5);
     EXPECT_EQ(journal[3].second, 101.0);
     EXPECT_EQ(loop->pendingCount(), 0u);
+    // A turn with nothing to run counts nothing: a live driver can tell.
+    EXPECT_EQ(loop->itemsRun() - itemsBefore, 4u);
+    loop->advance(1);
+    EXPECT_EQ(loop->itemsRun() - itemsBefore, 4u);
 }
 
 TEST_F(RunLoopTest, TimerForTheNextWholeMinuteFiresAtTwelveOhOne) {

@@ -65,14 +65,16 @@ void putBigEndian32(uint8_t* at, uint32_t value) {
 TEST(ImageCodec, PngRoundTripKeepsEveryPixelIncludingPartialAlpha) {
     auto image = imageOf(3, 2, {{255, 0, 0, 255}, {0, 128, 0, 128}, {10, 20, 30, 40},
                                 {0, 0, 0, 0}, {1, 1, 1, 1}, {200, 150, 100, 255}});
-    auto encoded = quartz::encodePNG(*image);
-    ASSERT_TRUE(encoded);
-    auto decoded = quartz::decodeImage(*encoded);
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->width(), 3);
-    ASSERT_EQ(decoded->height(), 2);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded->pixel(x, y), image->pixel(x, y)) << x << "," << y;
+    for (auto compression : {quartz::PngCompression::Smallest, quartz::PngCompression::Fast}) {
+        auto encoded = quartz::encodePNG(*image, compression);
+        ASSERT_TRUE(encoded);
+        auto decoded = quartz::decodeImage(*encoded);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->width(), 3);
+        ASSERT_EQ(decoded->height(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded->pixel(x, y), image->pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(ImageCodec, JpegRoundTripIsCloseAndQualityTradesSizeForFidelity) {

@@ -1,0 +1,98 @@
+#pragma once
+// The host side of `quorvel-sim serve`: one boot of the simulated
+// home-screen process, with the module, on the system clock, driven by the
+// thread that runs it (the host is main-thread only; HTTP threads hand
+// their work over with callOnHost). It turns the main run loop and draws
+// the lock screen whenever the picture may have changed: at the
+// animation's pace while animations run, and not at all while nothing
+// moves. Frames, the lock-screen state, the user's settings and the local
+// notifications posted go to the feed.
+//
+// Events are scenario lines played through the scenario layer, so a button
+// runs the same code as that line in a scenario file; settings are written
+// as the `set` command writes them (the user plist, then the system-wide
+// change notification), so they reach the module as the settings bundle's
+// do, and a change made by another process (`quorvel-sim prefs set`)
+// reaches the pane the same way.
+
+#include "sim/Json.h"
+#include "sim/Session.h"
+#include "sim/serve/PreviewFeed.h"
+#include "sim/serve/SettingsPane.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim::serve {
+
+// What a request to the host came to, and the JSON answer: the result, or
+// {"error": why}.
+struct HostAnswer {
+    enum class Outcome { Done, Refused, Unknown };
+    Outcome outcome = Outcome::Done;
+    Json body;
+};
+
+// The lock screen draws at most this many frames a second while it moves.
+inline constexpr double kFramesPerSecond = 30;
+
+class LivePreview {
+public:
+    // `root` must be laid out (DeviceLayout.h).
+    LivePreview(std::filesystem::path root, PreviewFeed& feed);
+    ~LivePreview();
+
+    // Boots the host on the system clock in the machine's time zone, loads
+    // the module, shows the lock screen and publishes the first frame.
+    void boot();
+
+    // Turns the run loop for about `seconds`, then publishes what changed.
+    void turn(double seconds);
+    // Turns until `stop` is set.
+    void runUntil(const std::atomic<bool>& stop);
+
+    // Requests, on the host's thread.
+    // The pane: the catalogue's groups with the user's values and the
+    // sample images an event may name.
+    Json pane() const;
+    HostAnswer writeSetting(const std::string& key, const Json& value);
+    HostAnswer removeSetting(const std::string& key);
+    // One scenario line of an event command (notify, play, page, battery,
+    // lock...); commands that set up the boot, write files, move the clock
+    // or change settings are refused.
+    HostAnswer playEvent(const std::string& line);
+    // What the platform's date formatter makes of a label's format now,
+    // in the device's locale and time zone, with its line-break marks as
+    // line breaks: {"text"}, or {"text": null} for a pattern it cannot format.
+    Json formatNow(const std::string& pattern) const;
+
+private:
+    void publishFrame(bool force);
+    void publishState();
+    void publishSettings();
+    void publishPosted();
+    bool animationsRunning() const;
+
+    std::filesystem::path root_;
+    PreviewFeed& feed_;
+    SettingsPane pane_;
+    std::unique_ptr<Session> session_;
+    uint64_t itemsAtLastFrame_ = 0;
+    double lastFrameTime_ = 0;
+    std::vector<uint8_t> lastFrame_;
+    std::string lastState_;
+    uint64_t settingsObserver_ = 0;
+};
+
+// The commands a preview's event may play.
+bool isEventCommand(const std::string& command);
+
+// The zone the machine's clock is shown in: $TZ, /etc/timezone or the zone
+// /etc/localtime links to; "UTC" when none says.
+std::string machineTimeZone();
+
+} // namespace sim::serve

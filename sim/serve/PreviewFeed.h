@@ -1,0 +1,62 @@
+#pragma once
+// What the preview page is told, as server-sent events, shared between the
+// host thread that publishes and the HTTP threads that stream: the latest
+// picture (a PNG), the lock-screen state, the user's settings and the log
+// of local notifications posted. Only the newest picture is kept, so a
+// slow page skips frames and never queues them; the log keeps its last
+// kPostedKept entries.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim::serve {
+
+class PreviewFeed {
+public:
+    static constexpr size_t kPostedKept = 500;
+
+    // What one stream has sent so far; a fresh one has sent nothing.
+    struct Position {
+        uint64_t frame = 0, state = 0, settings = 0;
+        uint64_t posted = 0;  // the index of the next log entry to send
+    };
+
+    // Host thread. The state and the settings are JSON documents; each
+    // posted entry is one JSON object.
+    void publishFrame(const std::vector<uint8_t>& png);
+    void publishState(std::string json);
+    void publishSettings(std::string json);
+    void publishPosted(const std::vector<std::string>& entries);
+
+    // Waits up to `patience` for anything `seen` has not sent, and answers
+    // it as the text of server-sent events ("event: frame\ndata: ...\n\n"),
+    // moving `seen` past it. Empty when nothing came or the feed closed.
+    std::string waitForNews(Position& seen, std::chrono::milliseconds patience);
+
+    // Ends every wait, now and later: the server is stopping.
+    void close();
+    bool closed() const;
+
+private:
+    std::string newsSince(Position& seen) const;  // under lock_
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool closed_ = false;
+    uint64_t frameVersion_ = 0, stateVersion_ = 0, settingsVersion_ = 0;
+    std::shared_ptr<const std::string> frameEvent_;  // shared with the streams sending it
+    std::string stateEvent_, settingsEvent_;
+    std::deque<std::string> posted_;  // JSON objects, the oldest first
+    uint64_t postedStart_ = 0;        // the index of posted_.front()
+};
+
+// RFC 4648 base64, as a data URL carries a picture.
+std::string base64(const std::vector<uint8_t>& bytes);
+
+} // namespace sim::serve

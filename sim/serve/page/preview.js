@@ -1,0 +1,381 @@
+// The preview page: the lock screen as the server streams it, event
+// buttons that play scenario lines on the host, and a settings pane built
+// from the server's catalogue. Nothing here knows a setting by name: the
+// pane is whatever the catalogue lists.
+'use strict';
+
+const STATE_NAMES = ['nothing listed', 'notifications', 'media', 'notifications and media', 'today view'];
+
+const $ = (id) => document.getElementById(id);
+
+let catalogue = new Map();  // key -> {key, type, meaning, state, default}
+let userValues = {};        // the user's values, as the server last told them
+
+// ---- Requests ----
+
+async function send(method, path, body) {
+  const options = { method, headers: {} };
+  if (body !== undefined) {
+    options.headers['Content-Type'] = 'application/json';
+    options.body = JSON.stringify(body);
+  }
+  const response = await fetch(path, options);
+  const answer = await response.json().catch(() => ({}));
+  if (!response.ok) throw new Error(answer.error || `${response.status} ${response.statusText}`);
+  return answer;
+}
+
+function show(element, text, failed) {
+  element.textContent = text;
+  element.classList.toggle('failed', Boolean(failed));
+}
+
+// ---- Events ----
+
+// A word as the scenario language reads it: in double quotes, with quotes
+// and backslashes taken literally.
+function quoted(word) {
+  return '"' + String(word).replace(/[\\"]/g, (c) => '\\' + c) + '"';
+}
+
+const EVENT_LINES = {
+  notify: () => `notify ${quoted($('notify-app').value)} ${quoted($('notify-title').value)} ${quoted($('notify-message').value)}`,
+  expand: () => 'expand 0',
+  swipe: () => 'swipe 0',
+  play: () => {
+    const artwork = $('play-artwork').value;
+    return `play ${quoted($('play-title').value)} ${quoted($('play-artist').value)}` + (artwork ? ' ' + quoted(artwork) : '');
+  },
+  press: () => `press ${$('passcode-digit').value}`,
+  release: () => `release ${$('passcode-digit').value}`,
+  battery: () => `battery ${$('battery-level').value} ${$('battery-state').value}`,
+  colorflow: () => ['colorflow colorize', quoted($('colorflow-bg').value), quoted($('colorflow-primary').value),
+                    quoted($('colorflow-secondary').value), $('colorflow-kind').value].join(' '),
+};
+
+async function playEvent(name) {
+  const line = EVENT_LINES[name] ? EVENT_LINES[name]() : name;
+  try {
+    await send('POST', '/api/event', { line });
+    show($('event-result'), line);
+  } catch (error) {
+    show($('event-result'), error.message, true);
+  }
+}
+
+function wireEvents() {
+  for (const button of document.querySelectorAll('[data-event]'))
+    button.addEventListener('click', () => playEvent(button.dataset.event));
+  $('battery-level').addEventListener('input', () => { $('battery-level-shown').value = Number($('battery-level').value).toFixed(2); });
+}
+
+// ---- State and log ----
+
+function showState(state) {
+  const runtime = state.runtime || {};
+  // The module reads a state it has not stored yet as 0.
+  const number = runtime.kQVLState ?? 0;
+  $('state-value').textContent = String(number);
+  $('state-name').textContent = STATE_NAMES[number] || '';
+  $('state-lock').textContent = state.lockScreenShown ? 'lock screen shown' : 'unlocked: no lock screen';
+  for (const tab of document.querySelectorAll('.tabs [data-state]'))
+    tab.classList.toggle('current', Number(tab.dataset.state) === number);
+  const list = $('runtime');
+  list.replaceChildren();
+  for (const [key, value] of Object.entries(runtime)) {
+    const term = document.createElement('dt');
+    term.textContent = key;
+    const detail = document.createElement('dd');
+    detail.textContent = JSON.stringify(value);
+    list.append(term, detail);
+  }
+}
+
+function logPosted(entries) {
+  const list = $('posted');
+  for (const entry of entries) {
+    const item = document.createElement('li');
+    const time = document.createElement('time');
+    time.textContent = new Date(entry.time * 1000).toLocaleTimeString();
+    const name = document.createElement('strong');
+    name.textContent = entry.name;
+    item.append(time, ' ', name);
+    if (entry.userInfo !== null && entry.userInfo !== undefined) {
+      const info = document.createElement('code');
+      info.textContent = JSON.stringify(entry.userInfo);
+      item.append(' ', info);
+    }
+    list.prepend(item);
+  }
+  while (list.children.length > 500) list.lastChild.remove();
+}
+
+// ---- Settings ----
+
+function labelOf(setting) {
+  let name = setting.key.replace(/^kQVL/, '');
+  if (setting.state !== null) name = name.replace(/\d+$/, '');
+  return name.replace(/([a-z])([A-Z0-9])/g, '$1 $2').replace(/([A-Z])([A-Z][a-z])/g, '$1 $2');
+}
+
+function currentValue(setting) {
+  return Object.prototype.hasOwnProperty.call(userValues, setting.key) ? userValues[setting.key] : setting.default;
+}
+
+// "#RRGGBB" or "#RRGGBB:ALPHA" as its two controls show it; a colour the
+// settings do not hold in that form shows as its default.
+function parseColour(text, fallback) {
+  const match = /^#([0-9a-fA-F]{6})(?::([0-9.eE+-]+))?$/.exec(typeof text === 'string' ? text : '');
+  if (!match) return fallback ? parseColour(fallback) : { hex: '#000000', alpha: 1 };
+  return { hex: '#' + match[1].toLowerCase(), alpha: match[2] === undefined ? 1 : Number(match[2]) };
+}
+
+// One write at a time per key; while one is on its way, only the newest
+// value waits behind it, so a dragged slider sends what it ends on.
+const writes = new Map();
+
+function write(key, value) {
+  const entry = writes.get(key) || { busy: false, next: undefined };
+  writes.set(key, entry);
+  entry.next = value;
+  if (!entry.busy) flush(key, entry);
+}
+
+async function flush(key, entry) {
+  entry.busy = true;
+  while (entry.next !== undefined) {
+    const value = entry.next;
+    entry.next = undefined;
+    try {
+      await send('PUT', '/api/settings/' + key, value);
+      show($('setting-result'), `${key} = ${JSON.stringify(value)}`);
+    } catch (error) {
+      show($('setting-result'), error.message, true);
+    }
+  }
+  entry.busy = false;
+  refreshControl(key);
+}
+
+async function reset(key) {
+  try {
+    await send('DELETE', '/api/settings/' + key);
+    show($('setting-result'), `${key}: back to its default`);
+  } catch (error) {
+    show($('setting-result'), error.message, true);
+  }
+}
+
+const formatTimers = new Map();
+
+function previewFormat(key, pattern, output) {
+  clearTimeout(formatTimers.get(key));
+  formatTimers.set(key, setTimeout(async () => {
+    try {
+      const answer = await send('GET', '/api/format?pattern=' + encodeURIComponent(pattern));
+      show(output, answer.text === null ? 'the date formatter cannot format this pattern' : answer.text,
+           answer.text === null);
+    } catch (error) {
+      show(output, error.message, true);
+    }
+  }, 120));
+}
+
+// The control a setting's accessor calls for.
+function makeControl(setting) {
+  const row = document.createElement('div');
+  row.className = 'setting';
+  row.dataset.setting = setting.key;
+  const label = document.createElement('label');
+  label.className = 'name';
+  label.textContent = labelOf(setting);
+  label.title = setting.key;
+  const control = document.createElement('div');
+  control.className = 'control';
+  const id = 'setting-' + setting.key;
+  label.htmlFor = id;
+
+  if (setting.type === 'bool') {
+    const input = document.createElement('input');
+    input.type = 'checkbox';
+    input.className = 'switch';
+    input.id = id;
+    input.dataset.key = setting.key;
+    input.addEventListener('change', () => write(setting.key, input.checked));
+    control.append(input);
+  } else if (setting.type === 'colour') {
+    const picker = document.createElement('input');
+    picker.type = 'color';
+    picker.id = id;
+    picker.dataset.key = setting.key;
+    const alpha = document.createElement('input');
+    alpha.type = 'range';
+    alpha.min = 0; alpha.max = 1; alpha.step = 0.01;
+    alpha.className = 'alpha';
+    alpha.title = 'alpha';
+    const update = () => write(setting.key, `${picker.value.toUpperCase()}:${Number(alpha.value)}`);
+    picker.addEventListener('input', update);
+    alpha.addEventListener('input', update);
+    control.append(picker, alpha);
+  } else if (setting.type === 'string') {
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.id = id;
+    input.dataset.key = setting.key;
+    input.addEventListener('change', () => write(setting.key, input.value));
+    control.append(input);
+    if (setting.meaning === 'format') {
+      const output = document.createElement('output');
+      output.className = 'format-preview';
+      output.htmlFor = id;
+      input.addEventListener('input', () => previewFormat(setting.key, input.value, output));
+      control.append(output);
+    }
+  } else if (setting.meaning === 'fraction') {
+    const input = document.createElement('input');
+    input.type = 'range';
+    input.min = 0; input.max = 1; input.step = 0.005;
+    input.id = id;
+    input.dataset.key = setting.key;
+    const shown = document.createElement('output');
+    shown.htmlFor = id;
+    input.addEventListener('input', () => {
+      shown.value = Number(input.value).toFixed(3);
+      write(setting.key, Number(input.value));
+    });
+    control.append(input, shown);
+  } else {
+    const input = document.createElement('input');
+    input.type = 'number';
+    input.step = setting.type === 'int' ? 1 : 'any';
+    input.id = id;
+    input.dataset.key = setting.key;
+    input.addEventListener('change', () => {
+      if (input.value === '' || !Number.isFinite(Number(input.value))) return refreshControl(setting.key);
+      write(setting.key, Number(input.value));
+    });
+    control.append(input);
+  }
+
+  const back = document.createElement('button');
+  back.className = 'reset';
+  back.type = 'button';
+  back.textContent = '↺';
+  back.title = 'back to the default';
+  back.addEventListener('click', () => reset(setting.key));
+  row.append(label, control, back);
+  return row;
+}
+
+// Shows the value the settings hold now, unless the user is typing in it
+// or a write of it is still on its way (a dragged slider would jump back).
+function refreshControl(key) {
+  const setting = catalogue.get(key);
+  const row = document.querySelector(`[data-setting="${key}"]`);
+  if (!setting || !row || writes.get(key)?.busy) return;
+  const value = currentValue(setting);
+  row.classList.toggle('changed', Object.prototype.hasOwnProperty.call(userValues, key));
+  const input = row.querySelector('[data-key]');
+  if (input === document.activeElement && (input.type === 'text' || input.type === 'number')) return;
+  if (setting.type === 'bool') {
+    input.checked = Boolean(value);
+  } else if (setting.type === 'colour') {
+    const colour = parseColour(value, setting.default);
+    input.value = colour.hex;
+    row.querySelector('.alpha').value = colour.alpha;
+  } else if (setting.type === 'string') {
+    input.value = typeof value === 'string' ? value : String(value);
+    const output = row.querySelector('.format-preview');
+    if (output) previewFormat(key, input.value, output);
+  } else {
+    input.value = Number(value);
+    const shown = row.querySelector('output');
+    if (shown) shown.value = Number(value).toFixed(3);
+  }
+}
+
+function buildPane(groups) {
+  const pane = $('pane');
+  pane.replaceChildren();
+  for (const group of groups) {
+    const box = document.createElement('details');
+    box.className = 'group';
+    const title = document.createElement('summary');
+    title.textContent = group.name;
+    box.append(title);
+    for (const setting of group.settings) catalogue.set(setting.key, setting);
+
+    if (group.perState) {
+      const tabs = document.createElement('div');
+      tabs.className = 'tabs';
+      tabs.setAttribute('role', 'tablist');
+      const pages = [];
+      STATE_NAMES.forEach((name, state) => {
+        const tab = document.createElement('button');
+        tab.type = 'button';
+        tab.textContent = `${state} ${name}`;
+        tab.dataset.state = state;
+        tab.title = 'the settings of this lock-screen state';
+        tab.setAttribute('role', 'tab');
+        const page = document.createElement('div');
+        page.className = 'state-page';
+        page.hidden = state !== 0;
+        tab.setAttribute('aria-selected', String(state === 0));
+        tab.addEventListener('click', () => {
+          pages.forEach((p, i) => { p.hidden = i !== state; });
+          tabs.querySelectorAll('button').forEach((t, i) => t.setAttribute('aria-selected', String(i === state)));
+        });
+        tabs.append(tab);
+        pages.push(page);
+      });
+      box.append(tabs, ...pages);
+      for (const setting of group.settings)
+        (setting.state === null ? box : pages[setting.state]).append(makeControl(setting));
+    } else {
+      for (const setting of group.settings) box.append(makeControl(setting));
+    }
+    pane.append(box);
+  }
+  pane.querySelector('details')?.setAttribute('open', '');
+  for (const key of catalogue.keys()) refreshControl(key);
+}
+
+function showSamples(samples) {
+  const select = $('play-artwork');
+  for (const name of samples.filter((n) => /\.(png|jpe?g)$/i.test(n))) {
+    const option = document.createElement('option');
+    option.value = option.textContent = name;
+    select.append(option);
+  }
+  const artwork = samples.find((n) => n.startsWith('artwork'));
+  if (artwork) select.value = artwork;
+}
+
+// ---- The stream ----
+
+function listen() {
+  const source = new EventSource('/api/events');
+  source.addEventListener('open', () => show($('connection'), 'live'));
+  source.addEventListener('error', () => show($('connection'), 'reconnecting…', true));
+  source.addEventListener('frame', (e) => { $('screen').src = e.data; });
+  source.addEventListener('state', (e) => showState(JSON.parse(e.data)));
+  source.addEventListener('posted', (e) => logPosted(JSON.parse(e.data)));
+  source.addEventListener('settings', (e) => {
+    userValues = JSON.parse(e.data).values || {};
+    for (const key of catalogue.keys()) refreshControl(key);
+  });
+}
+
+async function start() {
+  wireEvents();
+  try {
+    const pane = await send('GET', '/api/pane');
+    buildPane(pane.groups);
+    showSamples(pane.samples);
+  } catch (error) {
+    show($('setting-result'), 'the settings pane did not load: ' + error.message, true);
+  }
+  listen();
+}
+
+start();

@@ -1,0 +1,79 @@
+"""Starts `quorvel-sim serve` on a free loopback port of a fresh device root
+and stops it again, within bounded time, for the preview's tests."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+
+START_SECONDS = 30
+STOP_SECONDS = 10
+
+
+class PreviewServer:
+    def __init__(self, program):
+        self.program = program
+        self.root = tempfile.mkdtemp(prefix="quorvel-serve-test-")
+        self.process = None
+        self.port = None
+        self.stderr_lines = []
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            [self.program, "serve", "--port", "0", "--root", self.root],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        threading.Thread(target=self._keep_stderr, daemon=True).start()
+        found = {}
+
+        def read_first_line():
+            line = self.process.stdout.readline()
+            match = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+            if match:
+                found["port"] = int(match.group(1))
+
+        reader = threading.Thread(target=read_first_line, daemon=True)
+        reader.start()
+        reader.join(START_SECONDS)
+        if "port" not in found:
+            self.stop()
+            raise RuntimeError("the server did not say where it serves within %d s; stderr:\n%s"
+                               % (START_SECONDS, "".join(self.stderr_lines)))
+        self.port = found["port"]
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def _keep_stderr(self):
+        for line in self.process.stderr:
+            self.stderr_lines.append(line)
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.port
+
+    def prefs(self, *words):
+        """`quorvel-sim prefs ... --root ROOT`, as another shell runs it."""
+        return subprocess.run([self.program, "prefs", *words, "--root", self.root],
+                              capture_output=True, text=True, timeout=30)
+
+    def user_settings_file(self):
+        return os.path.join(self.root, "var/mobile/Library/Preferences/com.halvane.quorvel.plist")
+
+    def stop(self):
+        """SIGTERM, then the exit status; a server still running after
+        STOP_SECONDS is killed and reported."""
+        if not self.process or self.process.poll() is not None:
+            return self.process.returncode if self.process else None
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            return self.process.wait(STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError("the server did not stop within %d s of SIGTERM" % STOP_SECONDS)
