@@ -2,149 +2,149 @@
 
 namespace sim {
 
-const char* const kDemoScenario = R"scn(# A lock screen through its states.
+const std::vector<DemoStep>& demoSteps() {
+    static const std::vector<DemoStep> steps{
+        {"The lock screen", R"scn(# ColorFlow 3 is installed and colours the lock screen when it announces
+# colours (see below). Nothing is listed yet: state 0, with the module's
+# clock, date, weather and battery gauge in the date view.
+peer colorflow installed
+peer colorflow-lockscreen on
 load
 advance 1
 snapshot 01-lock-screen.png
 dump 01-lock-screen.json
-
+)scn"},
+        {"A notification arrives", R"scn(# State 1. The banner takes the colour of the application's icon.
 notify Messages "Ada" "Lunch at one? The usual place." icon-messages.png
 advance 1
 snapshot 02-notification.png
-
+)scn"},
+        {"Music with artwork", R"scn(# State 3: the media controls in the module's layout, with shuffle at
+# the front of the transport row, switched on, and repeat at its end,
+# stepped to "repeat one"; behind the whole lock screen the artwork,
+# blurred and tinted with its own colour.
 play "Evening Light" "The Harbour Lines" artwork-dusk.png
-advance 2
-snapshot 03-media-and-notification.png
-dump 03-media-and-notification.json
-
-clear
-advance 1
-snapshot 04-media.png
-
-# The media controls laid out by the shipped defaults, with shuffle
-# switched on and repeat stepped to its first mode.
 tap shuffle
 tap repeat
-advance 1
-snapshot 04-media-shuffle-repeat.png
-dump 04-media-shuffle-repeat.json
-
-battery 0.35 charging
-advance 1
-snapshot 05-charging.png
-
-page today
-advance 1
-snapshot 06-today.png
-page main
-advance 1
-
-screen off
-advance 5
-screen on
-advance 1
-snapshot 07-screen-on.png
-dump 07-screen-on.json
-
-# The notification list in the band the settings give it (here the lower
-# half of the screen, with no media playing), then the passcode keypad,
-# styled, with a digit held.
-stop
-set kQVLNotificationOriginY 0.5
-set kQVLNotificationHeight 0.4
-notify Mail "Bob" "The report is ready for review."
-advance 1
-snapshot 08-notification-band.png
+tap repeat
+tap repeat
+advance 2
+snapshot 03-music.png
+dump 03-music.json
+)scn"},
+        {"The notification cleared", R"scn(# State 2: media controls alone, the artwork back at its full size.
+# The background pans slowly (a sweep takes 40 seconds): it is shown
+# where it is heading, then 10 and 20 seconds on.
 clear
 advance 1
+snapshot 04-music-alone.png
+snapshot 04-pan-10s.png at 10
+snapshot 04-pan-20s.png at 20
+)scn"},
+        {"The today view", R"scn(# State 4, with a widget card styled by the module.
+page today
+widget "Up Next"
+advance 1
+snapshot 05-today.png
+page main
+advance 1
+)scn"},
+        {"ColorFlow colours on and off", R"scn(# ColorFlow 3 announces colours for the artwork; the labels take them,
+# and give them back when it reverts.
+colorflow colorize "#F6C28B" "#3B0D3A" "#6B2A5C" light
+advance 1
+snapshot 06-colorflow-on.png
+colorflow revert
+advance 1
+snapshot 06-colorflow-off.png
+)scn"},
+        {"Low power and charging", R"scn(# The battery gauge with the music stopped (state 0): low power mode at
+# 15 %, then charging at 40 %.
+stop
+advance 1
+lowpower on
+battery 0.15 unplugged
+advance 1
+snapshot 07-low-power.png
+lowpower off
+battery 0.4 charging
+advance 1
+snapshot 07-charging.png
+battery 0.8 unplugged
+)scn"},
+        {"The passcode keypad", R"scn(# The keypad styled by the module, with the digit 5 held down.
 passcode
 press 5
 advance 1
-snapshot 09-passcode.png
-
-# Notification cells and widgets: banners coloured from their applications'
-# icons, an expanded notification, a banner without its header, widget
-# cards on the today page. (The Messages banner above keeps the colour
-# first sampled for its title, from the sample icon's transparent corner.)
+snapshot 08-passcode.png
+release 5
 passcode off
-unset kQVLNotificationOriginY
-unset kQVLNotificationHeight
-battery 0.8 unplugged
+advance 1
+)scn"},
+        {"A state change, frame by frame", R"scn(# A notification arrives (state 0 to 1) and the labels spring to their
+# new places: the presentation 0.05, 0.15 and 0.3 seconds in, then
+# settled.
+notify Mail "Bob" "The quarterly report is ready for review."
+snapshot 09-state-change-0.05s.png at 0.05
+snapshot 09-state-change-0.15s.png at 0.15
+snapshot 09-state-change-0.3s.png at 0.3
+advance 1
+snapshot 09-state-change-settled.png
+clear
+advance 1
+)scn"},
+        {"A song change, frame by frame", R"scn(# Music plays; then the next song's artwork dissolves into the
+# background over the old one.
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+play "Sea Glass" "The Harbour Lines" artwork-sea.png
+snapshot 10-song-change-0.1s.png at 0.1
+snapshot 10-song-change-0.3s.png at 0.3
+snapshot 10-song-change-0.5s.png at 0.5
+advance 2
+snapshot 10-song-change-settled.png
+stop
+advance 1
+)scn"},
+        {"Banners coloured by their icons", R"scn(# Three applications, three icon colours.
 notify Maps "Turn left" "In 200 m onto Harbour Road."
 notify Mail "Bob" "The quarterly report is ready for review."
 notify Calendar "Standup" "In 10 minutes, room 4"
 advance 1
-snapshot 10-styled-banners.png
-expand 1
+snapshot 11-styled-banners.png
+)scn"},
+        {"An expanded notification", R"scn(expand 1
 advance 1
-snapshot 11-expanded-notification.png
+snapshot 12-expanded-notification.png
 collapse
 clear
-set kQVLCellHeadersRemoved true
+advance 1
+)scn"},
+        {"A banner without its header", R"scn(set kQVLCellHeadersRemoved true
 advance 0
 notify Maps "Arriving" "Your destination is on the right."
 advance 1
-snapshot 12-removed-header.png
+snapshot 13-removed-header.png
+clear
 set kQVLCellHeadersRemoved false
-advance 0
-page today
-widget "Up Next"
-widget "Weather"
 advance 1
-snapshot 13-widget-cards.png
-page main
+)scn"},
+        {"The notification band", R"scn(# The notification list in the band the settings give it: here the
+# lower half of the screen.
+set kQVLNotificationOriginY 0.5
+set kQVLNotificationHeight 0.4
+notify Mail "Bob" "The report is ready for review."
 advance 1
+snapshot 14-notification-band.png
+)scn"},
+    };
+    return steps;
+}
 
-# The module's clock, date, weather line and battery gauge in each
-# lock-screen state with the shipped defaults, then the gauge on external
-# power and in low-power mode.
-clear
-advance 1
-snapshot 14-clock-nothing-listed.png
-notify Messages "Ada" "See you at one."
-advance 1
-snapshot 15-clock-notifications.png
-play "Evening Light" "The Harbour Lines" artwork-dusk.png
-advance 2
-snapshot 16-clock-media-and-notifications.png
-clear
-advance 1
-snapshot 17-clock-media.png
-stop
-advance 1
-page today
-advance 1
-snapshot 18-clock-today.png
-page main
-advance 1
-battery 0.62 charging
-advance 1
-snapshot 19-gauge-charging.png
-battery 0.18 unplugged
-lowpower on
-advance 1
-snapshot 20-gauge-low-power.png
-lowpower off
-battery 0.8 unplugged
-advance 1
-
-# The artwork as the lock screen's background: blurred and tinted behind
-# the media controls as it is shown 1.5 seconds after the song starts,
-# three moments of its slow pan (a sweep takes 40 seconds; a snapshot
-# without a moment would show where the pan is heading), then the cross
-# dissolve to a second song's artwork.
-clear
-play "Evening Light" "The Harbour Lines" artwork-dusk.png
-advance 1
-snapshot 21-artwork-background.png at 0.5
-snapshot 22-artwork-pan-10s.png at 10
-snapshot 22-artwork-pan-20s.png at 20
-snapshot 22-artwork-pan-30s.png at 30
-play "Morning Tide" "The Harbour Lines" artwork-sea.png
-snapshot 23-artwork-dissolve-0.2s.png at 0.2
-snapshot 23-artwork-dissolve-0.4s.png at 0.4
-advance 1
-snapshot 24-second-song.png
-)scn";
+std::string demoScenario() {
+    std::string text;
+    for (const DemoStep& step : demoSteps()) text += step.lines;
+    return text;
+}
 
 } // namespace sim

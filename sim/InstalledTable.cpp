@@ -3,6 +3,8 @@
 #include "substrate/InstalledHooks.h"
 #include "substrate/Loader.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace sim {
@@ -11,12 +13,16 @@ std::filesystem::path moduleLibraryPath(const std::filesystem::path& root) {
     return root / std::filesystem::path(substrate::kDynamicLibrariesPath).relative_path() / "Quorvel.dylib";
 }
 
-std::optional<std::vector<InstalledRow>> installedRows(const std::filesystem::path& moduleLibrary) {
+namespace {
+
+// The rows a table function of the module answers, read through the
+// library the loader already opened.
+std::optional<std::vector<InstalledRow>> rowsOfTable(const std::filesystem::path& moduleLibrary, const char* symbol) {
     // RTLD_NOLOAD: only a library the loader already opened, never a second
     // load that would run the module's initialisers again.
     void* handle = dlopen(moduleLibrary.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle) return std::nullopt;
-    auto rowsOf = reinterpret_cast<substrate::InstalledRowsFunction>(dlsym(handle, substrate::kInstalledRowsSymbol));
+    auto rowsOf = reinterpret_cast<substrate::InstalledRowsFunction>(dlsym(handle, symbol));
     std::optional<std::vector<InstalledRow>> result;
     if (rowsOf) {
         size_t count = 0;
@@ -28,6 +34,29 @@ std::optional<std::vector<InstalledRow>> installedRows(const std::filesystem::pa
     }
     dlclose(handle);  // drops only the reference taken above
     return result;
+}
+
+bool sameRow(const InstalledRow& a, const InstalledRow& b) {
+    return a.group == b.group && a.added == b.added && a.cls == b.cls && a.selector == b.selector;
+}
+
+} // namespace
+
+std::optional<std::vector<InstalledRow>> installedRows(const std::filesystem::path& moduleLibrary) {
+    return rowsOfTable(moduleLibrary, substrate::kInstalledRowsSymbol);
+}
+
+std::optional<std::vector<InstalledRow>> declaredRows(const std::filesystem::path& moduleLibrary) {
+    return rowsOfTable(moduleLibrary, substrate::kDeclaredRowsSymbol);
+}
+
+std::vector<InstalledRow> rowsNotInstalled(const std::vector<InstalledRow>& declared,
+                                           const std::vector<InstalledRow>& installed) {
+    std::vector<InstalledRow> missing;
+    for (const InstalledRow& row : declared)
+        if (std::none_of(installed.begin(), installed.end(), [&](const InstalledRow& done) { return sameRow(row, done); }))
+            missing.push_back(row);
+    return missing;
 }
 
 InstalledCounts countRows(const std::vector<InstalledRow>& rows) {

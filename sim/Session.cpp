@@ -2,6 +2,8 @@
 
 #include "sim/Dump.h"
 #include "sim/InstalledTable.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
 #include "render/Snapshot.h"
 #include "quartz/CGContext.h"
 #include "quartz/ImageCodec.h"
@@ -201,6 +203,13 @@ void Session::snapshot(const std::string& fileName, double atSeconds) {
     std::optional<std::vector<uint8_t>> png = picture ? quartz::encodePNG(*picture) : std::nullopt;
     if (!png) fail("snapshot", "cannot draw the picture for " + fileName);
     writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+    pictures_.push_back({fileName, line_, lockScreenState(), atSeconds});
+}
+
+std::optional<int> Session::lockScreenState() const {
+    auto* store = dynamic_cast<NSDictionary*>(host_->runtimeStore().get());
+    if (!store) return std::nullopt;
+    return foundation::intOf(store->get("kQVLState"));
 }
 
 void Session::expect(const Path& path, Comparison op, const Json& expected) {

@@ -26,6 +26,17 @@ inline constexpr double kMaxPicturePixels = 32e6;
 // when it is within the budget.
 std::string pictureSizeProblem(double width, double height, double scale);
 
+// A picture a play drew: its file, the line of its `snapshot` and the
+// lock-screen state the module's runtime store held then (nothing without
+// the module; 0 before the module first announced one, as the store's
+// typed read answers).
+struct Picture {
+    std::string fileName;
+    int line = 0;
+    std::optional<int> state;
+    double at = 0;  // seconds into the animations, or 0 for the model
+};
+
 class Session {
 public:
     Session(std::filesystem::path root, std::filesystem::path outFolder, std::string scenarioName);
@@ -56,11 +67,16 @@ public:
     int failedExpectations() const { return failures_; }
     // The files the play wrote, in order.
     const std::vector<std::filesystem::path>& writtenFiles() const { return written_; }
+    // The pictures among them, in order.
+    const std::vector<Picture>& pictures() const { return pictures_; }
+
+    // Writes a file of the output folder; a symbolic link in its place is
+    // refused, so a planted link cannot send the bytes elsewhere. A failure
+    // names `command`.
+    void writeOutput(const char* command, const std::string& fileName, std::string_view bytes);
 
 private:
-    // Writes a file of the output folder; a symbolic link in its place is
-    // refused, so a planted link cannot send the bytes elsewhere.
-    void writeOutput(const char* command, const std::string& fileName, std::string_view bytes);
+    std::optional<int> lockScreenState() const;
     [[noreturn]] void fail(const char* command, const std::string& problem) const;
     void layOutPendingViews();
 
@@ -73,6 +89,7 @@ private:
     int line_ = 0;
     int failures_ = 0;
     std::vector<std::filesystem::path> written_;
+    std::vector<Picture> pictures_;
 };
 
 } // namespace sim

@@ -3,17 +3,23 @@
 // scenario on virtual time and writes what it shows.
 
 #include "sim/Demo.h"
+#include "sim/DemoIndex.h"
 #include "sim/InstalledTable.h"
 #include "sim/PrefsTool.h"
 #include "sim/Scenario.h"
 #include "sim/Session.h"
 #include "sim/root/DeviceLayout.h"
 #include "sim/serve/Serve.h"
+#include "objc/Log.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,7 +35,7 @@ constexpr const char* kHelp = R"(quorvel-sim: the simulated lock screen, with th
 
 usage:
   quorvel-sim run SCENARIO [--root DIR] [--out DIR]   play a scenario file ("-" reads stdin)
-  quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo, write PNGs and dumps
+  quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo: PNGs, dumps, index.html
   quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
   quorvel-sim prefs get|set|unset KEY [VALUE] --root DIR
                                                       read or write a user setting of a device root
@@ -175,34 +181,80 @@ std::string readScenario(const std::string& name) {
     return text.str();
 }
 
-int play(const std::string& text, const std::string& name, const fs::path& inputFolder, const CommandLine& line,
-         const fs::path& defaultOut, bool listWritten) {
+int play(const std::string& text, const std::string& name, const fs::path& inputFolder, const CommandLine& line) {
     // Compiled before anything boots, so a faulty scenario changes nothing.
     sim::Scenario scenario = sim::compileScenario(text, name, inputFolder);
     DeviceRoot root(line.root);
-    sim::Session session(root.path(), line.out.value_or(defaultOut), name);
-    int status = session.play(scenario);
-    if (listWritten)
-        for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
-    return status;
+    sim::Session session(root.path(), line.out.value_or(fs::current_path()), name);
+    return session.play(scenario);
 }
 
 int run(const CommandLine& line) {
     expectWords(line, 1, "one SCENARIO file");
     const std::string& name = line.words[0];
     fs::path inputFolder = name == "-" ? fs::current_path() : fs::absolute(name).parent_path();
-    return play(readScenario(name), name == "-" ? "<stdin>" : name, inputFolder, line, fs::current_path(), false);
+    return play(readScenario(name), name == "-" ? "<stdin>" : name, inputFolder, line);
 }
+
+// Takes the platform's log lines while it lives; they may come from any
+// thread.
+class LogCollector {
+public:
+    LogCollector() {
+        objc::setLogSink([this](const std::string& line) {
+            std::lock_guard guard(lock_);
+            text_ += line + "\n";
+        });
+    }
+    ~LogCollector() { objc::setLogSink(nullptr); }
+    LogCollector(const LogCollector&) = delete;
+    LogCollector& operator=(const LogCollector&) = delete;
+
+    std::string text() const {
+        std::lock_guard guard(lock_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::string text_;
+};
 
 int demo(const CommandLine& line) {
     expectWords(line, 0, "no words");
+    auto started = std::chrono::steady_clock::now();
     // The demo's inputs are the root's samples; the root is made first to
     // have them.
     DeviceRoot root(line.root);
-    CommandLine onRoot = line;
-    onRoot.root = root.path();
-    return play(sim::kDemoScenario, "demo", sim::root::underRoot(root.path(), sim::root::kSamplesPath), onRoot,
-                fs::current_path() / "out", true);
+    sim::Scenario scenario = sim::compileScenario(sim::demoScenario(), "demo",
+                                    sim::root::underRoot(root.path(), sim::root::kSamplesPath));
+    fs::path out = fs::absolute(line.out.value_or(fs::current_path() / "out"));
+    sim::Session session(root.path(), out, "demo");
+    // The module's and the platform's diagnostic lines go to the device's
+    // log, a file beside the pictures, rather than between the lines below.
+    int status = 0;
+    std::string systemLog;
+    {
+        LogCollector log;
+        status = session.play(scenario);
+        systemLog = log.text();
+    }
+    session.writeOutput("log", "system.log", systemLog);
+
+    fs::path module = sim::moduleLibraryPath(root.path());
+    std::vector<sim::InstalledRow> installed = sim::installedRows(module).value_or(std::vector<sim::InstalledRow>{});
+    std::vector<sim::InstalledRow> declared = sim::declaredRows(module).value_or(std::vector<sim::InstalledRow>{});
+    session.writeOutput("index", "index.html",
+                        sim::demoIndexPage(sim::shareOutPictures(sim::demoSteps(), session.pictures()), declared, installed));
+
+    for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "system log: " << std::count(systemLog.begin(), systemLog.end(), '\n') << " lines in "
+              << (out / "system.log").string() << "\n";
+    std::cout << "index: " << (out / "index.html").string() << "\n";
+    std::cout << std::fixed << std::setprecision(1) << "demo: " << session.pictures().size() << " pictures in "
+              << seconds << " s\n";
+    return status;
 }
 
 int hooks(const CommandLine& line) {

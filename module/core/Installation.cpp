@@ -38,9 +38,22 @@ std::vector<InstalledRow>& rowsStore() {
     return rows;
 }
 
+std::vector<InstalledRow>& declaredStore() {
+    static std::vector<InstalledRow> rows;
+    return rows;
+}
+
+InstalledRow recordOf(int group, const HookRow& row) {
+    return {group, row.className(), row.selector(), row.kind(), row.associationKey()};
+}
+
+void declareRows(int group, const HookRows& rows) {
+    for (const HookRow& row : rows) declaredStore().push_back(recordOf(group, row));
+}
+
 void installRows(int group, const HookRows& rows) {
     for (const HookRow& row : rows)
-        if (row.install()) rowsStore().push_back({group, row.className(), row.selector(), row.kind(), row.associationKey()});
+        if (row.install()) rowsStore().push_back(recordOf(group, row));
 }
 
 // The rows of groups 2 to 22, from the files that own their behaviour.
@@ -108,11 +121,20 @@ void installAll() {
         colorflow::CheckFor3rdPartyLibraries::staticClass();
         visual::registerUtilities();
         labels::HVFormatLabel::staticClass();
+        // The calendar peer's rows are declared whether or not the peer is
+        // there, so a tool can show what its absence left out.
+        declareRows(1, lockscreen::calendarRows());
         installCalendarGroup();
-        for (int group = 2; group <= kGroupCount; ++group) installRows(group, rowsOfGroup(group));
+        for (int group = 2; group <= kGroupCount; ++group) {
+            HookRows rows = rowsOfGroup(group);
+            declareRows(group, rows);
+            installRows(group, rows);
+        }
     });
 }
 
 const std::vector<InstalledRow>& installedRows() { return rowsStore(); }
+
+const std::vector<InstalledRow>& declaredRows() { return declaredStore(); }
 
 } // namespace core

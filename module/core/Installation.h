@@ -31,4 +31,9 @@ void installCalendarGroup();
 // What was really installed, in installation order.
 const std::vector<InstalledRow>& installedRows();
 
+// Every row the groups declare, installed or not (the calendar peer's
+// rows without the peer, a row whose class or method the host lacks), in
+// installation order. Filled by installAll.
+const std::vector<InstalledRow>& declaredRows();
+
 } // namespace core

@@ -1,8 +1,8 @@
 #pragma once
 // The table a loaded module publishes of what it installed, so that a tool
 // on the host's side can list it without knowing the module's insides. The
-// module exports the function below with C linkage; a reader finds it with
-// dlsym on the module's handle.
+// module exports the functions below with C linkage; a reader finds them
+// with dlsym on the module's handle.
 //
 // Rows are in installation order, one per method that was really installed
 // (a row the module skipped because the class or method was missing is not
@@ -29,9 +29,15 @@ enum { QuorvelHookReplaced = 0, QuorvelHookAdded = 1 };
 // as the module stays loaded.
 const QuorvelHookRow* quorvel_installed_rows(size_t* count);
 
+// Every row the module declares, installed or not, in installation order;
+// the rows missing from the installed table are what the host's classes or
+// an absent peer left out. Same lifetime as above.
+const QuorvelHookRow* quorvel_declared_rows(size_t* count);
+
 } // extern "C"
 
 namespace substrate {
 inline constexpr const char* kInstalledRowsSymbol = "quorvel_installed_rows";
+inline constexpr const char* kDeclaredRowsSymbol = "quorvel_declared_rows";
 using InstalledRowsFunction = const QuorvelHookRow* (*)(size_t*);
 } // namespace substrate

@@ -1,6 +1,5 @@
 #include "sim/root/Artwork.h"
 
-#include "quartz/CGPath.h"
 #include "quartz/CairoPtr.h"
 
 #include <cmath>
@@ -24,12 +23,6 @@ bool paintPNG(const std::filesystem::path& file, int width, int height, const Pa
     }
     cairo_surface_flush(surface.get());
     return cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
-void roundedRect(cairo_t* cr, CGRect rect, double radius) {
-    objc::Ref<CGPath> path = CGPath::create();
-    path->addRoundedRect(rect, radius, radius);
-    path->replay(cr);
 }
 
 void triangle(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -173,9 +166,11 @@ bool writeSampleArtwork(const std::filesystem::path& file, ArtworkMood mood, int
 bool writeSampleIcon(const std::filesystem::path& file, int size) {
     return paintPNG(file, size, size, [=](cairo_t* cr) {
         double s = size;
-        roundedRect(cr, CGRectMake(0, 0, s, s), s * 0.22);
+        // Opaque to the corners, as applications ship their icons: the
+        // host rounds them for display, and the icon colour is read from a
+        // pixel near the corner.
         cairo_set_source_rgb(cr, 0.30, 0.85, 0.39);
-        cairo_fill(cr);
+        cairo_paint(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_save(cr);
         cairo_translate(cr, s * 0.5, s * 0.47);

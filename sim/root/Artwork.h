@@ -19,7 +19,8 @@ bool writeWallpaper(const std::filesystem::path& file, int width, int height);
 enum class ArtworkMood { Dusk, Sea };
 bool writeSampleArtwork(const std::filesystem::path& file, ArtworkMood mood, int size);
 
-// A green rounded-square icon with a white speech bubble.
+// A green square icon with a white speech bubble, opaque to its corners as
+// applications ship their icons (the host rounds them where it shows them).
 bool writeSampleIcon(const std::filesystem::path& file, int size);
 
 } // namespace sim::root

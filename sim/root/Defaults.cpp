@@ -164,17 +164,19 @@ void addMedia(std::vector<DefaultSetting>& out) {
     media.add("kQVLMediaControlsScaleYWithNotifications", 0.5, kFraction);
 
     // Per piece: horizontal and vertical position in the free space, and
-    // width as a fraction of the screen.
+    // width as a fraction of the screen. With notifications the pieces
+    // keep above the notification band (kQVLNotificationWithMediaOriginY);
+    // without, the volume slider keeps above the call-to-action label.
     struct Piece {
         const char* name;
         double x, y, width;              // without notifications
         double xWith, yWith, widthWith;  // with notifications
     };
     const Piece pieces[] = {
-        {"Time", 0.5, 0.52, 0.86, 0.5, 0.5, 0.8},
+        {"Time", 0.5, 0.54, 0.86, 0.5, 0.4, 0.8},
         {"Titles", 0.5, 0.18, 0.86, 0.5, 0.1, 0.8},
-        {"Transport", 0.5, 0.76, 0.7, 0.5, 0.8, 0.64},
-        {"Volume", 0.5, 0.96, 0.86, 0.5, 1.0, 0.8},
+        {"Transport", 0.5, 0.76, 0.7, 0.5, 0.52, 0.64},
+        {"Volume", 0.5, 0.88, 0.86, 0.5, 0.6, 0.8},
     };
     for (const Piece& p : pieces) {
         std::string plain = std::string("kQVLMediaControls") + p.name;
@@ -199,8 +201,8 @@ void addMedia(std::vector<DefaultSetting>& out) {
 void addArtwork(std::vector<DefaultSetting>& out) {
     Pane artwork(out, "Artwork");
     artwork.add("kQVLArtworkOriginX", 0.5, kFraction);
-    artwork.add("kQVLArtworkOriginY", 0.32, kFraction);
-    artwork.add("kQVLArtworkScale", 0.42, kFraction);
+    artwork.add("kQVLArtworkOriginY", 0.34, kFraction);
+    artwork.add("kQVLArtworkScale", 0.4, kFraction);
     artwork.add("kQVLArtworkOriginXWithNotifications", 0.06, kFraction);
     artwork.add("kQVLArtworkOriginYWithNotifications", 0.2, kFraction);
     artwork.add("kQVLArtworkScaleWithNotifications", 0.2, kFraction);

@@ -14,6 +14,8 @@ namespace sb = springboard::msg;
 namespace {
 constexpr double kLineHeight = 20;
 constexpr double kIconSize = 20;
+// Applications ship square icons; the host rounds them where it shows them.
+constexpr double kIconCornerRadius = kIconSize * 0.22;
 // The host's material for cards: the light frost.
 constexpr unsigned long kCardMaterialStyle = 1;
 constexpr double kLongLookHeaderHeight = 44;
@@ -41,6 +43,8 @@ Ref<UIView> NCLookHeaderContentView::initWithFrame(CGRect frame) {
     Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
     if (!self) return self;
     iconView_ = UIView::create<UIImageView>();
+    send(send(iconView_, ::msg::layer), ::msg::setCornerRadius, kIconCornerRadius);
+    send(send(iconView_, ::msg::layer), ::msg::setMasksToBounds, true);
     titleLabel_ = springboard::makeLabel("", 13, darkText());
     dateLabel_ = springboard::makeLabel("now", 13, darkText());
     send(dateLabel_, ::msg::setTextAlignment, 2L);

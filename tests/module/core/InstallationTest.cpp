@@ -24,7 +24,34 @@ protected:
     std::vector<InstalledRow> installedTable() {
         return sim::installedRows(sim::moduleLibraryPath(root.path())).value_or(std::vector<InstalledRow>{});
     }
+    // The declared rows that did not install.
+    std::vector<InstalledRow> leftOut() {
+        auto declared = sim::declaredRows(sim::moduleLibraryPath(root.path()));
+        EXPECT_TRUE(declared);
+        return sim::rowsNotInstalled(declared.value_or(std::vector<InstalledRow>{}), installedTable());
+    }
 };
+
+// What a listing shows as not installed is exactly what the absent peer
+// leaves out: every other declared row is installed, and the declared
+// table is in installation order.
+TEST_F(Installation, WithoutTheCalendarPeerOnlyItsThreeDeclaredRowsAreLeftOut) {
+    load();
+    std::vector<InstalledRow> missing = leftOut();
+    ASSERT_EQ(missing.size(), 3u);
+    EXPECT_EQ(missing[0].cls, "CFLSBDashBoardViewControllerBase");
+    EXPECT_EQ(missing[1].cls, "CFLEventTable");
+    EXPECT_EQ(missing[2].cls, "CFLCollectionFooterView");
+    for (const InstalledRow& row : missing) EXPECT_EQ(row.group, 1);
+    auto declared = sim::declaredRows(sim::moduleLibraryPath(root.path())).value_or(std::vector<InstalledRow>{});
+    EXPECT_EQ(declared.size(), installedTable().size() + 3);
+}
+
+TEST_F(Installation, WithTheCalendarPeerNoDeclaredRowIsLeftOut) {
+    host->boot().calendarInstalled = true;
+    load();
+    EXPECT_TRUE(leftOut().empty());
+}
 
 TEST_F(Installation, WithoutTheCalendarPeerGroupOneIsLeftOutAndTheOthersInstalled) {
     load();

@@ -8,12 +8,12 @@
 
 namespace golden {
 
-namespace {
-
 bool rewriting() {
     const char* flag = std::getenv("QUORVEL_REWRITE_GOLDENS");
     return flag && std::string(flag) == "1";
 }
+
+namespace {
 
 std::filesystem::path goldenPath(const std::string& name) { return std::filesystem::path(QUORVEL_GOLDEN_DIR) / (name + ".png"); }
 

@@ -16,6 +16,9 @@ struct Tolerance {
     double differingFraction = 0.01;  // share of pixels allowed to differ by more
 };
 
+// Whether this run rewrites the goldens rather than comparing with them.
+bool rewriting();
+
 // golden/<name>.png against `picture`: same size, and few enough pixels
 // differing by more than the tolerance. A failing picture is written to
 // the test's temporary folder, its path in the message.

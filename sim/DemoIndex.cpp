@@ -1,0 +1,146 @@
+#include "sim/DemoIndex.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+int lineCount(std::string_view lines) { return static_cast<int>(std::count(lines.begin(), lines.end(), '\n')); }
+
+constexpr int kFrameWidth = 250;  // pixels of a picture on the page (a phone at a third of its pixels)
+constexpr int kStepMinimumWidth = 420;  // room for the scenario lines under a single picture
+
+constexpr const char* kStyle = R"css(
+body { font: 14px/1.45 sans-serif; margin: 24px; background: #f3f3f6; color: #1d1d22; }
+h1 { font-size: 20px; margin: 0 0 4px; }
+.steps { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-start; margin: 16px 0 32px; }
+.step { background: #fff; border-radius: 8px; padding: 12px; box-shadow: 0 1px 3px rgba(0, 0, 0, .15); }
+.step h2 { font-size: 15px; margin: 0 0 8px; }
+.frames { display: flex; gap: 8px; }
+figure { margin: 0; }
+figure img { display: block; border-radius: 4px; }
+figcaption { font-size: 12px; color: #555; margin-top: 2px; }
+pre { font-size: 11px; background: #f0f0f4; padding: 6px 8px; margin: 8px 0 0; white-space: pre-wrap; }
+table { border-collapse: collapse; background: #fff; }
+th, td { border: 1px solid #d8d8de; padding: 3px 8px; text-align: left; vertical-align: top; font-size: 13px; }
+td.number { text-align: right; }
+.missing { color: #a03030; }
+)css";
+
+std::string caption(const Picture& picture) {
+    std::ostringstream text;
+    text << escaped(picture.fileName) << " &middot; ";
+    if (picture.state) text << "state " << *picture.state;
+    else text << "no module";
+    if (picture.at > 0) text << " &middot; " << picture.at << " s into the animations";
+    return text.str();
+}
+
+void writeStep(std::ostringstream& page, const ShownStep& shown) {
+    size_t frames = std::max<size_t>(1, shown.pictures.size());
+    int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth);
+    page << "<section class=\"step\" style=\"width: " << width << "px\">\n<h2>" << escaped(shown.step->name)
+         << "</h2>\n<div class=\"frames\">\n";
+    for (const Picture& picture : shown.pictures)
+        page << "<figure><a href=\"" << escaped(picture.fileName) << "\"><img src=\"" << escaped(picture.fileName)
+             << "\" width=\"" << kFrameWidth << "\" alt=\"" << escaped(picture.fileName) << "\"></a><figcaption>"
+             << caption(picture) << "</figcaption></figure>\n";
+    page << "</div>\n<pre>" << escaped(shown.step->lines) << "</pre>\n</section>\n";
+}
+
+struct GroupRows {
+    std::vector<std::string> classes;
+    int replaced = 0;
+    int added = 0;
+    std::vector<const InstalledRow*> missing;
+
+    void noteClass(const std::string& cls) {
+        if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+    }
+};
+
+void writeHookTable(std::ostringstream& page, const std::vector<InstalledRow>& declared,
+                    const std::vector<InstalledRow>& installed) {
+    page << "<h2>The module's hook rows</h2>\n";
+    if (declared.empty() && installed.empty()) {
+        page << "<p>The module was not loaded: it installed nothing.</p>\n";
+        return;
+    }
+    std::vector<InstalledRow> missing = rowsNotInstalled(declared, installed);
+    std::map<int, GroupRows> groups;
+    for (const InstalledRow& row : declared) groups[row.group].noteClass(row.cls);
+    for (const InstalledRow& row : installed) {
+        GroupRows& group = groups[row.group];
+        group.noteClass(row.cls);
+        (row.added ? group.added : group.replaced)++;
+    }
+    for (const InstalledRow& row : missing) groups[row.group].missing.push_back(&row);
+
+    InstalledCounts counts = countRows(installed);
+    page << "<p>Installed: " << counts.replaced << " replaced, " << counts.added << " added. Not installed: "
+         << missing.size() << " (rows the module declares whose peer, class or method is not there).</p>\n"
+         << "<table>\n<tr><th>group</th><th>host classes</th><th>replaced</th><th>added</th><th>not installed</th></tr>\n";
+    for (const auto& [number, group] : groups) {
+        page << "<tr><td class=\"number\">" << number << "</td><td>";
+        for (size_t i = 0; i < group.classes.size(); ++i) page << (i ? ", " : "") << escaped(group.classes[i]);
+        page << "</td><td class=\"number\">" << group.replaced << "</td><td class=\"number\">" << group.added
+             << "</td><td class=\"missing\">";
+        for (size_t i = 0; i < group.missing.size(); ++i) {
+            const InstalledRow& row = *group.missing[i];
+            page << (i ? "<br>" : "") << escaped(row.cls) << " " << escaped(row.selector) << " ("
+                 << (row.added ? "added" : "replaced") << ")";
+        }
+        page << "</td></tr>\n";
+    }
+    page << "</table>\n";
+}
+
+} // namespace
+
+std::vector<ShownStep> shareOutPictures(const std::vector<DemoStep>& steps, const std::vector<Picture>& pictures) {
+    std::vector<ShownStep> shown;
+    int first = 1;  // the first line of the step in the joined scenario
+    for (const DemoStep& step : steps) {
+        int end = first + lineCount(step.lines);
+        ShownStep entry{&step, {}};
+        for (const Picture& picture : pictures)
+            if (picture.line >= first && picture.line < end) entry.pictures.push_back(picture);
+        shown.push_back(std::move(entry));
+        first = end;
+    }
+    return shown;
+}
+
+std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<InstalledRow>& declared,
+                          const std::vector<InstalledRow>& installed) {
+    std::ostringstream page;
+    page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quorvel: the demo</title>\n"
+         << "<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>Quorvel: the demo</h1>\n"
+         << "<p>The lock screen of the simulated host with the module loaded, step by step: each picture with the "
+            "lock-screen state the module held when it was drawn, each step with the scenario lines that made it.</p>\n"
+         << "<div class=\"steps\">\n";
+    for (const ShownStep& step : steps) writeStep(page, step);
+    page << "</div>\n";
+    writeHookTable(page, declared, installed);
+    page << "</body>\n</html>\n";
+    return page.str();
+}
+
+} // namespace sim
