@@ -3,6 +3,7 @@
 // for: the artwork view of the now-playing controls, the dashboard view's
 // background, the artwork publications, and artworks of one colour.
 
+#include "../SolidImage.h"
 #include "../lockscreen/LockScreenFixture.h"
 
 #include "foundation/NSArray.h"
@@ -30,17 +31,7 @@ inline const Message<void(UIImage*)> setArtworkImage{"setArtworkImage:"};
 inline const Message<void(bool)> setActivated{"setActivated:"};
 inline const Message<void(bool)> setDateViewIsVibrant{"setDateViewIsVibrant:"};
 
-// A bitmap of one straight colour (0 to 255 per channel) at a scale.
-inline Ref<UIImage> solidImage(int width, int height, uint8_t red, uint8_t green, uint8_t blue, double scale = 1) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        bytes[i + CGImage::kRed] = red;
-        bytes[i + CGImage::kGreen] = green;
-        bytes[i + CGImage::kBlue] = blue;
-        bytes[i + CGImage::kAlpha] = 255;
-    }
-    return UIImage::withCGImage(CGImage::create(width, height, std::move(bytes), width * 4).get(), scale);
-}
+using module_test::solidImage;
 
 } // namespace artwork_test
 

@@ -15,9 +15,9 @@ TEST_F(NotificationCell, BannersTakeTheirIconsColourAndTheSameTitleSharesTheFirs
     set("kQVLCellHeadersAlpha", 0.5);
     set("kQVLCellBackgroundColored", true);
     set("kQVLCellBackgroundAlpha", 0.25);
-    Ref<Object> first = makeBanner("Maps", solidIcon(20, 20, 255, 0, 0).get());
-    Ref<Object> second = makeBanner("Maps", solidIcon(20, 20, 0, 0, 255).get());
-    Ref<Object> other = makeBanner("Notes", solidIcon(20, 20, 0, 255, 0).get());
+    Ref<Object> first = makeBanner("Maps", solidImage(20, 20, 255, 0, 0).get());
+    Ref<Object> second = makeBanner("Maps", solidImage(20, 20, 0, 0, 255).get());
+    Ref<Object> other = makeBanner("Notes", solidImage(20, 20, 0, 255, 0).get());
 
     EXPECT_EQ(headerStrip(first.get()), (Rgba{1, 0, 0, 0.5}));
     EXPECT_EQ(bodyOverlay(first.get()), (Rgba{1, 0, 0, 0.25}));
@@ -28,19 +28,19 @@ TEST_F(NotificationCell, BannersTakeTheirIconsColourAndTheSameTitleSharesTheFirs
 }
 
 TEST_F(NotificationCell, IconsTooSmallForTheSamplePointGiveNoColourAndNeverTheCachedOne) {
-    makeBanner("Clock", solidIcon(20, 20, 255, 0, 0).get());  // "Clock" is cached from here on
+    makeBanner("Clock", solidImage(20, 20, 255, 0, 0).get());  // "Clock" is cached from here on
     struct Case {
         const char* what;
         Ref<UIImage> icon;
         bool sampled;
     } cases[] = {
         {"no icon", nullptr, false},
-        {"1 x 1", solidIcon(1, 1, 9, 9, 9), false},
-        {"3 x 3", solidIcon(3, 3, 9, 9, 9), false},
-        {"3 pixels wide", solidIcon(3, 40, 9, 9, 9), false},
-        {"3 pixels high", solidIcon(40, 3, 9, 9, 9), false},
-        {"8 x 8 pixels at scale 4, 2 x 2 points", solidIcon(8, 8, 9, 9, 9, 4), false},
-        {"4 x 4", solidIcon(4, 4, 9, 9, 9), true},
+        {"1 x 1", solidImage(1, 1, 9, 9, 9), false},
+        {"3 x 3", solidImage(3, 3, 9, 9, 9), false},
+        {"3 pixels wide", solidImage(3, 40, 9, 9, 9), false},
+        {"3 pixels high", solidImage(40, 3, 9, 9, 9), false},
+        {"8 x 8 pixels at scale 4, 2 x 2 points", solidImage(8, 8, 9, 9, 9, 4), false},
+        {"4 x 4", solidImage(4, 4, 9, 9, 9), true},
     };
     for (const Case& c : cases) {
         Ref<Object> banner = makeBanner("Clock", c.icon.get());
@@ -57,7 +57,7 @@ TEST_F(NotificationCell, IconsTooSmallForTheSamplePointGiveNoColourAndNeverTheCa
     set("kQVLCellBackgroundColored", true);
     set("kQVLNotificationCellLegibleTextColor", false);
     set("kQVLNotificationCellTextColor", "#00FF00");
-    Ref<Object> tiny = makeBanner("Tiny", solidIcon(2, 2, 255, 255, 255).get());
+    Ref<Object> tiny = makeBanner("Tiny", solidImage(2, 2, 255, 255, 255).get());
     EXPECT_EQ(headerStrip(tiny.get()), kNoColor);
     EXPECT_EQ(bodyOverlay(tiny.get()), kNoColor);
     EXPECT_EQ(textColorOf(send(send(tiny, notificationContentView), primaryLabel).get()), (Rgba{0, 1, 0, 1}));
@@ -78,7 +78,7 @@ TEST_F(NotificationCell, HeaderAndBodyOverlaysFollowTheirSwitches) {
         set("kQVLCellHeadersColored", c.headersColored);
         set("kQVLCellBackgroundDisabled", c.backgroundDisabled);
         set("kQVLCellBackgroundColored", c.backgroundColored);
-        Ref<Object> banner = makeBanner("Podcasts", solidIcon(8, 8, 0, 0, 255).get());
+        Ref<Object> banner = makeBanner("Podcasts", solidImage(8, 8, 0, 0, 255).get());
         Rgba header = headerStrip(banner.get()), body = bodyOverlay(banner.get());
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(header[i], c.header[i], 1e-6) << c.headersDisabled << c.headersColored;
@@ -91,13 +91,13 @@ TEST_F(NotificationCell, BannerTextIsLegibleOnItsTintOrTheConfiguredColour) {
     set("kQVLNotificationCellLegibleTextColor", true);
     set("kQVLCellBackgroundColored", false);
     // No tint chosen yet: legible on opaque white, dark text.
-    Ref<Object> plain = makeBanner("Books", solidIcon(8, 8, 20, 20, 20).get());
+    Ref<Object> plain = makeBanner("Books", solidImage(8, 8, 20, 20, 20).get());
     Ref<Object> label = send(send(plain, notificationContentView), primaryLabel);
     EXPECT_EQ(textColorOf(label.get()), colorClass(::msg::darkTextColor));
 
     // A cleared body is the tint: light text, on all six labels.
     set("kQVLCellBackgroundDisabled", true);
-    Ref<Object> cleared = makeBanner("Books", solidIcon(8, 8, 20, 20, 20).get());
+    Ref<Object> cleared = makeBanner("Books", solidImage(8, 8, 20, 20, 20).get());
     Ref<Object> content = send(cleared, notificationContentView);
     EXPECT_EQ(textColorOf(send(content, primaryLabel).get()), colorClass(::msg::lightTextColor));
     EXPECT_EQ(textColorOf(send(content, outgoingSecondaryLabel).get()), colorClass(::msg::lightTextColor));
@@ -111,7 +111,7 @@ TEST_F(NotificationCell, BannerTextIsLegibleOnItsTintOrTheConfiguredColour) {
 
 TEST_F(NotificationCell, TheBackdropTakesTheBackgroundsPlaceOnceAndIsTinted) {
     set("kQVLCellBlurCustomColor", "#204060:0.5");
-    Ref<Object> banner = makeBanner("Music", solidIcon(8, 8, 1, 2, 3).get());
+    Ref<Object> banner = makeBanner("Music", solidImage(8, 8, 1, 2, 3).get());
     Ref<Object> backdrop = send(banner, backgroundView);
     ASSERT_TRUE(isKindOfName(backdrop.get(), "_UIBackdropView"));
     EXPECT_TRUE(isSubviewOf(backdrop.get(), banner.get()));
@@ -129,7 +129,7 @@ TEST_F(NotificationCell, TheBackdropTakesTheBackgroundsPlaceOnceAndIsTinted) {
 
 TEST_F(NotificationCell, WithoutBlurEveryOfferedBackgroundIsDetachedAndNothingInstalled) {
     set("kQVLCellBackgroundBlurDisabled", true);
-    Ref<Object> banner = makeBanner("Photos", solidIcon(8, 8, 1, 2, 3).get());
+    Ref<Object> banner = makeBanner("Photos", solidImage(8, 8, 1, 2, 3).get());
     for (int pass = 0; pass < 2; ++pass) {
         Ref<UIView> offered = UIView::create();
         send(banner, setBackgroundView, offered.get());
@@ -142,12 +142,12 @@ TEST_F(NotificationCell, WithoutBlurEveryOfferedBackgroundIsDetachedAndNothingIn
 }
 
 TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextArea) {
-    Ref<Object> kept = makeBanner("Wallet", solidIcon(20, 20, 1, 2, 3).get());
+    Ref<Object> kept = makeBanner("Wallet", solidImage(20, 20, 1, 2, 3).get());
     EXPECT_FALSE(send(kept, isHeaderHidden));
     EXPECT_EQ(send(ivarOf(kept.get(), "_notificationContentView"), contentInsetsForShortLook).right, 12);
 
     set("kQVLCellHeadersRemoved", true);
-    Ref<UIImage> icon = solidIcon(20, 20, 1, 2, 3);
+    Ref<UIImage> icon = solidImage(20, 20, 1, 2, 3);
     Ref<Object> banner = makeBanner("Wallet", icon.get());
     EXPECT_TRUE(send(banner, isHeaderHidden));
     EXPECT_EQ(send(send(banner, ::msg::layer), ::msg::cornerRadius), 13);
@@ -171,7 +171,7 @@ TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextA
     EXPECT_EQ(send(iconView, ::msg::center), CGPointMake(18, 40));
 
     // A new icon reuses the view.
-    Ref<UIImage> next = solidIcon(20, 20, 4, 5, 6);
+    Ref<UIImage> next = solidImage(20, 20, 4, 5, 6);
     send(banner, setIcon, next.get());
     EXPECT_EQ(send(content, Message<Ref<Object>()>{"altIconView"}), iconView);
     EXPECT_EQ(send(iconView, ::msg::image), next);
@@ -180,8 +180,8 @@ TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextA
 TEST_F(NotificationCell, ASettingsChangeRestylesABannerOnceItWasToldItJoinsACell) {
     set("kQVLCellHeadersColored", true);
     set("kQVLCellHeadersAlpha", 0.5);
-    Ref<Object> joined = makeBanner("Health", solidIcon(8, 8, 0, 255, 0).get());
-    Ref<Object> loose = makeBanner("Health", solidIcon(8, 8, 0, 255, 0).get());
+    Ref<Object> joined = makeBanner("Health", solidImage(8, 8, 0, 255, 0).get());
+    Ref<Object> loose = makeBanner("Health", solidImage(8, 8, 0, 255, 0).get());
     send(joined, willMoveToSuperview);
     send(joined, willMoveToSuperview);  // registers once
 
@@ -230,7 +230,7 @@ TEST_F(NotificationCell, TheExpandedBodyTakesTheIconColourAndItsTextFollows) {
     // A light icon: its legible text is dark.
     Ref<Object> look = UIView::createOfClass(objc_getClass("NCNotificationLongLookView"), CGRectMake(0, 0, 343, 300));
     send(look, setTitle, NSString::from("Weather").get());
-    send(look, setIcon, solidIcon(10, 10, 240, 240, 200).get());
+    send(look, setIcon, solidImage(10, 10, 240, 240, 200).get());
     send(look, ::msg::layoutIfNeeded);
     Rgba light{240 / 255.0, 240 / 255.0, 200 / 255.0, 1};
     EXPECT_EQ(backgroundOf(ivarOf(look.get(), "_headerClippingView").get()), light);

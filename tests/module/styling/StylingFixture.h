@@ -5,6 +5,7 @@
 // found by class, colours read as four components.
 
 #include "../ModuleHostFixture.h"
+#include "../SolidImage.h"
 
 #include "foundation/NSArray.h"
 #include "objc/KeyValue.h"
@@ -52,17 +53,7 @@ inline Rgba backgroundOf(Object* view) { return rgbaOf(send(view, ::msg::backgro
 inline Rgba textColorOf(Object* label) { return rgbaOf(send(label, ::msg::textColor)); }
 constexpr Rgba kNoColor{-1, -1, -1, -1};
 
-// A square of one opaque colour, `width` x `height` pixels at `scale`.
-inline Ref<UIImage> solidIcon(int width, int height, uint8_t r, uint8_t g, uint8_t b, double scale = 1) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i + CGImage::kRed] = r;
-        pixels[i + CGImage::kGreen] = g;
-        pixels[i + CGImage::kBlue] = b;
-        pixels[i + CGImage::kAlpha] = 255;
-    }
-    return UIImage::withCGImage(CGImage::create(width, height, std::move(pixels), width * 4).get(), scale);
-}
+using module_test::solidImage;
 
 inline bool isKindOfName(Object* object, const char* className) { return isKindOf(object, objc_getClass(className)); }
 
