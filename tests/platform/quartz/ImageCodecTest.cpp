@@ -165,9 +165,11 @@ TEST(ImageCodec, BadDataAnswersNullWithALogLineNeverACrash) {
     }
 }
 
-// A 16 x 16 JPEG of one ink colour (straight: 255 is full ink), written
-// as the editors do: with an Adobe marker the inks are stored inverted.
-std::vector<uint8_t> inkJpeg(std::array<uint8_t, 4> inks, J_COLOR_SPACE stored, bool adobeMarker) {
+// A JPEG of `height` copies of one row, written by libjpeg at quality 100;
+// `configure` may change the settings after the defaults.
+template <class Configure>
+std::vector<uint8_t> uniformJpeg(int width, int height, int components, J_COLOR_SPACE input,
+                                 const std::vector<uint8_t>& row, Configure configure) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -175,19 +177,16 @@ std::vector<uint8_t> inkJpeg(std::array<uint8_t, 4> inks, J_COLOR_SPACE stored, 
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = info.image_height = 16;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = components;
+    info.in_color_space = input;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, stored);
-    info.write_Adobe_marker = adobeMarker;
+    configure(info);
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row;
-    for (int x = 0; x < 16; ++x)
-        for (uint8_t ink : inks) row.push_back(adobeMarker ? uint8_t(255 - ink) : ink);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
+        JSAMPROW rows[] = {const_cast<uint8_t*>(row.data())};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -195,6 +194,18 @@ std::vector<uint8_t> inkJpeg(std::array<uint8_t, 4> inks, J_COLOR_SPACE stored, 
     std::free(buffer);
     jpeg_destroy_compress(&info);
     return bytes;
+}
+
+// A 16 x 16 JPEG of one ink colour (straight: 255 is full ink), written
+// as the editors do: with an Adobe marker the inks are stored inverted.
+std::vector<uint8_t> inkJpeg(std::array<uint8_t, 4> inks, J_COLOR_SPACE stored, bool adobeMarker) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 16; ++x)
+        for (uint8_t ink : inks) row.push_back(adobeMarker ? uint8_t(255 - ink) : ink);
+    return uniformJpeg(16, 16, 4, JCS_CMYK, row, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, stored);
+        info.write_Adobe_marker = adobeMarker;
+    });
 }
 
 TEST(ImageCodec, CmykAndYcckJpegsAreShownInRgb) {
@@ -232,29 +243,7 @@ TEST(ImageCodec, CmykAndYcckJpegsAreShownInRgb) {
 
 // A grey JPEG (one component) comes out opaque grey, as colour files do.
 TEST(ImageCodec, GreyJpegsAreShownInRgb) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 24;
-    info.image_height = 20;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(24, 90);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes = uniformJpeg(24, 20, 1, JCS_GRAYSCALE, std::vector<uint8_t>(24, 90), [](jpeg_compress_struct&) {});
 
     objc::Ref<CGImage> image = quartz::decodeImage(bytes);
     ASSERT_TRUE(image);
