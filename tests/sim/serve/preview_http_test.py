@@ -98,6 +98,15 @@ class EventStream:
             if event[0] == "frame":
                 times.append(event[2])
 
+    def settle(self, quiet, seconds):
+        """Reads events until no frame has come for `quiet` seconds; False
+        when frames still come after `seconds`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not self.frames_within(quiet):
+                return True
+        return False
+
 
 class ServeTest(unittest.TestCase):
     @classmethod
@@ -243,8 +252,10 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(status, 200)
         with EventStream(self.server.port) as stream:
             # What the stream starts with, and the labels springing to the
-            # new duration the setting itself gave them.
-            stream.frames_within(3.5)
+            # new duration the setting itself gave them: 3 s after the
+            # springs' delay, from the turn in which the host heard of the
+            # setting, so no fixed wait is sure to outlast them.
+            self.assertTrue(stream.settle(0.5, 15), "the labels' springs never end")
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames while nothing moves")
             self.play("play Song Artist artwork-dusk.png")
             moving = stream.frames_within(2.5)
