@@ -210,6 +210,10 @@ Ref<UIView> WGWidgetListFooterView::initWithFrame(CGRect frame) {
         send(button, sb::willMoveToSuperview);
         send(this, ::msg::addSubview, static_cast<UIView*>(button));
     }
+    // The device announces new widgets only after an application that
+    // brings one is installed, which never happens on the simulated device:
+    // the button is there and laid out, but hidden, as on a device with none.
+    send(newWidgetsButton_, ::msg::setHidden, true);
     return self;
 }
 
