@@ -10,6 +10,8 @@
 #include "uikit/UIKitMessages.h"
 #include "visual/LegibleColor.h"
 
+#include <algorithm>
+
 namespace styling {
 
 using objc::id;
@@ -196,7 +198,12 @@ substrate::Slot<void()> originalContentLayoutSubviews;
 // Room on the right when the header, and so the date, is gone.
 UIEdgeInsets contentInsetsForShortLook(id self, SEL cmd) {
     UIEdgeInsets insets = originalContentInsets(self, cmd);
-    if (core::setting(keys::kQVLCellHeadersRemoved)) insets.right = kRemovedHeaderRightInset;
+    if (!core::setting(keys::kQVLCellHeadersRemoved)) return insets;
+    insets.right = kRemovedHeaderRightInset;
+    // The icon moves into the text area, centred at kAltIconCenterX: the
+    // text starts right of its column, where the host's own inset would
+    // run the first letters under it.
+    insets.left = std::max(insets.left, 2 * kAltIconCenterX);
     return insets;
 }
 

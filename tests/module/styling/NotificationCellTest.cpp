@@ -156,9 +156,12 @@ TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextA
     Ref<Object> content = send(banner, notificationContentView);
     EXPECT_EQ(send(banner, Message<Ref<Object>()>{"contentPointer"}), content);
     UIEdgeInsets insets = send(content, contentInsetsForShortLook);
+    // The text clears the icon's column (the host's 12 would put the first
+    // letters under it); top and bottom stay the host's.
     EXPECT_EQ(insets.right, 36);
-    EXPECT_EQ(insets.left, 12);
+    EXPECT_EQ(insets.left, 36);
     EXPECT_EQ(insets.top, 8);
+    EXPECT_EQ(insets.bottom, 10);
     Ref<Object> iconView = send(content, Message<Ref<Object>()>{"altIconView"});
     ASSERT_NE(iconView, nullptr);
     EXPECT_EQ(send(iconView, ::msg::image), icon);
