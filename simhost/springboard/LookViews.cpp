@@ -127,7 +127,12 @@ void NCNotificationContentView::layoutSubviews() {
     place(primaryLabel_.get(), outgoingPrimaryLabel_.get(), kLineHeight);
     bool hasSubtitle = !stringText(primarySubtitleLabel_->text().get()).empty();
     place(primarySubtitleLabel_.get(), outgoingPrimarySubtitleLabel_.get(), hasSubtitle ? kLineHeight : 0);
-    place(secondaryLabel_.get(), outgoingSecondaryLabel_.get(), std::max(0.0, area.origin.y + area.size.height - y));
+    // The message takes the lines it needs, from just below the title: a
+    // label centres its text in its frame, and a tall expanded notification
+    // would otherwise float the message to the middle of its body.
+    double room = std::max(0.0, area.origin.y + area.size.height - y);
+    CGSize needed = send(secondaryLabel_, ::msg::sizeThatFits, CGSizeMake(area.size.width, room));
+    place(secondaryLabel_.get(), outgoingSecondaryLabel_.get(), std::min(room, needed.height));
 }
 
 // NCShortLookView

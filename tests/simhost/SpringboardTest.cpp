@@ -84,6 +84,13 @@ TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
     ASSERT_NE(longLook, nullptr);
     for (const char* name : {"_headerClippingView", "_headerContentView", "_notificationContentView"})
         EXPECT_NE(objc::object_getIvarObject(longLook, name), nullptr) << name;
+    // The message sits right below its title, not centred in the tall body.
+    objc::Object* body = objc::object_getIvarObject(longLook, "_notificationContentView");
+    CGRect title = send(objc::object_getIvarObject(body, "_primaryLabel"), ::msg::frame);
+    CGRect message = send(objc::object_getIvarObject(body, "_secondaryLabel"), ::msg::frame);
+    EXPECT_EQ(message.origin.y, CGRectGetMaxY(title));
+    EXPECT_GT(message.size.height, 0);
+    EXPECT_LT(message.size.height, 2 * title.size.height);
     UIView* button = find(host().window(), "NCNotificationListCellActionButton", 1);
     ASSERT_NE(button, nullptr);
     EXPECT_NE(send(button, sb::backgroundView), nullptr);
