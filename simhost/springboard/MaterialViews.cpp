@@ -27,6 +27,13 @@ Ref<UIView> _UIBackdropView::initWithFrame(CGRect frame) {
     return self;
 }
 
+Ref<_UIBackdropView> _UIBackdropView::withBlurRadius(double blurRadius, UIColor* tint) {
+    Ref<_UIBackdropView> backdrop = UIView::create<_UIBackdropView>();
+    backdrop->setBlurRadius(blurRadius);
+    send(backdrop->colorTintView(), ::msg::setBackgroundColor, tint);
+    return backdrop;
+}
+
 void _UIBackdropView::didMoveToSuperview() {
     Ref<UIView> container = superview();
     if (!container) return;
@@ -51,11 +58,9 @@ Class* NCMaterialView::staticClass() {
 Ref<Object> NCMaterialView::materialViewWithStyleOptions(id cls, SEL, unsigned long options) {
     Ref<NCMaterialView> view = static_ref_cast<NCMaterialView>(UIView::createOfClass(static_cast<Class*>(cls)));
     view->styleOptions_ = options;
-    view->backdropView_ = UIView::create<_UIBackdropView>();
     bool dark = options & 2;
-    view->backdropView_->setBlurRadius(dark ? 30 : 20);
-    send(view->backdropView_->colorTintView(), ::msg::setBackgroundColor,
-         UIColor::white(dark ? 0.1 : 1.0, dark ? 0.4 : 0.3).get());
+    view->backdropView_ =
+        _UIBackdropView::withBlurRadius(dark ? 30 : 20, UIColor::white(dark ? 0.1 : 1.0, dark ? 0.4 : 0.3).get());
     send(view, ::msg::addSubview, static_cast<UIView*>(view->backdropView_.get()));
     return view;
 }

@@ -9,6 +9,10 @@ class _UIBackdropView : public UIView {
 public:
     static objc::Class* staticClass();
 
+    // A backdrop that blurs by `blurRadius` points and washes the blur
+    // with `tint`.
+    static objc::Ref<_UIBackdropView> withBlurRadius(double blurRadius, UIColor* tint);
+
     objc::Ref<UIView> initWithFrame(CGRect frame);
     objc::Ref<objc::Object> colorTintView() { return colorTintView_; }
     void setBlurRadius(double radius) { blurRadius_ = radius; }

@@ -29,6 +29,11 @@ constexpr double kLongLookInset = 8;
 constexpr double kLongLookTop = 80;
 constexpr double kLongLookHeight = 320;
 constexpr int kPasscodeDigits = 4;
+// The keypad's backdrop: the dark material's blur, tinted darker, so the
+// digits read over whatever the lock screen showed.
+constexpr double kPasscodeBackdropBlurRadius = 30;
+constexpr double kPasscodeBackdropTintWhite = 0.1;
+constexpr double kPasscodeBackdropTintAlpha = 0.6;
 } // namespace
 
 void registerClasses() {
@@ -103,8 +108,7 @@ void SpringBoard::showLockScreen() {
 void SpringBoard::unlock() {
     if (!dashboard_) return;
     collapse();
-    if (keypad_) send(keypad_, ::msg::removeFromSuperview);
-    keypad_ = nullptr;
+    removePasscode();
     widgets_.clear();
     send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(nullptr));
     SBLockScreenManager::shared()->dismissLockScreen();
@@ -182,7 +186,12 @@ void SpringBoard::showPasscode() {
         send(send(SBUIPasscodeLockViewSimpleFixedDigitKeypad::staticClass(), objc::msg::alloc),
              sb::initWithLightStyleNumberOfDigits, false, static_cast<long>(kPasscodeDigits)));
     send(keypad_, ::msg::setFrame, UIScreen::mainScreen()->bounds());
-    // The keypad covers the pages; the dashboard's own layers stay below.
+    // The keypad sits on a blur of everything the dashboard shows, over
+    // the pages, the clock and the dashboard's own layers; the backdrop
+    // fills the dashboard view as it joins it.
+    passcodeBackdrop_ = _UIBackdropView::withBlurRadius(
+        kPasscodeBackdropBlurRadius, UIColor::white(kPasscodeBackdropTintWhite, kPasscodeBackdropTintAlpha).get());
+    send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(passcodeBackdrop_.get()));
     send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
     dashboard_->setPasscodeVisible(true);
     media_.setCovered(true);
@@ -190,10 +199,17 @@ void SpringBoard::showPasscode() {
 
 void SpringBoard::dismissPasscode() {
     if (!keypad_) return;
-    send(keypad_, ::msg::removeFromSuperview);
-    keypad_ = nullptr;
+    removePasscode();
     dashboard_->setPasscodeVisible(false);
     media_.setCovered(false);
+}
+
+void SpringBoard::removePasscode() {
+    // The backdrop belongs to the keypad and goes with it.
+    for (UIView* view : {static_cast<UIView*>(keypad_.get()), static_cast<UIView*>(passcodeBackdrop_.get())})
+        send(view, ::msg::removeFromSuperview);
+    keypad_ = nullptr;
+    passcodeBackdrop_ = nullptr;
 }
 
 void SpringBoard::pressDigit(int digit) {

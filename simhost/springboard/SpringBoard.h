@@ -17,6 +17,7 @@ class UIImage;
 class UIView;
 class UIWindow;
 class NCNotificationLongLookView;
+class _UIBackdropView;
 class WGWidgetShortLookView;
 
 namespace simhost {
@@ -83,7 +84,10 @@ private:
     objc::Ref<SBDashBoardViewController> dashboard_;
     objc::Ref<NCNotificationLongLookView> longLook_;
     objc::Ref<SBUIPasscodeLockViewSimpleFixedDigitKeypad> keypad_;
+    // The keypad's own full-screen blur of the lock screen behind it.
+    objc::Ref<_UIBackdropView> passcodeBackdrop_;
     void addWidgetCard(const std::string& title);
+    void removePasscode();
 
     std::vector<std::string> widgetTitles_;  // the user's widgets, kept across locks
     std::vector<objc::Ref<WGWidgetShortLookView>> widgets_;
