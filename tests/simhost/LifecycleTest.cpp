@@ -14,6 +14,8 @@
 #include "simhost/media/MediaMessages.h"
 #include "simhost/media/NowPlayingObjects.h"
 #include "simhost/media/TransportControls.h"
+#include "simhost/springboard/MaterialViews.h"
+#include "simhost/springboard/SBDashBoardViews.h"
 #include "simhost/springboard/SBFLockScreenDateView.h"
 #include "substrate/Hook.h"
 #include "uikit/UIDevice.h"
@@ -261,6 +263,37 @@ TEST_F(LifecycleTest, KeypadFadesTheMediaAndGivesTheClockBackWhenDismissed) {
     host().showPasscode();
     host().play("Song", "Artist", std::nullopt);
     EXPECT_EQ(send(controls(), msg::alpha), 0.0);
+}
+
+// The keypad's backdrop lies right under it, over the whole dashboard, and
+// nothing keeps it once the keypad is dismissed or the device unlocks.
+TEST_F(LifecycleTest, TheKeypadsBackdropComesAndGoesWithTheKeypad) {
+    // The widget footer's buttons have backdrops of their own.
+    auto backdrops = [] { return _UIBackdropView::staticClass()->liveInstancesOfKind(); };
+    const size_t others = backdrops();
+    for (int round = 0; round < 2; ++round) {
+        host().showPasscode();
+        layout();
+        UIView* keypad = find(host().window(), "SBUIPasscodeLockViewSimpleFixedDigitKeypad");
+        ASSERT_NE(keypad, nullptr);
+        std::vector<Ref<UIView>> siblings = send(keypad, msg::superview)->subviews();
+        ASSERT_EQ(siblings.back().get(), keypad);
+        UIView* below = siblings[siblings.size() - 2].get();
+        EXPECT_EQ(below->isa(), _UIBackdropView::staticClass());
+        EXPECT_EQ(send(below, msg::frame), send(dashboard()->dashBoardView(), msg::bounds));
+        EXPECT_EQ(backdrops(), others + 1);
+        Weak<objc::Object> backdrop(static_cast<objc::Object*>(below));
+        siblings.clear();
+
+        if (round == 0) {
+            host().dismissPasscode();
+        } else {
+            host().unlock();
+            host().lock();
+        }
+        EXPECT_FALSE(backdrop.lock());
+        EXPECT_EQ(backdrops(), others);
+    }
 }
 
 TEST_F(LifecycleTest, TheClockIsPresentedForListChangesAndPlacedForEachPage) {
