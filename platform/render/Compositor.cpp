@@ -245,6 +245,7 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
     CGContext* context = target.context;
     cairo_t* cr = context->cairo();
     const CGRect& bounds = shown.bounds;
+    if (auto* backdrop = dynamic_cast<CABackdropLayer*>(layer)) drawBackdrop(*backdrop, shown, m, target);
     context->save();
     setMatrix(target, m);
     if (shown.backgroundColor && (*shown.backgroundColor)[3] > 0) {
@@ -287,6 +288,66 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
         context->restore();
     }
     context->didDraw();
+}
+
+void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresentation& shown, const cairo_matrix_t& m,
+                              const Target& target) {
+    double sigma = backdrop.blurRadius() * deviceScale(m);
+    if (!(sigma >= 0.25)) return;
+    // What lies behind is what the context's own surface holds so far: a
+    // group that an ancestor opened (to fade or mask it) is drawn over that
+    // surface later, so the backdrop sees past it to the layers behind it.
+    cairo_t* cr = target.context->cairo();
+    cairo_surface_t* behind = cairo_get_target(cr);
+    if (cairo_surface_get_type(behind) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(behind);
+    const int width = cairo_image_surface_get_width(behind), height = cairo_image_surface_get_height(behind);
+    const int stride = cairo_image_surface_get_stride(behind);
+    const uint8_t* pixels = cairo_image_surface_get_data(behind);
+    CGRect surface{{target.originX, target.originY}, {double(width), double(height)}};
+    CGRect region = CGRectIntersection(integralBox(deviceBox(shown.bounds, m)), surface);
+    if (!pixels || CGRectIsEmpty(region)) return;
+
+    // Each premultiplied channel is blurred as a plane of its own, over a
+    // margin where the surface's edge pixels repeat, so the blur does not
+    // fade toward the edges of the picture.
+    const int margin = shadowMargin(sigma);
+    const int left = static_cast<int>(region.origin.x - target.originX), top = static_cast<int>(region.origin.y - target.originY);
+    const int regionWidth = static_cast<int>(region.size.width), regionHeight = static_cast<int>(region.size.height);
+    const int planeWidth = regionWidth + 2 * margin, planeHeight = regionHeight + 2 * margin;
+    const size_t planeSize = static_cast<size_t>(planeWidth) * planeHeight;
+    std::vector<uint8_t> planes(4 * planeSize);
+    for (int y = 0; y < planeHeight; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(std::clamp(top - margin + y, 0, height - 1)) * stride;
+        for (int x = 0; x < planeWidth; ++x) {
+            const uint8_t* pixel = row + 4 * std::clamp(left - margin + x, 0, width - 1);
+            for (int channel = 0; channel < 4; ++channel)
+                planes[channel * planeSize + static_cast<size_t>(y) * planeWidth + x] = pixel[channel];
+        }
+    }
+    for (int channel = 0; channel < 4; ++channel)
+        blurAlpha(planes.data() + channel * planeSize, planeWidth, planeHeight, planeWidth, sigma);
+    quartz::CairoSurfacePtr blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, regionWidth, regionHeight));
+    uint8_t* out = cairo_image_surface_get_data(blurred.get());
+    const int outStride = cairo_image_surface_get_stride(blurred.get());
+    for (int y = 0; y < regionHeight; ++y)
+        for (int x = 0; x < regionWidth; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                out[static_cast<size_t>(y) * outStride + 4 * x + channel] =
+                    planes[channel * planeSize + static_cast<size_t>(y + margin) * planeWidth + x + margin];
+    cairo_surface_mark_dirty(blurred.get());
+
+    // The blur takes the place of what it blurred, inside the rounded bounds.
+    cairo_save(cr);
+    setMatrix(target, m);
+    roundedRect(cr, shown.bounds, shown.cornerRadius);
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, -target.originX, -target.originY);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, blurred.get(), region.origin.x, region.origin.y);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void Compositor::drawOwnPicture(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,

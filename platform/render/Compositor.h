@@ -2,7 +2,8 @@
 // The compositor: draws a layer tree into a context the way the platform
 // composites it. For each layer, back to front: its shadow (the blurred
 // coverage of everything the layer draws), its background in its corner
-// radius, its contents image and the view's own drawing (drawRect:), its
+// radius (a backdrop layer first blurs what lies behind it), its contents
+// image and the view's own drawing (drawRect:), its
 // sublayers (clipped to the rounded bounds when it masks to bounds), its
 // border; all of it cut by the mask layer and faded as one group by the
 // layer's opacity. Layers are those of the views, in subview order, plus
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class CABackdropLayer;
 class CALayer;
 class UIView;
 
@@ -47,6 +49,10 @@ private:
     // Everything the layer draws, masked: what opacity and the shadow act on.
     void drawComposite(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawContent(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
+    // A backdrop layer's first step: what lies behind its rounded bounds,
+    // blurred, in place of itself.
+    void drawBackdrop(const CABackdropLayer& backdrop, const LayerPresentation& shown, const cairo_matrix_t& m,
+                      const Target& target);
     void drawOwnPicture(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawOldContents(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawDissolve(const Dissolve& dissolve, const Target& target, const std::function<void()>& drawOld,

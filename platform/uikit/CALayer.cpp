@@ -75,6 +75,13 @@ objc::Class* CALayer::staticClass() {
 
 CALayer::CALayer() : shadowColor_(CGColor::createGrey(0, 1)) {}
 
+objc::Class* CABackdropLayer::staticClass() {
+    static objc::Class* cls = objc::defineClass<CABackdropLayer>("CABackdropLayer", CALayer::staticClass(), [](objc::Class* c) {
+        c->addIvar("_blurRadius", &CABackdropLayer::blurRadius_);
+    });
+    return cls;
+}
+
 void CALayer::setBounds(CGRect bounds) {
     if (bounds.size != bounds_.size) uikit::noteAnimatableChange(this, "frame", frame());
     if (bounds.origin != bounds_.origin) uikit::noteAnimatableChange(this, "bounds", bounds_);

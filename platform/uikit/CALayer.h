@@ -121,3 +121,19 @@ private:
     objc::Weak<UIView> view_;
     std::vector<uikit::AnimationRecord> animations_;
 };
+
+// A layer that shows what lies behind it blurred, as the platform's
+// backdrop layers do: the compositor replaces the pixels already drawn
+// under its rounded bounds by their Gaussian blur, of standard deviation
+// `blurRadius` points, before it draws the layer's background and
+// sublayers over them (docs/rendering.md).
+class CABackdropLayer : public CALayer {
+public:
+    static objc::Class* staticClass();
+
+    double blurRadius() const { return blurRadius_; }
+    void setBlurRadius(double radius) { blurRadius_ = radius; }
+
+private:
+    double blurRadius_ = 0;
+};

@@ -9,6 +9,7 @@ namespace sb = springboard::msg;
 
 Class* _UIBackdropView::staticClass() {
     static Class* cls = defineClass<_UIBackdropView>("_UIBackdropView", UIView::staticClass(), [](Class* c) {
+        addMethod(c->metaclass(), ::msg::layerClass, &_UIBackdropView::layerClass);
         addMethod(c, ::msg::initWithFrame, implementation<&_UIBackdropView::initWithFrame>);
         addMethod(c, sb::colorTintView, implementation<&_UIBackdropView::colorTintView>);
         addMethod(c, ::msg::didMoveToSuperview, implementation<&_UIBackdropView::didMoveToSuperview>);
@@ -19,9 +20,12 @@ Class* _UIBackdropView::staticClass() {
     return cls;
 }
 
+Class* _UIBackdropView::layerClass(id, SEL) { return CABackdropLayer::staticClass(); }
+
 Ref<UIView> _UIBackdropView::initWithFrame(CGRect frame) {
     Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
     if (!self) return self;
+    setBlurRadius(blurRadius_);
     colorTintView_ = UIView::create(CGRectMake(0, 0, frame.size.width, frame.size.height));
     send(this, ::msg::addSubview, colorTintView_.get());
     return self;
@@ -32,6 +36,11 @@ Ref<_UIBackdropView> _UIBackdropView::withBlurRadius(double blurRadius, UIColor*
     backdrop->setBlurRadius(blurRadius);
     send(backdrop->colorTintView(), ::msg::setBackgroundColor, tint);
     return backdrop;
+}
+
+void _UIBackdropView::setBlurRadius(double radius) {
+    blurRadius_ = radius;
+    if (auto* backdrop = dynamic_cast<CABackdropLayer*>(layer())) backdrop->setBlurRadius(radius);
 }
 
 void _UIBackdropView::didMoveToSuperview() {

@@ -8,6 +8,9 @@
 class _UIBackdropView : public UIView {
 public:
     static objc::Class* staticClass();
+    // Its layer is a backdrop layer, which the compositor draws as the blur
+    // of what lies behind it.
+    static objc::Class* layerClass(objc::id cls, objc::SEL);
 
     // A backdrop that blurs by `blurRadius` points and washes the blur
     // with `tint`.
@@ -15,7 +18,7 @@ public:
 
     objc::Ref<UIView> initWithFrame(CGRect frame);
     objc::Ref<objc::Object> colorTintView() { return colorTintView_; }
-    void setBlurRadius(double radius) { blurRadius_ = radius; }
+    void setBlurRadius(double radius);
     // A backdrop sizes itself to fit whatever view it joins, and follows
     // that view's size from then on.
     void didMoveToSuperview();

@@ -4,7 +4,8 @@
 // its icon's colour, the blurred background's fading edge. Each test also
 // draws the scene with its feature switched off and checks that the golden
 // tells the difference, so a golden that has stopped seeing its feature
-// fails too.
+// fails too. One scene needs no golden: the clock behind the passcode
+// keypad, which its backdrop blurs.
 
 #include "../ModuleHostFixture.h"
 #include "../../platform/render/GoldenImage.h"
@@ -36,6 +37,26 @@ constexpr long kTimeLabel = 1;
     if (golden::rewriting()) return ::testing::AssertionSuccess();
     if (golden::matches(picture, name, tolerance)) return ::testing::AssertionFailure() << "still matches " << name;
     return ::testing::AssertionSuccess();
+}
+
+// What a view adds to a picture (the green channel of the picture with it
+// less that of the picture without it): how much in all, and its steepest
+// step between neighbouring pixels.
+struct Added {
+    long total = 0;
+    int steepestStep = 0;
+};
+Added addedBetween(const CGImage& with, const CGImage& without) {
+    auto added = [&](int x, int y) { return int(with.pixel(x, y).green) - int(without.pixel(x, y).green); };
+    Added result;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            result.total += added(x, y);
+            int right = x + 1 < with.width() ? std::abs(added(x + 1, y) - added(x, y)) : 0;
+            int below = y + 1 < with.height() ? std::abs(added(x, y + 1) - added(x, y)) : 0;
+            result.steepestStep = std::max({result.steepestStep, right, below});
+        }
+    return result;
 }
 
 class SceneGolden : public ModuleHostTest {
@@ -167,6 +188,31 @@ TEST_F(SceneGolden, TheBlurredBackgroundsFadingEdge) {
                sim::root::underRoot(root.path(), sim::root::kSamplesPath) / "artwork-sea.png");
     host->advance(2);
     EXPECT_TRUE(differsFrom(picture(strip).get(), "artwork-edge-fade"));
+}
+
+// The keypad's own parts are drawn over the clock in both pictures, so
+// what the clock adds is what shows through the keypad's backdrop: a glow
+// without edges (the keypad's glyphs' soft edges over it leave small
+// steps), where without the keypad the clock's glyphs have sharp ones.
+TEST_F(SceneGolden, TheClockBehindThePasscodeKeypadIsBlurred) {
+    boot(375, 667);
+    host->setSetting("kQVLPasscodeEnabled", true);
+    Ref<UIView> clock = findView("HVFormatLabel", kTimeLabel);
+    CGRect area = around(clock.get(), 0);
+    auto addedByClock = [&] {
+        Ref<CGImage> with = picture(area);
+        send(clock, ::msg::setHidden, true);
+        Ref<CGImage> without = picture(area);
+        send(clock, ::msg::setHidden, false);
+        return addedBetween(*with, *without);
+    };
+    Added sharp = addedByClock();
+    ASSERT_GT(sharp.steepestStep, 100);
+    host->showPasscode();
+    Added behindKeypad = addedByClock();
+    EXPECT_LT(behindKeypad.steepestStep, sharp.steepestStep / 8);
+    // Blurred and darkened, not hidden.
+    EXPECT_GT(behindKeypad.total, sharp.total / 10);
 }
 
 } // namespace

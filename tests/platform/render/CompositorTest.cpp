@@ -54,6 +54,25 @@ void expectPixel(const CGImage* image, int x, int y, CGImage::Pixel want, int to
     EXPECT_NEAR(got.alpha, want.alpha, tolerance) << "alpha at " << x << "," << y;
 }
 
+// A view backed by a backdrop layer, as the host's frosted views are.
+class BackdropView : public UIView {
+public:
+    static objc::Class* staticClass() {
+        static objc::Class* cls = objc::defineClass<BackdropView>("TestBackdropView", UIView::staticClass(), [](objc::Class* c) {
+            addMethod(c->metaclass(), msg::layerClass, &layerClass);
+        });
+        return cls;
+    }
+    static objc::Class* layerClass(objc::id, objc::SEL) { return CABackdropLayer::staticClass(); }
+};
+
+Ref<UIView> addBackdrop(UIView* parent, CGRect frame, double blurRadius) {
+    Ref<UIView> view = UIView::create<BackdropView>(frame);
+    dynamic_cast<CABackdropLayer&>(*view->layer()).setBlurRadius(blurRadius);
+    send(parent, msg::addSubview, view.get());
+    return view;
+}
+
 } // namespace
 
 TEST_F(Compositor, PictureIsTheRootBoundsAtTheScale) {
@@ -163,6 +182,29 @@ TEST_F(Compositor, HalfTransparentGroupFadesAsOnePicture) {
     // the red behind does not shine through as it would with per-view alpha.
     expectPixel(image, 50, 50, {128, 115, 153, 255});
     expectPixel(image, 20, 20, {255, 115, 25, 255});
+}
+
+// Behind its bounds a backdrop shows what was drawn there blurred
+// (by 2 points, 4 pixels at scale 2), then its own background and
+// subviews; beyond the picture's edges the edge pixels count, so a blur
+// over one colour stays that colour right to the edges.
+TEST_F(Compositor, BackdropBlursWhatLiesBehindItsBounds) {
+    addView(root, CGRectMake(0, 0, 25, 50), UIColor::rgb(0, 0, 0, 1).get());
+    addView(root, CGRectMake(25, 0, 25, 50), UIColor::rgb(1, 1, 1, 1).get());
+    Ref<UIView> backdrop = addBackdrop(root, CGRectMake(10, 10, 30, 30), 2);
+    addView(backdrop, CGRectMake(0, 14, 30, 2), UIColor::rgb(1, 0, 0, 1).get());
+    Ref<CGImage> image = render();
+    expectPixel(image, 48, 10, {0, 0, 0, 255});        // above the backdrop: still sharp
+    expectPixel(image, 48, 40, {90, 90, 90, 255}, 8);  // 1.5 pixels left of the edge: grey
+    expectPixel(image, 52, 40, {187, 187, 187, 255}, 8);
+    expectPixel(image, 24, 40, {0, 0, 0, 255});        // far from the edge: unchanged
+    expectPixel(image, 50, 49, {255, 0, 0, 255});      // its subview over the blur
+
+    root = UIView::create(CGRectMake(0, 0, 50, 50));
+    send(root, msg::setBackgroundColor, UIColor::rgb(0.2, 0.4, 0.8, 1).get());
+    addBackdrop(root, CGRectMake(0, 0, 50, 50), 10);
+    image = render();
+    for (int corner : {0, 99}) expectPixel(image, corner, corner, {51, 102, 204, 255});
 }
 
 TEST_F(Compositor, TransformsTurnAboutTheCentre) {
