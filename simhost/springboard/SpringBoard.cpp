@@ -28,12 +28,26 @@ namespace {
 constexpr double kLongLookInset = 8;
 constexpr double kLongLookTop = 80;
 constexpr double kLongLookHeight = 320;
+constexpr double kLongLookCornerRadius = 13;
 constexpr int kPasscodeDigits = 4;
-// The keypad's backdrop: the dark material's blur, tinted darker, so the
-// digits read over whatever the lock screen showed.
-constexpr double kPasscodeBackdropBlurRadius = 30;
-constexpr double kPasscodeBackdropTintWhite = 0.1;
-constexpr double kPasscodeBackdropTintAlpha = 0.6;
+// The full-screen backdrops of what the host presents over the lock
+// screen. The keypad's is the dark material's blur tinted darker, so the
+// digits read over whatever the lock screen showed; an expanded
+// notification's dims the list and the clock it was opened from.
+struct Backdrop {
+    double blurRadius, tintWhite, tintAlpha;
+};
+constexpr Backdrop kPasscodeBackdrop{30, 0.1, 0.6};
+constexpr Backdrop kLongLookBackdrop{20, 0.1, 0.35};
+
+// Adds a backdrop to `container`, which it fills as it joins it, above
+// everything the container holds so far.
+Ref<_UIBackdropView> addBackdrop(UIView* container, const Backdrop& style) {
+    Ref<_UIBackdropView> backdrop =
+        _UIBackdropView::withBlurRadius(style.blurRadius, UIColor::white(style.tintWhite, style.tintAlpha).get());
+    send(container, ::msg::addSubview, static_cast<UIView*>(backdrop.get()));
+    return backdrop;
+}
 } // namespace
 
 void registerClasses() {
@@ -157,13 +171,20 @@ void SpringBoard::expand(int index) {
     send(longLook_, sb::setTitle, NSString::from(request->app()).get());
     send(longLook_, sb::setIcon, request->icon());
     longLook_->setTexts(request->title(), request->message());
+    Ref<CALayer> layer = send(longLook_, ::msg::layer);
+    send(layer, ::msg::setCornerRadius, kLongLookCornerRadius);
+    send(layer, ::msg::setMasksToBounds, true);
+    longLookBackdrop_ = addBackdrop(window_.get(), kLongLookBackdrop);
     send(window_, ::msg::addSubview, static_cast<UIView*>(longLook_.get()));
 }
 
 void SpringBoard::collapse() {
     if (!longLook_) return;
-    send(longLook_, ::msg::removeFromSuperview);
+    // The backdrop belongs to the expanded notification and goes with it.
+    for (UIView* view : {static_cast<UIView*>(longLook_.get()), static_cast<UIView*>(longLookBackdrop_.get())})
+        send(view, ::msg::removeFromSuperview);
     longLook_ = nullptr;
+    longLookBackdrop_ = nullptr;
 }
 
 void SpringBoard::swipe(int index) {
@@ -189,9 +210,7 @@ void SpringBoard::showPasscode() {
     // The keypad sits on a blur of everything the dashboard shows, over
     // the pages, the clock and the dashboard's own layers; the backdrop
     // fills the dashboard view as it joins it.
-    passcodeBackdrop_ = _UIBackdropView::withBlurRadius(
-        kPasscodeBackdropBlurRadius, UIColor::white(kPasscodeBackdropTintWhite, kPasscodeBackdropTintAlpha).get());
-    send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(passcodeBackdrop_.get()));
+    passcodeBackdrop_ = addBackdrop(dashboard_->dashBoardView(), kPasscodeBackdrop);
     send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
     dashboard_->setPasscodeVisible(true);
     media_.setCovered(true);

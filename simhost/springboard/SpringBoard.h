@@ -83,6 +83,8 @@ private:
     objc::Ref<UIWindow> window_;
     objc::Ref<SBDashBoardViewController> dashboard_;
     objc::Ref<NCNotificationLongLookView> longLook_;
+    // The expanded notification's full-screen blur of the lock screen behind it.
+    objc::Ref<_UIBackdropView> longLookBackdrop_;
     objc::Ref<SBUIPasscodeLockViewSimpleFixedDigitKeypad> keypad_;
     // The keypad's own full-screen blur of the lock screen behind it.
     objc::Ref<_UIBackdropView> passcodeBackdrop_;

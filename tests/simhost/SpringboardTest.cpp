@@ -99,8 +99,16 @@ TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(button->subviews()[1], custom);
 
+    // It is shown over a blur of the lock screen, which goes with it.
+    const auto& shown = host().window()->subviews();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back().get(), longLook);
+    EXPECT_EQ(shown[shown.size() - 2]->isa()->name(), "_UIBackdropView");
+    EXPECT_EQ(send(shown[shown.size() - 2], ::msg::frame), UIScreen::mainScreen()->bounds());
+
     host().collapse();
     EXPECT_EQ(find(host().window(), "NCNotificationLongLookView"), nullptr);
+    for (const auto& view : host().window()->subviews()) EXPECT_NE(view->isa()->name(), "_UIBackdropView");
 }
 
 TEST_F(SpringboardHost, ABannersTextAreaExistsBeforeItsIconAndACardHasNone) {
