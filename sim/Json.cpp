@@ -178,6 +178,46 @@ private:
         return Json(value);
     }
 
+    // The four hex digits of a \u escape; a UTF-16 surrogate pair takes the
+    // escape that follows too, and a surrogate without its other half
+    // is no character.
+    std::optional<unsigned> hexQuad() {
+        unsigned code = 0;
+        if (pos_ + 4 > text_.size()) return std::nullopt;
+        auto [ptr, ec] = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
+        if (ec != std::errc() || ptr != text_.data() + pos_ + 4) return std::nullopt;
+        pos_ += 4;
+        return code;
+    }
+
+    std::optional<char32_t> codePoint() {
+        std::optional<unsigned> first = hexQuad();
+        if (!first || (*first >= 0xDC00 && *first <= 0xDFFF)) return std::nullopt;
+        if (*first < 0xD800 || *first > 0xDBFF) return *first;
+        if (!consume("\\u")) return std::nullopt;
+        std::optional<unsigned> second = hexQuad();
+        if (!second || *second < 0xDC00 || *second > 0xDFFF) return std::nullopt;
+        return 0x10000 + ((*first - 0xD800) << 10) + (*second - 0xDC00);
+    }
+
+    static void appendUtf8(std::string& out, char32_t code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
     std::optional<std::string> parseString() {
         ++pos_;  // opening quote
         std::string out;
@@ -191,20 +231,19 @@ private:
             if (pos_ >= text_.size()) return std::nullopt;
             char e = text_[pos_++];
             switch (e) {
+            case '"': case '\\': case '/': out += e; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
             case 'n': out += '\n'; break;
             case 't': out += '\t'; break;
             case 'r': out += '\r'; break;
             case 'u': {
-                // Only what the writer produces: control characters.
-                unsigned code = 0;
-                if (pos_ + 4 > text_.size()) return std::nullopt;
-                auto [ptr, ec] = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
-                if (ec != std::errc() || ptr != text_.data() + pos_ + 4 || code > 0x7f) return std::nullopt;
-                out += static_cast<char>(code);
-                pos_ += 4;
+                std::optional<char32_t> code = codePoint();
+                if (!code) return std::nullopt;
+                appendUtf8(out, *code);
                 break;
             }
-            default: out += e;
+            default: return std::nullopt;
             }
         }
         return std::nullopt;

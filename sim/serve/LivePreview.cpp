@@ -13,6 +13,7 @@
 #include "sim/Dump.h"
 #include "sim/Scenario.h"
 #include "sim/root/DeviceLayout.h"
+#include "simhost/libraries/Libraries.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIView.h"
 
@@ -85,12 +86,12 @@ LivePreview::~LivePreview() {
     if (settingsObserver_) foundation::DarwinNotifyCenter::shared().removeObserver(settingsObserver_);
 }
 
-void LivePreview::boot() {
+void LivePreview::boot(Clock clock) {
     // No event writes a file (dump and snapshot are refused), so the
     // session's output folder is never used.
     session_ = std::make_unique<Session>(root_, root_, "event");
     simhost::BootSettings& boot = session_->host().boot();
-    boot.systemClock = true;
+    boot.systemClock = clock == Clock::System;
     boot.timeZone = machineTimeZone();
     // The peers the root has stay as they are.
     boot.colorFlowInstalled.reset();
@@ -103,11 +104,11 @@ void LivePreview::boot() {
     publishFrame(true);
 }
 
-void LivePreview::turn(double seconds) {
+void LivePreview::turn(double seconds, Drawing drawing) {
     session_->host().advance(seconds);
     publishPosted();
     publishState();
-    publishFrame(false);
+    if (drawing == Drawing::Done) publishFrame(false);
 }
 
 void LivePreview::runUntil(const std::atomic<bool>& stop) {
@@ -188,6 +189,12 @@ Json LivePreview::pane() const {
     Json list = Json::array();
     for (const std::string& name : samples) list.push(name);
     document.set("samples", std::move(list));
+    // What the weather library holds now: the values a weather event
+    // starts from.
+    objc::Ref<NSDictionary> weather;
+    if (NSFileManager::defaultManager()->fileExists(simhost::libraries::kWeatherDataPath).exists)
+        weather = foundation::readPropertyListFile<NSDictionary>(simhost::libraries::kWeatherDataPath);
+    document.set("weather", weather ? dumpValue(weather.get()) : Json::object());
     return document;
 }
 

@@ -46,18 +46,25 @@ public:
     LivePreview(std::filesystem::path root, PreviewFeed& feed);
     ~LivePreview();
 
-    // Boots the host on the system clock in the machine's time zone, loads
-    // the module, shows the lock screen and publishes the first frame.
-    void boot();
+    // Boots the host in the machine's time zone, loads the module, shows
+    // the lock screen and publishes the first frame. On the system clock,
+    // as `serve` runs it; on the virtual clock time moves only as far as
+    // turn() moves it and a turn never waits, so a run of requests plays
+    // the same each time (the fuzz target's).
+    enum class Clock { System, Virtual };
+    void boot(Clock clock = Clock::System);
 
-    // Turns the run loop for about `seconds`, then publishes what changed.
-    void turn(double seconds);
+    // Turns the run loop for about `seconds`, then publishes what changed;
+    // with Drawing::Skipped all but the picture (the fuzz target's turns,
+    // whose time belongs to the requests).
+    enum class Drawing { Done, Skipped };
+    void turn(double seconds, Drawing drawing = Drawing::Done);
     // Turns until `stop` is set.
     void runUntil(const std::atomic<bool>& stop);
 
     // Requests, on the host's thread.
-    // The pane: the catalogue's groups with the user's values and the
-    // sample images an event may name.
+    // The pane: the catalogue's groups with the user's values, the sample
+    // images an event may name and the weather the device holds.
     Json pane() const;
     HostAnswer writeSetting(const std::string& key, const Json& value);
     HostAnswer removeSetting(const std::string& key);

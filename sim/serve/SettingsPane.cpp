@@ -115,7 +115,10 @@ CheckedValue SettingsPane::check(const root::DefaultSetting& setting, const Json
             return refused(setting, "a colour \"#RRGGBB\" or \"#RRGGBB:ALPHA\" (ALPHA from 0 to 1)");
         return {value.asString(), {}};
     }
-    if (!value.isString()) return refused(setting, "a string");
+    // The settings file would end the text at a NUL, so the value stored
+    // would not be the one sent.
+    if (!value.isString() || value.asString().find('\0') != std::string::npos)
+        return refused(setting, "a string without NUL characters");
     return {value.asString(), {}};
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace sim {
 namespace {
@@ -53,6 +54,30 @@ TEST(Json, ParsesWhatItWritesAndRefusesTheRest) {
     for (const char* bad : {"", "[1,", "{\"a\" 1}", "tru", "[1] 2", "\"open", "{1: 2}"})
         EXPECT_FALSE(Json::parse(bad)) << bad;
     EXPECT_FALSE(Json::parse(std::string(200, '[') + std::string(200, ']')));  // too deep
+}
+
+// Strings as any JSON writer may send them: every escape, characters past
+// ASCII as \u escapes (a pair of them past the first plane); a bad escape
+// or half a surrogate pair is no string.
+TEST(Json, ReadsEveryEscapeOfAString) {
+    const struct {
+        const char* json;
+        std::string text;
+    } good[] = {
+        {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+        {R"("-7\u00b0")", "-7\u00b0"},
+        {R"("\u20AC \u00e9")", "\u20ac \u00e9"},
+        {R"("\ud83c\udf27 rain")", "\U0001F327 rain"},
+        {R"("\u0041\u0000")", std::string("A\0", 2)},
+    };
+    for (const auto& c : good) {
+        std::optional<Json> parsed = Json::parse(c.json);
+        ASSERT_TRUE(parsed && parsed->isString()) << c.json;
+        EXPECT_EQ(parsed->asString(), c.text) << c.json;
+    }
+    for (const char* bad : {R"("\x41")", R"("\u12")", R"("\u12g4")", R"("\ud83c")", R"("\ud83c\u0041")", R"("\udf27")",
+                            R"("\u+123")"})
+        EXPECT_FALSE(Json::parse(bad)) << bad;
 }
 
 } // namespace

@@ -31,6 +31,8 @@ TEST(SettingsPane, ValuesAreTakenInTheFormTheirAccessorReads) {
         {"kQVLTimeFormat3", "\"\"", true},
         {"kQVLTimeFormat3", "\"h:mm*EEEE '-temp'\"", true},
         {"kQVLTimeFormat3", "[\"h:mm\"]", false},
+        {"kQVLTimeFormat3", "\"h:mm \\u00b0\"", true},
+        {"kQVLTimeFormat3", "\"h:mm\\u0000EEEE\"", false},  // the settings file would keep only "h:mm"
         {"kQVLBatteryLabelColor", "\"#12ab9F\"", true},
         {"kQVLBatteryLabelColor", "\"#000000:0\"", true},
         {"kQVLBatteryLabelColor", "\"#000000:1\"", true},

@@ -46,12 +46,21 @@ const EVENT_LINES = {
     const artwork = $('play-artwork').value;
     return `play ${quoted($('play-title').value)} ${quoted($('play-artist').value)}` + (artwork ? ' ' + quoted(artwork) : '');
   },
+  repeat: () => `repeat ${$('repeat-mode').value}`,
+  shuffle: () => `shuffle ${$('shuffle-mode').value}`,
+  widget: () => `widget ${quoted($('widget-title').value)}`,
+  longpress: () => `longpress widget ${$('longpress-card').value} ${$('longpress-seconds').value}`,
+  weather: () => ['weather', ...weatherFields().filter((field) => field.value !== '')
+                    .map((field) => quoted(`${field.dataset.weatherKey}=${field.value}`))].join(' '),
+  'weather unset': () => `weather unset ${$('weather-remove').value}`,
   press: () => `press ${$('passcode-digit').value}`,
   release: () => `release ${$('passcode-digit').value}`,
   battery: () => `battery ${$('battery-level').value} ${$('battery-state').value}`,
   colorflow: () => ['colorflow colorize', quoted($('colorflow-bg').value), quoted($('colorflow-primary').value),
                     quoted($('colorflow-secondary').value), $('colorflow-kind').value].join(' '),
 };
+
+const weatherFields = () => [...document.querySelectorAll('[data-weather-key]')];
 
 async function playEvent(name) {
   const line = EVENT_LINES[name] ? EVENT_LINES[name]() : name;
@@ -351,6 +360,14 @@ function showSamples(samples) {
   if (artwork) select.value = artwork;
 }
 
+// The weather the device holds when the page loads, as the fields' start.
+function showWeather(weather) {
+  for (const field of weatherFields()) {
+    const value = weather[field.dataset.weatherKey];
+    if (typeof value === 'string') field.value = value;
+  }
+}
+
 // ---- The stream ----
 
 function listen() {
@@ -372,6 +389,7 @@ async function start() {
     const pane = await send('GET', '/api/pane');
     buildPane(pane.groups);
     showSamples(pane.samples);
+    showWeather(pane.weather || {});
   } catch (error) {
     show($('setting-result'), 'the settings pane did not load: ' + error.message, true);
   }

@@ -1,5 +1,5 @@
 """The live preview in headless Chromium: a settings switch changes the
-picture, an event button changes the lock-screen state.
+picture, event buttons change the lock-screen state and the picture.
 
 usage: preview_browser_test.py QUORVEL_SIM [SCREENSHOT.png]
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
@@ -90,6 +90,17 @@ def main():
             assert not switch.is_selected()
             got = server.prefs("get", "kQVLCellBackgroundColored").stdout.strip()
             assert got == "false", "the user settings hold %r" % got
+
+            # The weather fields start from the device's weather; new
+            # values through its button reach the weather label.
+            temperature = browser.find_element(By.ID, "weather-temperature")
+            assert temperature.get_attribute("value") == "18°", "the field shows the device's weather"
+            before = settled_frame(browser)
+            temperature.clear()
+            temperature.send_keys("-7°")
+            browser.find_element(By.ID, "event-weather").click()
+            wait.until(lambda b: frame(b) != before)
+            assert "kCurrentTemperatureForLocale=-7°" in browser.find_element(By.ID, "event-result").text
 
             if screenshot:
                 settled_frame(browser)

@@ -242,6 +242,13 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(self.server.prefs("get", "kQVLCellHeadersAlpha").stdout.strip(), "0.5 (default)")
 
+    def test_text_past_ascii_arrives_as_sent_through_json_escapes(self):
+        # json.dumps sends the degree sign as \u00b0, as many clients do.
+        self.play('weather "kCurrentTemperatureForLocale=-7\u00b0"')
+        status, _, answer = self.request("GET", "/api/pane")
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(answer)["weather"]["kCurrentTemperatureForLocale"], "-7\u00b0")
+
     # Frames are pushed while something moves, at most kFramesPerSecond
     # (30) a second, and not at all while nothing does. A quiet second may
     # still hold one frame: the clock's minute can turn in it.

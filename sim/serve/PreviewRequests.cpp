@@ -1,0 +1,141 @@
+#include "sim/serve/PreviewRequests.h"
+
+#include "sim/serve/PageFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace sim::serve {
+
+namespace {
+
+constexpr std::string_view kSettingsPrefix = "/api/settings/";
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// Letters, digits and underscores, at least one: what a setting's key is
+// made of.
+bool isKey(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+bool isJson(const HttpRequest& request) {
+    std::string type = request.header("Content-Type");
+    return type == "application/json" || type.rfind("application/json;", 0) == 0;
+}
+
+HttpAnswer jsonAnswer(int status, const Json& body) { return {status, "application/json", body.write(false), {}, false}; }
+
+HttpAnswer notServed() { return errorAnswer(404, "nothing is served at this path"); }
+
+int statusOf(HostAnswer::Outcome outcome) {
+    switch (outcome) {
+    case HostAnswer::Outcome::Refused: return 400;
+    case HostAnswer::Outcome::Unknown: return 404;
+    case HostAnswer::Outcome::Done: break;
+    }
+    return 200;
+}
+
+} // namespace
+
+std::string HttpRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (sameLetters(key, name)) return value;
+    return {};
+}
+
+HttpAnswer errorAnswer(int status, const std::string& problem) {
+    Json body = Json::object();
+    body.set("error", problem);
+    return jsonAnswer(status, body);
+}
+
+PreviewRequests::PreviewRequests(LivePreview& preview, HostRunner onHost) : preview_(preview), onHost_(std::move(onHost)) {}
+
+// Requests from this page only: a Host that is not our own address is a
+// name that was pointed at the loopback (DNS rebinding), and a write from
+// another origin is another web page at work.
+std::optional<HttpAnswer> PreviewRequests::refusal(const HttpRequest& request) const {
+    std::string self = std::to_string(port_);
+    std::string host = request.header("Host");
+    if (host != std::string(kLoopback) + ":" + self && host != "localhost:" + self)
+        return errorAnswer(403, "this server answers to 127.0.0.1:" + self + " only");
+    if (request.method == "GET" || request.method == "HEAD") return std::nullopt;
+    std::string origin = request.header("Origin");
+    if (!origin.empty() && origin != "http://" + host) return errorAnswer(403, "writes come from the preview's own page only");
+    if ((request.method == "PUT" || request.method == "POST") && !isJson(request))
+        return errorAnswer(415, "send the body as application/json");
+    return std::nullopt;
+}
+
+HttpAnswer PreviewRequests::answer(const HttpRequest& request) {
+    const std::string& path = request.path;
+    // The server routes HEAD as GET and leaves out the body.
+    bool get = request.method == "GET" || request.method == "HEAD";
+    if (path.starts_with(kSettingsPrefix) && isKey(std::string_view(path).substr(kSettingsPrefix.size()))) {
+        std::string key = path.substr(kSettingsPrefix.size());
+        if (request.method == "PUT") return writeSetting(key, request);
+        if (request.method == "DELETE") return removeSetting(key);
+        return notServed();
+    }
+    if (path == "/api/event" && request.method == "POST") return playEvent(request);
+    if (!get) return notServed();
+    if (path == "/api/pane") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.pane()}; });
+    if (path == "/api/format") return format(request);
+    if (path == "/api/events") return {200, {}, {}, {}, true};
+    return page(request);
+}
+
+HttpAnswer PreviewRequests::page(const HttpRequest& request) const {
+    // Only a plain name right under the root can be a file of the page.
+    std::string_view name = std::string_view(request.path).substr(std::min<size_t>(1, request.path.size()));
+    if (!request.path.starts_with('/') || name.find('/') != std::string_view::npos) return notServed();
+    const PageFile* file = findPageFile(name.empty() ? "index.html" : name);
+    if (!file) return notServed();
+    HttpAnswer answer{200, contentType(file->name), std::string(file->bytes), {}, false};
+    answer.headers.emplace_back("Content-Security-Policy",
+                                "default-src 'self'; img-src 'self' data:; object-src 'none'; frame-ancestors 'none'");
+    return answer;
+}
+
+HttpAnswer PreviewRequests::writeSetting(const std::string& key, const HttpRequest& request) {
+    std::optional<Json> value = Json::parse(request.body);
+    if (!value) return errorAnswer(400, "the body is not a JSON value");
+    return fromHost([&preview = preview_, key, value = *value] { return preview.writeSetting(key, value); });
+}
+
+HttpAnswer PreviewRequests::removeSetting(const std::string& key) {
+    return fromHost([&preview = preview_, key] { return preview.removeSetting(key); });
+}
+
+HttpAnswer PreviewRequests::playEvent(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* line = body ? body->find("line") : nullptr;
+    if (!line || !line->isString()) return errorAnswer(400, "send {\"line\": \"an event command\"}");
+    return fromHost([&preview = preview_, text = line->asString()] { return preview.playEvent(text); });
+}
+
+HttpAnswer PreviewRequests::format(const HttpRequest& request) {
+    auto pattern = request.params.find("pattern");
+    if (pattern == request.params.end()) return errorAnswer(400, "give the format as ?pattern=");
+    return fromHost([&preview = preview_, text = pattern->second] {
+        return HostAnswer{HostAnswer::Outcome::Done, preview.formatNow(text)};
+    });
+}
+
+// Work that runs after its caller gave up still runs, on the host's
+// thread, and its answer is dropped; so `work` holds what it needs by value.
+HttpAnswer PreviewRequests::fromHost(std::function<HostAnswer()> work) {
+    std::optional<HostAnswer> answer = onHost_(std::move(work));
+    if (!answer) return errorAnswer(503, "the host did not answer; it may be stopping");
+    return jsonAnswer(statusOf(answer->outcome), answer->body);
+}
+
+} // namespace sim::serve
