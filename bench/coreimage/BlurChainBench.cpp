@@ -121,10 +121,13 @@ void DecodePublished(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(objc::send(UIImage::staticClass(), msg::imageWithData, published.get()).get());
 }
 
+// Scaling from an artwork of the first size to a screen height of the
+// second: as high (the path above, which shares the bitmap), enlarged
+// (bilinear) and shrunk beyond 3/4 (a footprint average).
 void ScaleToHeight(benchmark::State& state) {
-    int size = static_cast<int>(state.range(0));
-    auto image = sampleArtwork(size);
-    for (auto _ : state) benchmark::DoNotOptimize(visual::imageScaledToHeight(image, static_cast<float>(size)).get());
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
+    float height = static_cast<float>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(visual::imageScaledToHeight(image, height).get());
 }
 
 // The artwork published again: the images are equal, so every pixel is
@@ -160,7 +163,7 @@ void MemoryBandwidth(benchmark::State& state) {
 BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundPath)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePublished)->Arg(736)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScaleToHeight)->Arg(736)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaleToHeight)->Args({736, 736})->Args({600, 736})->Args({1200, 736})->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualityByPixels)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualityByPng)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DominantColor)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "visual/Category.h"
+#include "visual/Resample.h"
 #include "visual/SingletonCIContext.h"
 #include "visual/VisualMessages.h"
 
@@ -81,11 +82,15 @@ objc::Ref<UIImage> blurredImageWithTint(UIImage* image, UIColor* tint, double ra
 }
 
 objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height) {
+    if (!image) return nullptr;
     CGSize size = objc::send(image, msg::size);
     float factor = height / static_cast<float>(size.height);
     float newWidth = static_cast<float>(size.width * factor);
     float newHeight = static_cast<float>(size.height) * factor;
-    return redrawn(image, CGSizeMake(newWidth, newHeight), 1.0);
+    // At scale 1 points are pixels: the bitmap is resampled in place of
+    // being drawn into a context, with the filters drawing would use.
+    objc::Ref<CGImage> bitmap = resampled(image->uprightBitmap().get(), CGSizeMake(newWidth, newHeight));
+    return bitmap ? UIImage::withCGImage(bitmap.get(), 1.0) : nullptr;
 }
 
 objc::Ref<UIImage> imageScaledToSize(UIImage* image, CGSize size) { return redrawn(image, size, 0.0); }

@@ -343,12 +343,13 @@ objc::Ref<CGImage> CGContext::makeImage() {
     const uint8_t* pixels = cairo_image_surface_get_data(surface_.get());
     int stride = cairo_image_surface_get_stride(surface_.get());
     cairo_format_t format = cairo_image_surface_get_format(surface_.get());
-    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+    std::vector<uint8_t> out = CGImage::storage(static_cast<size_t>(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y) {
         const uint8_t* in = pixels + static_cast<size_t>(y) * stride;
         uint8_t* row = out.data() + static_cast<size_t>(y) * width_ * 4;
         if (format == CAIRO_FORMAT_A8) {
             // An alpha-only bitmap becomes black of that coverage.
+            std::memset(row, 0, static_cast<size_t>(width_) * 4);
             for (int x = 0; x < width_; ++x) row[x * 4 + CGImage::kAlpha] = in[x];
             continue;
         }

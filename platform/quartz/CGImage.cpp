@@ -2,6 +2,65 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+
+namespace {
+
+// Storage of bitmaps that went away, kept for the next ones of about their
+// size. Bounded in count and bytes: it is a few bitmaps' worth, held for
+// the process. Only large buffers are kept, since the allocator serves
+// small ones well; the cost it saves is the fresh pages of large ones.
+class StoragePool {
+public:
+    static StoragePool& shared() {
+        static StoragePool* pool = new StoragePool;  // kept for the process, as images die until its end
+        return *pool;
+    }
+
+    // A kept buffer at least `size` long and not much longer, cut to `size`
+    // without touching its bytes; otherwise a fresh one.
+    std::vector<uint8_t> take(size_t size) {
+        if (size >= kSmallest) {
+            std::lock_guard guard(lock_);
+            auto best = kept_.end();
+            for (auto it = kept_.begin(); it != kept_.end(); ++it)
+                if (it->size() >= size && it->size() <= 2 * size && (best == kept_.end() || it->size() < best->size()))
+                    best = it;
+            if (best != kept_.end()) {
+                std::vector<uint8_t> buffer = std::move(*best);
+                bytes_ -= buffer.size();
+                kept_.erase(best);
+                buffer.resize(size);
+                return buffer;
+            }
+        }
+        return std::vector<uint8_t>(size);
+    }
+
+    // The oldest buffers go first when the pool is full.
+    void give(std::vector<uint8_t>&& buffer) {
+        if (buffer.size() < kSmallest || buffer.size() > kMaxBytes) return;
+        std::vector<std::vector<uint8_t>> dropped;  // freed outside the lock
+        std::lock_guard guard(lock_);
+        while (!kept_.empty() && (kept_.size() >= kMaxBuffers || bytes_ + buffer.size() > kMaxBytes)) {
+            bytes_ -= kept_.front().size();
+            dropped.push_back(std::move(kept_.front()));
+            kept_.erase(kept_.begin());
+        }
+        bytes_ += buffer.size();
+        kept_.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr size_t kSmallest = size_t{256} << 10;
+    static constexpr size_t kMaxBuffers = 4;
+    static constexpr size_t kMaxBytes = size_t{16} << 20;
+    std::mutex lock_;
+    std::vector<std::vector<uint8_t>> kept_;  // oldest first
+    size_t bytes_ = 0;
+};
+
+} // namespace
 
 objc::Class* CGImage::staticClass() {
     static objc::Class* cls = objc::defineClass<CGImage>("CGImage", objc::Object::staticClass(), [](objc::Class*) {});
@@ -18,6 +77,10 @@ objc::Ref<CGImage> CGImage::create(int width, int height, std::vector<uint8_t> p
     image->pixels_ = std::move(pixels);
     return image;
 }
+
+CGImage::~CGImage() { StoragePool::shared().give(std::move(pixels_)); }
+
+std::vector<uint8_t> CGImage::storage(size_t size) { return StoragePool::shared().take(size); }
 
 objc::Ref<CGImage> CGImage::createBlank(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;

@@ -22,6 +22,12 @@ public:
     static objc::Ref<CGImage> create(int width, int height, std::vector<uint8_t> pixels, int bytesPerRow);
     // Transparent black pixels.
     static objc::Ref<CGImage> createBlank(int width, int height);
+    // Room for `size` bytes of pixels that the caller overwrites in full
+    // before handing them to `create`: its bytes are undefined. A large
+    // one is, where it can be, the storage of a bitmap that went away, so
+    // that a picture made again and again (each new artwork, each render)
+    // does not pay for fresh pages and their zero-fill every time.
+    static std::vector<uint8_t> storage(size_t size);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -47,6 +53,7 @@ public:
     objc::Ref<CGImage> cropped(CGRect rect) const;
 
     CGImage() = default;
+    ~CGImage() override;
 
 private:
     int width_ = 0;

@@ -61,7 +61,7 @@ objc::Ref<CGImage> decodePNG(std::span<const uint8_t> bytes) {
         return nullptr;
     }
     png.format = kPngNativeFormat;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    std::vector<uint8_t> pixels = CGImage::storage(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
         refuse("PNG", png.message);
         png_image_free(&png);
@@ -197,8 +197,9 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
     info.out_color_space = hasInks ? JCS_CMYK : kJpegNativeColorSpace;
     jpeg_start_decompress(&info);
     const size_t width = info.output_width, height = info.output_height;
+    // Every row is written before the image is made.
     std::vector<uint8_t>& target = hasInks ? inks : pixels;
-    target.resize(width * height * 4);
+    target = CGImage::storage(width * height * 4);
     while (info.output_scanline < info.output_height && !errors.warned) {
         JSAMPROW rows[kJpegRowsPerRead];
         for (size_t i = 0; i < kJpegRowsPerRead; ++i)
@@ -212,7 +213,7 @@ objc::Ref<CGImage> decodeJPEG(std::span<const uint8_t> bytes) {
         return nullptr;
     }
     if (hasInks) {
-        pixels.resize(width * height * 4);
+        pixels = CGImage::storage(width * height * 4);
         cmykToPixels(inks.data(), pixels.data(), width * height, inverted);
     }
     return CGImage::create(static_cast<int>(width), static_cast<int>(height), std::move(pixels),

@@ -2,6 +2,7 @@
 
 #include "visual/BlurredFrame.h"
 #include "visual/DominantColor.h"
+#include "visual/Resample.h"
 #include "visual/Trim.h"
 
 #include "coreimage/CIContext.h"
@@ -9,6 +10,7 @@
 #include "coreimage/CIImage.h"
 #include "coreimage/CoreImageMessages.h"
 #include "foundation/NSNumber.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "visual/SingletonCIContext.h"
 #include "visual/VisualMessages.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace visual {
 namespace {
@@ -80,6 +83,72 @@ TEST(BlurredFrame, ScalesToAHeightAtScaleOne) {
     auto stretched = imageScaledToSize(wide, CGSizeMake(20, 10));
     ASSERT_TRUE(stretched);
     EXPECT_EQ(stretched->size(), CGSizeMake(20, 10));
+}
+
+// What drawing the bitmap stretched into a clear context of `size` gives.
+objc::Ref<CGImage> drawn(CGImage* bitmap, CGSize size) {
+    UIGraphicsBeginImageContextWithOptions(size, false, 1.0);
+    objc::send(imageOf(bitmap), msg::drawInRect, CGRectMake(0, 0, size.width, size.height));
+    auto result = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return result ? result->cgImage() : nullptr;
+}
+
+// Resampling stands in for drawing: the same size and, within rounding, the
+// same pixels, for every filter drawing picks (bilinear up and a little
+// down, a footprint average further down) and for sides that end inside a
+// pixel. The picture is noisy, with edges and see-through parts, so a tap
+// in the wrong place or a weight off shows.
+TEST(Resample, MatchesDrawingTheBitmapStretched) {
+    auto picture = pictures::make(97, 61, [](int x, int y) {
+        uint8_t noise = static_cast<uint8_t>((x * 73 + y * 151 + x * y * 7) % 256);
+        return Pixel{noise, static_cast<uint8_t>(x * 255 / 96), static_cast<uint8_t>(y < 30 ? 20 : 230),
+                     static_cast<uint8_t>(x % 13 == 0 ? 90 : 255)};
+    });
+    struct Case {
+        CGSize size;
+        int maxError;  // drawing's bilinear filter rounds its weights to 1/128
+    };
+    for (const Case& c : {Case{{97, 61}, 0}, Case{{250, 157.3}, 3}, Case{{85, 53}, 3}, Case{{40, 25.15}, 1},
+                          Case{{13.5, 9}, 1}, Case{{97, 30.5}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height);
+        auto expected = drawn(picture.get(), c.size);
+        auto actual = resampled(picture.get(), c.size);
+        ASSERT_TRUE(expected && actual);
+        ASSERT_EQ(actual->width(), expected->width());
+        ASSERT_EQ(actual->height(), expected->height());
+        int worst = 0;
+        long total = 0;
+        for (size_t i = 0; i < actual->pixels().size(); ++i) {
+            int error = std::abs(actual->pixels()[i] - expected->pixels()[i]);
+            worst = std::max(worst, error);
+            total += error;
+        }
+        EXPECT_LE(worst, c.maxError);
+        EXPECT_LT(static_cast<double>(total) / actual->pixels().size(), 0.5);
+    }
+    // Against the exact bilinear value, where drawing rounds its weights to
+    // 1/128: inside the picture, the rounded exact value.
+    auto enlarged = resampled(picture.get(), CGSizeMake(250, 157));
+    double worst = 0;
+    for (int y = 0; y < 157; ++y)
+        for (int x = 0; x < 250; ++x) {
+            double sx = std::clamp((x + 0.5) * 97 / 250 - 0.5, 0.0, 96.0), sy = std::clamp((y + 0.5) * 61 / 157 - 0.5, 0.0, 60.0);
+            int x0 = std::min(static_cast<int>(sx), 95), y0 = std::min(static_cast<int>(sy), 59);
+            double fx = sx - x0, fy = sy - y0;
+            for (int c = 0; c < 4; ++c) {
+                auto value = [&](int px, int py) { return double(picture->data()[py * picture->bytesPerRow() + px * 4 + c]); };
+                double exact = (1 - fy) * ((1 - fx) * value(x0, y0) + fx * value(x0 + 1, y0)) +
+                               fy * ((1 - fx) * value(x0, y0 + 1) + fx * value(x0 + 1, y0 + 1));
+                worst = std::max(worst, std::abs(enlarged->data()[y * enlarged->bytesPerRow() + x * 4 + c] - exact));
+            }
+        }
+    EXPECT_LE(worst, 0.501);
+
+    EXPECT_EQ(resampled(picture.get(), CGSizeMake(97, 61)), picture) << "its own size shares the bitmap";
+    EXPECT_EQ(resampled(picture.get(), CGSizeMake(0, 10)), nullptr);
+    EXPECT_EQ(resampled(picture.get(), CGSizeMake(NAN, 10)), nullptr);
+    EXPECT_EQ(resampled(picture.get(), CGSizeMake(10, 40000)), nullptr);
 }
 
 TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {
