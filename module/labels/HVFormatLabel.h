@@ -122,20 +122,20 @@ private:
     // The periodic refresh timer, kept so that teardown can stop it.
     objc::Ref<NSTimer> updateTimer_;
     // The per-state keys built for one key set and state, by short key: a
-    // refresh reads some forty settings, most of them the format's.
+    // refresh asks for some forty settings, most of them the format's.
     struct StateKeys {
         objc::Ref<NSDictionary> keySet;
         int state = 0;
         std::map<std::string, objc::Ref<NSString>, std::less<>> byShortKey;
     };
     StateKeys stateKeys_;
-    // The values read from the shared settings object, by their short key
-    // (per-state settings) or key (shared settings), as the settings object
-    // answered them. A key is told by the address of its text, which a key
-    // constant keeps for the process; two constants of the same text only
-    // take two entries. They hold while the settings object has
-    // not re-read its files and the key set and state are the ones they were
-    // read in; another settings object (a test's) is always asked.
+    // The values the shared settings object answered, by short key
+    // (per-state settings) or key (shared settings) and type. They hold while
+    // that object has not re-read its files and the key set and state are
+    // the ones they were read in; any other settings object (a test's) is
+    // asked at every read. A key is told by the address of its text, which a
+    // key constant keeps for the process: two constants of one text merely
+    // take two entries.
     using SettingValue = std::variant<bool, int, float, double, objc::Ref<NSString>, objc::Ref<UIColor>>;
     struct ReadSetting {
         const char* key;
@@ -184,7 +184,8 @@ Value HVFormatLabel::remembered(const char* key, bool perState, const ReadNow& r
     std::vector<ReadSetting>* values = currentReadSettings();
     if (!values) return readNow();
     for (const ReadSetting& known : *values)
-        if (known.perState == perState && known.key == key) return std::get<Value>(known.value);
+        if (known.key == key && known.perState == perState && std::holds_alternative<Value>(known.value))
+            return std::get<Value>(known.value);
     Value value = readNow();
     values->push_back({key, perState, value});
     return value;
