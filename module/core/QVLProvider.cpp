@@ -23,6 +23,10 @@ const objc::Message<void()> postStateChanged{"postStateChangedNotification"};
 
 QVLProvider* asProvider(objc::id self) { return static_cast<QVLProvider*>(self); }
 
+// Written and read on the main thread, where the settings object re-reads
+// its files and its readers run.
+unsigned long settingsReloads = 0;
+
 } // namespace
 
 QVLProvider::QVLProvider() : runtimeDictionary_(NSMutableDictionary::make()) {}
@@ -58,11 +62,16 @@ objc::Ref<objc::Object> QVLProvider::sharedProvider() {
         provider = objc::send(objc::send(objc::objc_getClass(host::kHVPreferencesProvider), objc::msg::alloc),
                               host::msg::initWithTweakIDDefaultsPathPostNotificationNotificationCallback,
                               NSString::from(kTweakID), NSString::from(kDefaultsPath), NSString::from(notification),
-                              [] { post(notes::kQVLPrefsChanged); })
+                              [] {
+                                  ++settingsReloads;
+                                  post(notes::kQVLPrefsChanged);
+                              })
                        .leak();
     });
     return provider;
 }
+
+unsigned long QVLProvider::settingsGeneration() { return settingsReloads; }
 
 objc::Ref<QVLProvider> QVLProvider::sharedRuntimeProvider() {
     static QVLProvider* store = objc::makeForProcessLifetime<QVLProvider>();

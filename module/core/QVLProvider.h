@@ -20,6 +20,10 @@ public:
     static objc::Ref<objc::Object> sharedProvider();
     // [QVLProvider sharedRuntimeProvider]: the one runtime store.
     static objc::Ref<QVLProvider> sharedRuntimeProvider();
+    // How many times the settings object has re-read its files. It moves
+    // before kQVLPrefsChanged is posted, so a value remembered together
+    // with it is known stale before any observer of the change runs.
+    static unsigned long settingsGeneration();
 
     // The store, as its messages answer. The store is written on the main
     // thread only and takes no lock.

@@ -32,9 +32,6 @@ constexpr double kWeatherSettleDelay = 0.5;
 
 inline constexpr NSStringConstant kMinutesPattern{"mm"};
 inline constexpr NSStringConstant kSecondsPattern{"ss"};
-inline constexpr NSStringConstant kStarMark{"*"};
-inline constexpr NSStringConstant kLineBreak{"\n"};
-inline constexpr NSStringConstant kBackslashN{"\\n"};
 
 } // namespace
 

@@ -41,9 +41,8 @@ constexpr WeatherToken kWeatherTokens[] = {
     {"-low", "kCurrentLowForLocale", "missing low"},
 };
 
-Ref<NSString> replaceLiterally(NSString* text, const char* search, const char* replacement) {
-    return objc::send(text, ::msg::stringByReplacingOccurrencesOfStringWithString, NSString::from(search).get(),
-                      NSString::from(replacement).get());
+Ref<NSString> replaceLiterally(NSString* text, NSString* search, NSString* replacement) {
+    return objc::send(text, ::msg::stringByReplacingOccurrencesOfStringWithString, search, replacement);
 }
 
 } // namespace
@@ -140,8 +139,8 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
 
 Ref<NSAttributedString> HVFormatLabel::attributedString() {
     Ref<NSString> text = objc::send(this, m::dateString);
-    text = replaceLiterally(text.get(), "*", "\n");
-    text = replaceLiterally(text.get(), "\\n", "\n");
+    text = replaceLiterally(text.get(), kStarMark, kLineBreak);
+    text = replaceLiterally(text.get(), kBackslashN, kLineBreak);
     if (!text || objc::send(text, ::msg::length) == 0) return nullptr;
 
     objc::send(this, ::msg::setFont, objc::send(this, m::currentFont).get());

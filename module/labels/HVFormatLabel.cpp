@@ -223,6 +223,18 @@ Ref<NSString> HVFormatLabel::prefsKeyforStatefromKey(NSString* shortKey) {
     return key;
 }
 
+std::vector<HVFormatLabel::ReadSetting>* HVFormatLabel::currentReadSettings() {
+    // The shared settings object lives as long as the process and changes
+    // only when it re-reads its files, which moves the generation.
+    static objc::Object* const shared = core::QVLProvider::sharedProvider().get();
+    if (!prefsController_ || prefsController_.get() != shared) return nullptr;
+    unsigned long generation = core::QVLProvider::settingsGeneration();
+    int state = objc::send(this, m::getState);
+    if (readSettings_.generation != generation || readSettings_.keySet != prefsKeys_ || readSettings_.state != state)
+        readSettings_ = {generation, prefsKeys_, state, {}};
+    return &readSettings_.values;
+}
+
 int HVFormatLabel::getState() {
     // A label of state 0 follows the runtime store until it holds another.
     if (state_ == 0) state_ = core::QVLProvider::sharedRuntimeProvider()->intFor(core::runtime::kQVLState);
@@ -238,6 +250,7 @@ void HVFormatLabel::teardown() {
     dateFormatter_ = nullptr;
     date_ = nullptr;
     prefsKeys_ = nullptr;
+    readSettings_ = {};
     labelType_ = 0;
     // The timer and the delayed performs hold the label: stopping them lets
     // a label the date view drops go away.

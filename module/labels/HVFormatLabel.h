@@ -25,12 +25,19 @@
 
 #include <map>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "host/MakerLibraries.h"
 
 class NSNotification;
 
 namespace labels {
+
+// The line marks of a format's output, and the line break they become.
+inline constexpr NSStringConstant kStarMark{"*"};
+inline constexpr NSStringConstant kBackslashN{"\\n"};
+inline constexpr NSStringConstant kLineBreak{"\n"};
 
 class HVFormatLabel : public UILabel {
 public:
@@ -115,13 +122,39 @@ private:
     // The periodic refresh timer, kept so that teardown can stop it.
     objc::Ref<NSTimer> updateTimer_;
     // The per-state keys built for one key set and state, by short key: a
-    // refresh reads some thirty settings, most of them the format's.
+    // refresh asks for some forty settings, most of them the format's.
     struct StateKeys {
         objc::Ref<NSDictionary> keySet;
         int state = 0;
         std::map<std::string, objc::Ref<NSString>, std::less<>> byShortKey;
     };
     StateKeys stateKeys_;
+    // The values the shared settings object answered, by short key
+    // (per-state settings) or key (shared settings) and type. They hold while
+    // that object has not re-read its files and the key set and state are
+    // the ones they were read in; any other settings object (a test's) is
+    // asked at every read. A key is told by the address of its text, which a
+    // key constant keeps for the process: two constants of one text merely
+    // take two entries.
+    using SettingValue = std::variant<bool, int, float, double, objc::Ref<NSString>, objc::Ref<UIColor>>;
+    struct ReadSetting {
+        const char* key;
+        bool perState;
+        SettingValue value;
+    };
+    struct ReadSettings {
+        unsigned long generation = 0;
+        objc::Ref<NSDictionary> keySet;
+        int state = 0;
+        std::vector<ReadSetting> values;
+    };
+    ReadSettings readSettings_;
+    // The remembered values, emptied first when they no longer hold; null
+    // when the label's settings object is not the shared one.
+    std::vector<ReadSetting>* currentReadSettings();
+    // The value read with `read` or `readShared` and remembered under `key`.
+    template <class Value, class ReadNow>
+    Value remembered(const char* key, bool perState, const ReadNow& readNow);
     // How much more room the last icon takes in the text than its size:
     // its inset from the text before it and its bounds rounded out to
     // whole points.
@@ -146,14 +179,30 @@ auto readSetting(objc::Object* provider, NSString* key) {
 
 } // namespace detail
 
+template <class Value, class ReadNow>
+Value HVFormatLabel::remembered(const char* key, bool perState, const ReadNow& readNow) {
+    std::vector<ReadSetting>* values = currentReadSettings();
+    if (!values) return readNow();
+    for (const ReadSetting& known : *values)
+        if (known.key == key && known.perState == perState && std::holds_alternative<Value>(known.value))
+            return std::get<Value>(known.value);
+    Value value = readNow();
+    values->push_back({key, perState, value});
+    return value;
+}
+
 template <core::Accessor A>
 auto HVFormatLabel::read(const labels::ShortKey<A>& key) {
-    return detail::readSetting<A>(prefsController_.get(), prefsKeyforStatefromKey(key.name).get());
+    using Value = decltype(detail::readSetting<A>(nullptr, nullptr));
+    return remembered<Value>(key.name.c_str(), true, [&] {
+        return detail::readSetting<A>(prefsController_.get(), prefsKeyforStatefromKey(key.name).get());
+    });
 }
 
 template <core::Accessor A>
 auto HVFormatLabel::readShared(const core::SettingKey<A>& key) {
-    return detail::readSetting<A>(prefsController_.get(), key.name);
+    using Value = decltype(detail::readSetting<A>(nullptr, nullptr));
+    return remembered<Value>(key.name.c_str(), false, [&] { return detail::readSetting<A>(prefsController_.get(), key.name); });
 }
 
 } // namespace labels

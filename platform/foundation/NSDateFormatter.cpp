@@ -28,6 +28,8 @@ NSDateFormatter::NSDateFormatter() : engine_(std::make_unique<Engine>()) {
 NSDateFormatter::~NSDateFormatter() = default;
 
 void NSDateFormatter::setDateFormat(const std::string& pattern) {
+    // Parsing the same pattern again would give the same formatter.
+    if (pattern == pattern_) return;
     pattern_ = pattern;
     if (engine_->formatter) engine_->formatter->applyPattern(icu::UnicodeString::fromUTF8(pattern));
 }

@@ -125,11 +125,13 @@ std::string stringText(const objc::Object* obj) {
 }
 
 NSString* NSStringConstant::get() const {
+    if (NSString* built = string_.load(std::memory_order_acquire)) return built;
     std::call_once(once_, [this] {
-        string_ = NSString::from(text_).leak();
-        string_->makeImmortal();
+        NSString* built = NSString::from(text_).leak();
+        built->makeImmortal();
+        string_.store(built, std::memory_order_release);
     });
-    return string_;
+    return string_.load(std::memory_order_acquire);
 }
 
 objc::Class* NSString::staticClass() {

@@ -46,5 +46,7 @@ public:
 private:
     const char* text_;
     mutable std::once_flag once_;
-    mutable NSString* string_ = nullptr;
+    // Set once under `once_`; read without it once set, since constants are
+    // asked for on every message that passes one.
+    mutable std::atomic<NSString*> string_{nullptr};
 };

@@ -5,7 +5,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <cctype>
 #include <vector>
 
 namespace foundation {
@@ -79,10 +78,13 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+// Lowered as case folding lowers it, whatever the process's C locale says.
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 bool asciiMatchAt(std::string_view text, size_t at, std::string_view target, bool ignoreCase) {
     for (size_t i = 0; i < target.size(); ++i) {
         unsigned char a = text[at + i], b = target[i];
-        if (a != b && !(ignoreCase && std::tolower(a) == std::tolower(b))) return false;
+        if (a != b && !(ignoreCase && asciiLower(a) == asciiLower(b))) return false;
     }
     return true;
 }

@@ -21,12 +21,15 @@ namespace {
 
 // Registers the font files of the current device root's font folder, once
 // per root (a test may boot several devices in one process).
+// The check runs on every font asked for by name, so it compares the root
+// as it stands rather than resolving the folder's path each time.
 void registerDeviceFonts() {
     static std::mutex lock;
-    static std::set<std::filesystem::path> registeredFolders;
-    std::filesystem::path folder = foundation::resolveDevicePath(kFontsFolderPath);
+    static std::set<std::string> registeredRoots;
+    std::string root = foundation::deviceRoot().native();
     std::lock_guard<std::mutex> guard(lock);
-    if (!registeredFolders.insert(folder).second) return;
+    if (!registeredRoots.insert(root).second) return;
+    std::filesystem::path folder = foundation::resolveDevicePath(kFontsFolderPath);
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {

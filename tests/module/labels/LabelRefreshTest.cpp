@@ -179,6 +179,61 @@ TEST_F(LabelTest, AStateChangeReReadsTheSettingsAndSpringsToTheNewFrame) {
     EXPECT_NEAR(spring->velocity, 0.2, 1e-6);
 }
 
+// The label remembers what it read until the settings are re-read, so each
+// kind of setting is changed between two refreshes here: the next refresh
+// must show every one of them.
+TEST_F(LabelTest, ASettingChangeTakesEffectAtTheNextRefresh) {
+    loadWith({{"kQVLTimeFormat0", std::string("'before'")}, {"kQVLTimeFontSize0", 20.0}, {"kQVLTimeViewAlignmentY0", 0.1},
+              {"kQVLTimeLegibilityShadows0", true}, {"kQVLAnimationDuration", 0.3}});
+    Ref<UILabel> label = makeLabel(Time, 0);
+    host->advance(5);
+    CALayer* layer = layerOf(label.get());
+    auto frameSpring = [&]() -> const uikit::AnimationRecord* {
+        for (const auto& record : layer->animationRecords())
+            if (record.kind == "spring" && std::find(record.keys.begin(), record.keys.end(), "frame") != record.keys.end())
+                return &record;
+        return nullptr;
+    };
+    ASSERT_EQ(textOf(label.get()), "before");
+    ASSERT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 20);
+    ASSERT_NE(layer->shadowRadius(), 0);
+    double top = send(label, ::msg::frame).origin.y;
+
+    set({{"kQVLTimeFormat0", std::string("'after'")}, {"kQVLTimeFontSize0", 31.0}, {"kQVLTimeViewAlignmentY0", 0.7},
+         {"kQVLTimeLegibilityShadows0", false}, {"kQVLAnimationDuration", 0.9}});
+    host->advance(5);  // every earlier animation has ended
+    send(label, forceUpdate);
+    EXPECT_EQ(textOf(label.get()), "after");
+    EXPECT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 31);
+    EXPECT_GT(send(label, ::msg::frame).origin.y, top + 0.5 * screenSize().height);
+    EXPECT_EQ(layer->shadowRadius(), 0);
+    ASSERT_TRUE(frameSpring());
+    EXPECT_NEAR(frameSpring()->duration, 0.9, 1e-6);
+
+    set({{"kQVLTimeLabelEnabled0", false}});
+    send(label, forceUpdate);
+    EXPECT_FALSE(hasText(label.get()));
+}
+
+// Whoever refreshes a label on the settings-changed announcement, even
+// before the label hears of it, sees the new settings.
+TEST_F(LabelTest, ARefreshOnTheChangeAnnouncementSeesTheNewSettings) {
+    loadWith({{"kQVLTimeFormat0", std::string("'before'")}});
+    std::vector<std::string> seen;
+    Ref<UILabel> label;
+    Ref<Object> token = NSNotificationCenter::defaultCenter()->addObserver(
+        NSString::from("kQVLPrefsChanged"), nullptr, nullptr, [&](NSNotification*) {
+            send(label, forceUpdate);
+            seen.push_back(textOf(label.get()));
+        });
+    label = makeLabel(Time, 0);
+    host->advance(1);
+    ASSERT_EQ(textOf(label.get()), "before");
+    set({{"kQVLTimeFormat0", std::string("'after'")}});
+    NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+    EXPECT_EQ(seen, std::vector<std::string>{"after"});
+}
+
 TEST_F(LabelTest, WeatherArrivesFromTheLibrary) {
     loadWith({{"kQVLWeatherFormat0", std::string("'-loc: -temp'")}});
     Ref<UILabel> label = makeLabel(Weather, 0);
