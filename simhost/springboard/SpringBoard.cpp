@@ -48,6 +48,15 @@ Ref<_UIBackdropView> addBackdrop(UIView* container, const Backdrop& style) {
     send(container, ::msg::addSubview, static_cast<UIView*>(backdrop.get()));
     return backdrop;
 }
+
+// Takes away what was presented and its backdrop, which goes with it.
+template <typename View>
+void removeWithBackdrop(Ref<View>& presented, Ref<_UIBackdropView>& backdrop) {
+    for (UIView* view : {static_cast<UIView*>(presented.get()), static_cast<UIView*>(backdrop.get())})
+        send(view, ::msg::removeFromSuperview);
+    presented = nullptr;
+    backdrop = nullptr;
+}
 } // namespace
 
 void registerClasses() {
@@ -122,7 +131,7 @@ void SpringBoard::showLockScreen() {
 void SpringBoard::unlock() {
     if (!dashboard_) return;
     collapse();
-    removePasscode();
+    removeWithBackdrop(keypad_, passcodeBackdrop_);
     widgets_.clear();
     send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(nullptr));
     SBLockScreenManager::shared()->dismissLockScreen();
@@ -179,12 +188,7 @@ void SpringBoard::expand(int index) {
 }
 
 void SpringBoard::collapse() {
-    if (!longLook_) return;
-    // The backdrop belongs to the expanded notification and goes with it.
-    for (UIView* view : {static_cast<UIView*>(longLook_.get()), static_cast<UIView*>(longLookBackdrop_.get())})
-        send(view, ::msg::removeFromSuperview);
-    longLook_ = nullptr;
-    longLookBackdrop_ = nullptr;
+    if (longLook_) removeWithBackdrop(longLook_, longLookBackdrop_);
 }
 
 void SpringBoard::swipe(int index) {
@@ -218,17 +222,9 @@ void SpringBoard::showPasscode() {
 
 void SpringBoard::dismissPasscode() {
     if (!keypad_) return;
-    removePasscode();
+    removeWithBackdrop(keypad_, passcodeBackdrop_);
     dashboard_->setPasscodeVisible(false);
     media_.setCovered(false);
-}
-
-void SpringBoard::removePasscode() {
-    // The backdrop belongs to the keypad and goes with it.
-    for (UIView* view : {static_cast<UIView*>(keypad_.get()), static_cast<UIView*>(passcodeBackdrop_.get())})
-        send(view, ::msg::removeFromSuperview);
-    keypad_ = nullptr;
-    passcodeBackdrop_ = nullptr;
 }
 
 void SpringBoard::pressDigit(int digit) {

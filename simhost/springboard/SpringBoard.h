@@ -89,7 +89,6 @@ private:
     // The keypad's own full-screen blur of the lock screen behind it.
     objc::Ref<_UIBackdropView> passcodeBackdrop_;
     void addWidgetCard(const std::string& title);
-    void removePasscode();
 
     std::vector<std::string> widgetTitles_;  // the user's widgets, kept across locks
     std::vector<objc::Ref<WGWidgetShortLookView>> widgets_;
