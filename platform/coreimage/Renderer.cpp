@@ -100,7 +100,8 @@ objc::Ref<CGImage> render(const Recipe& recipe, CGRect rect) {
     }
     auto rows = recipe.rows(region);
     int stride = region.width * 4;
-    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * region.height);
+    // Every byte is written below, so the storage need not be cleared first.
+    std::vector<uint8_t> bytes = CGImage::storage(static_cast<size_t>(stride) * region.height);
     std::vector<float> line(quadFloats(std::min(region.width, kSpanPixels)));
     for (int r = 0; r < region.height; ++r) {
         // The bitmap's first row is the region's top row.
