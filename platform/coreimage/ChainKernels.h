@@ -77,6 +77,10 @@ struct ChainKernels {
     // quads).
     void (*dodge)(float* pixels, const float* backdrop, const float* constant, const Backdrop (&known)[3], int count,
                   bool asQuads);
+    // Working samples back to stored bytes, from a row of quads:
+    // unpremultiply, encode the curve (LinearSRGB.h), premultiply the bytes
+    // again.
+    void (*encode)(const float* quads, int count, uint8_t* out);
 };
 
 // The kernels in use.

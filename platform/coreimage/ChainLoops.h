@@ -10,6 +10,7 @@
 // everything it defines lives in the target's namespace (Simd.h).
 
 #include "coreimage/ChainKernels.h"
+#include "coreimage/LinearSRGB.h"
 #include "coreimage/Simd.h"
 
 #include <cstddef>
@@ -252,12 +253,112 @@ void dodge(float* pixels, const float* backdrop, const float* constant, const Ba
     std::memcpy(pixels + 4 * quads, last, asQuads ? sizeof last : rest);
 }
 
+// ---- Encoding
+
+// (byte * alpha + 127) / 255, rounded as the exact quotient would be.
+template <class U>
+inline U premultiplied(U byte, U alpha) {
+    U x = byte * alpha + 128;
+    return (x + (x >> 8)) >> 8;
+}
+// The native ARGB32 word, which is the byte order CGImage names.
+template <class U>
+inline U argbWord(U alpha, U red, U green, U blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+// Quads of working samples (four pixels, channel by channel) to stored
+// pixels, kGroups<V> quads at a time. An alpha that stores as 255 is
+// opaque: no unpremultiplying and no premultiplying. One that stores as 0
+// gives 0 whatever the colour, through the premultiplying.
+template <class V>
+inline void encodeQuads(const float* quads, uint8_t* out, const EncodeTables& tables);
+
+// Four floats: only the table look-ups and the assembly of the words are
+// done lane by lane, in integers, so that no vector is read back from lanes
+// just stored one by one.
+template <>
+inline void encodeQuads<v4sf>(const float* quad, uint8_t* out, const EncodeTables& tables) {
+    v4sf a = clampUnit(load(quad + 12));
+    v4si a8 = __builtin_convertvector(a * 255.0f + 0.5f, v4si);
+    v4si opaque = a8 == 255;
+    bool allOpaque = allLanes(opaque);
+    alignas(16) float values[12];
+    alignas(16) int steps[12];
+    const v4sf scale = splat(EncodeTables::kSteps - 0.01f);
+    for (int c = 0; c < 3; ++c) {
+        v4sf v = clampUnit(load(quad + 4 * c));
+        if (!allOpaque) v = opaque ? v : clampUnit(v / a);
+        store(values + 4 * c, v);
+        v4si step = __builtin_convertvector(v * scale, v4si);
+        std::memcpy(steps + 4 * c, &step, sizeof step);
+    }
+    auto byte = [&](int c, int lane) -> uint32_t { return encodeClamped(values[4 * c + lane], steps[4 * c + lane], tables); };
+    uint32_t words[4];
+    if (allOpaque) {
+        for (int p = 0; p < 4; ++p) words[p] = argbWord<uint32_t>(255, byte(0, p), byte(1, p), byte(2, p));
+    } else {
+        alignas(16) uint32_t alphas[4];
+        std::memcpy(alphas, &a8, sizeof alphas);
+        for (int p = 0; p < 4; ++p) {
+            uint32_t alpha = alphas[p];
+            words[p] = argbWord(alpha, premultiplied(byte(0, p), alpha), premultiplied(byte(1, p), alpha),
+                                premultiplied(byte(2, p), alpha));
+        }
+    }
+    std::memcpy(out, words, sizeof words);
+}
+
+#if defined(__AVX2__)
+// Eight floats: the same arithmetic in every lane, the look-ups of a
+// channel's eight values gathered (the byte at the start of a step read as
+// the low byte of the four there).
+template <>
+inline void encodeQuads<v8sf>(const float* quads, uint8_t* out, const EncodeTables& tables) {
+    typedef unsigned v8su __attribute__((vector_size(32)));
+    v8sf a = clampUnit(loadGroups<v8sf>(quads + 12, 16));
+    v8si a8 = __builtin_convertvector(a * 255.0f + 0.5f, v8si);
+    v8si opaque = a8 == 255;
+    bool allOpaque = _mm256_movemask_ps(reinterpret_cast<__m256>(opaque)) == 0xff;
+    const v8sf scale = splat<v8sf>(EncodeTables::kSteps - 0.01f);
+    v8su bytes[3];
+    for (int c = 0; c < 3; ++c) {
+        v8sf v = clampUnit(loadGroups<v8sf>(quads + 4 * c, 16));
+        if (!allOpaque) v = opaque ? v : clampUnit(v / a);
+        __m256i step = reinterpret_cast<__m256i>(__builtin_convertvector(v * scale, v8si));
+        v8su coarse = reinterpret_cast<v8su>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(tables.coarse), step, 1)) & 0xffu;
+        v8sf split = _mm256_i32gather_ps(tables.split, step, 4);
+        bytes[c] = coarse - reinterpret_cast<v8su>(v >= split);  // a true comparison is all ones
+    }
+    v8su words;
+    if (allOpaque) {
+        words = argbWord(v8su{} + 255u, bytes[0], bytes[1], bytes[2]);
+    } else {
+        v8su alpha = reinterpret_cast<v8su>(a8);
+        words = argbWord(alpha, premultiplied(bytes[0], alpha), premultiplied(bytes[1], alpha), premultiplied(bytes[2], alpha));
+    }
+    std::memcpy(out, &words, sizeof words);
+}
+#endif
+
+template <class V>
+void encode(const float* quads, int count, uint8_t* out) {
+    const EncodeTables& tables = encodeTables();
+    int i = 0;
+    for (; i + 4 * kGroups<V> <= count; i += 4 * kGroups<V>) encodeQuads<V>(quads + 4 * i, out + 4 * i, tables);
+    for (; i + 4 <= count; i += 4) encodeQuads<v4sf>(quads + 4 * i, out + 4 * i, tables);
+    if (i == count) return;
+    uint8_t bytes[16];
+    encodeQuads<v4sf>(quads + 4 * i, bytes, tables);
+    std::memcpy(out + 4 * i, bytes, 4 * (count - i));
+}
+
 // ---- The table of one build
 
 template <class V>
 constexpr ChainKernels kernelsOf(const char* name) {
     return {name,        &reduceBytes<V>, &reduceSamples<V>, &addScaled, &filterAcross<V>,
-            &filterDown, &blendRows,      &expand<V>,        &dodge<V>};
+            &filterDown, &blendRows,      &expand<V>,        &dodge<V>,       &encode<V>};
 }
 
 } // namespace loops
