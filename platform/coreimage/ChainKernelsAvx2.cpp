@@ -12,9 +12,12 @@
 
 #include "coreimage/ChainLoops.h"
 
-namespace coreimage::avx2 {
+// coreimage::avx2, the namespace of everything built here (Simd.h).
+namespace coreimage {
+inline namespace COREIMAGE_SIMD_TARGET {
 extern const ChainKernels kChainKernels;
 constinit const ChainKernels kChainKernels = loops::kernelsOf<v8sf>("avx2");
-} // namespace coreimage::avx2
+} // namespace COREIMAGE_SIMD_TARGET
+} // namespace coreimage
 
 #endif

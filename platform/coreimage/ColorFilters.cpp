@@ -5,7 +5,6 @@
 #include "coreimage/Sources.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace coreimage {

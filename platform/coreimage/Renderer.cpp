@@ -4,8 +4,6 @@
 #include "objc/Log.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace coreimage {
