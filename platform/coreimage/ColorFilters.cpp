@@ -1,10 +1,10 @@
 #include "coreimage/ColorFilters.h"
 
+#include "coreimage/ChainKernels.h"
 #include "coreimage/Simd.h"
 #include "coreimage/Sources.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace coreimage {
@@ -44,55 +44,6 @@ ColorControlsRecipe::ColorMap controlsMap(float saturation, float brightness, fl
     return map;
 }
 
-// Four pixels of premultiplied samples, channel by channel.
-struct Quad {
-    v4sf c[4];  // R, G, B, A of four pixels
-
-    static Quad at(const float* pixels) {
-        Quad q{{load(pixels), load(pixels + 4), load(pixels + 8), load(pixels + 12)}};
-        transpose(q.c[0], q.c[1], q.c[2], q.c[3]);
-        return q;
-    }
-    static Quad splatting(const float* sample) { return {{splat(sample[0]), splat(sample[1]), splat(sample[2]), splat(sample[3])}}; }
-    void storeTo(float* pixels) const {
-        v4sf p[4] = {c[0], c[1], c[2], c[3]};
-        transpose(p[0], p[1], p[2], p[3]);
-        for (int i = 0; i < 4; ++i) store(pixels + 4 * i, p[i]);
-    }
-    void storeChannelsTo(float* quad) const {
-        for (int i = 0; i < 4; ++i) store(quad + 4 * i, c[i]);
-    }
-};
-
-// What is known of a backdrop channel in every lane before blending: a
-// constant backdrop's channels are black or not for the whole row.
-enum class Backdrop { black, lit, either };
-
-// The blend of four pixels, every lane computed alike; alpha is
-// source-over. A channel at (or, by rounding, above) its alpha divides by
-// zero: the ratio is infinite or undefined, and the minimum with the
-// backdrop's alpha then answers that alpha, which is the full dodge.
-Quad colorDodgeFour(const Quad& source, const Quad& backdrop, const Backdrop (&known)[3]) {
-    const v4sf zero = splat(0), one = splat(1);
-    v4sf sa = source.c[3], da = backdrop.c[3];
-    v4sf sourceLeft = one - da, backdropLeft = one - sa;
-    Quad out;
-    for (int i = 0; i < 3; ++i) {
-        v4sf sc = source.c[i], dc = backdrop.c[i];
-        v4sf sourceOnly = sc * sourceLeft;
-        if (known[i] == Backdrop::black) {
-            out.c[i] = sourceOnly;
-            continue;
-        }
-        v4sf keep = sourceOnly + dc * backdropLeft;
-        v4sf ratio = dc * sa / maxOr(sa - sc, zero);
-        v4sf dodged = minOr(ratio, da) * sa + keep;
-        out.c[i] = known[i] == Backdrop::lit ? dodged : (dc <= 0 ? sourceOnly : dodged);
-    }
-    out.c[3] = sa + da * backdropLeft;
-    return out;
-}
-
 class ColorDodgeRows final : public RowSource {
 public:
     // A constant backdrop (the usual tint) is read once instead of per row,
@@ -100,7 +51,7 @@ public:
     ColorDodgeRows(std::unique_ptr<RowSource> source, std::unique_ptr<RowSource> backdrop, const float* constant)
         : source_(std::move(source)), backdrop_(std::move(backdrop)) {
         if (!constant) return;
-        constant_ = Quad::splatting(constant);
+        std::copy(constant, constant + 4, constant_);
         for (int i = 0; i < 3; ++i) constantKnown_[i] = constant[i] <= 0 ? Backdrop::black : Backdrop::lit;
     }
 
@@ -122,29 +73,11 @@ private:
             backdrop = scratch_.data();
         }
         const Backdrop unknown[3] = {Backdrop::either, Backdrop::either, Backdrop::either};
-        const Backdrop(&known)[3] = backdrop ? unknown : constantKnown_;
-        auto four = [&](float* pixels, const float* under, float* to) {
-            Quad q = colorDodgeFour(Quad::at(pixels), under ? Quad::at(under) : constant_, known);
-            asQuads ? q.storeChannelsTo(to) : q.storeTo(to);
-        };
-        int i = 0;
-        for (; i + 4 <= count; i += 4) four(out + 4 * i, backdrop ? backdrop + 4 * i : nullptr, out + 4 * i);
-        if (i == count) return;
-        // The last few pixels, padded to a whole quad.
-        float last[16] = {}, under[16] = {};
-        size_t rest = sizeof(float) * 4 * (count - i);
-        std::memcpy(last, out + 4 * i, rest);
-        if (backdrop) std::memcpy(under, backdrop + 4 * i, rest);
-        if (asQuads) {
-            four(last, backdrop ? under : nullptr, out + 4 * i);
-        } else {
-            four(last, backdrop ? under : nullptr, last);
-            std::memcpy(out + 4 * i, last, rest);
-        }
+        chainKernels().dodge(out, backdrop, constant_, backdrop ? unknown : constantKnown_, count, asQuads);
     }
 
     std::unique_ptr<RowSource> source_, backdrop_;
-    Quad constant_{};
+    float constant_[4] = {};
     Backdrop constantKnown_[3] = {Backdrop::either, Backdrop::either, Backdrop::either};
     std::vector<float> scratch_;
 };

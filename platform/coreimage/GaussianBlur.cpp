@@ -1,8 +1,8 @@
 #include "coreimage/GaussianBlur.h"
 
+#include "coreimage/ChainKernels.h"
 #include "coreimage/ColorFilters.h"
 #include "coreimage/GridGaussian.h"
-#include "coreimage/Simd.h"
 #include "objc/Log.h"
 
 #include <cmath>
@@ -42,31 +42,21 @@ public:
     }
 
     void row(int y, int x, int count, float* out) override {
+        const ChainKernels& kernels = chainKernels();
         const int step = grid_.step();
         // The four grid rows around the pixel row, blended over the grid
         // columns the span touches...
         int cellRow = floorDiv(y, step);
-        const v4sf* w = grid_.weights(y - cellRow * step).w;
-        int first = floorDiv(x, step) - 1, last = floorDiv(x + count - 1, step) + 2;
+        const float* w = grid_.weights(y - cellRow * step);
+        int cell = floorDiv(x, step), first = cell - 1, last = floorDiv(x + count - 1, step) + 2;
         size_t floats = 4 * static_cast<size_t>(last - first + 1);
         blend_.resize(floats);
         const float* r0 = point(first, cellRow - 1);
-        const float* r1 = r0 + rowFloats();
-        const float* r2 = r1 + rowFloats();
-        const float* r3 = r2 + rowFloats();
-        float* __restrict blend = blend_.data();
-        const float w0 = w[0][0], w1 = w[1][0], w2 = w[2][0], w3 = w[3][0];
-        for (size_t i = 0; i < floats; ++i) blend[i] = (w0 * r0[i] + w1 * r1[i]) + (w2 * r2[i] + w3 * r3[i]);
+        const float* rows[4] = {r0, r0 + rowFloats(), r0 + 2 * rowFloats(), r0 + 3 * rowFloats()};
+        kernels.blendRows(rows, {w[0], w[4], w[8], w[12]}, floats, blend_.data());
         // ...then each pixel from the four columns around it, which stay in
         // registers over a cell.
-        const float* column = blend;
-        for (int cell = first + 1, i = x, end = x + count; i < end; ++cell, column += 4) {
-            v4sf c0 = load(column), c1 = load(column + 4), c2 = load(column + 8), c3 = load(column + 12);
-            for (int phase = i - cell * step, cellEnd = std::min(end, (cell + 1) * step); i < cellEnd; ++i, ++phase, out += 4) {
-                const v4sf* v = grid_.weights(phase).w;
-                store(out, (v[0] * c0 + v[1] * c1) + (v[2] * c2 + v[3] * c3));
-            }
-        }
+        kernels.expand(blend_.data(), count, grid_.line(x - cell * step), out);
     }
 
 private:
@@ -86,17 +76,15 @@ private:
         size_t floats = 4 * static_cast<size_t>(last - first + 1);
         std::vector<float> line(floats);
         auto source = input.rows(needed);
+        const ChainKernels& kernels = chainKernels();
         for (int y = needed.y; y < needed.maxY(); ++y) {
             std::fill(line.begin(), line.end(), 0.0f);
             source->reduceRow(y, needed.x, needed.width, grid_, line.data());
             int cellRow = floorDiv(y, step);
-            const v4sf* w = grid_.weights(y - cellRow * step).w;
-            for (int q = 0; q < 4; ++q) {
-                float* __restrict to = reduced.data() + stride * (cellRow - 1 + q - reduced_.y) + 4 * (first - reduced_.x);
-                const float* __restrict from = line.data();
-                const float weight = w[q][0];
-                for (size_t i = 0; i < floats; ++i) to[i] += weight * from[i];
-            }
+            const float* w = grid_.weights(y - cellRow * step);
+            for (int q = 0; q < 4; ++q)
+                kernels.addScaled(reduced.data() + stride * (cellRow - 1 + q - reduced_.y) + 4 * (first - reduced_.x), line.data(),
+                                  w[4 * q], floats);
         }
         return reduced;
     }
@@ -108,27 +96,13 @@ private:
         const int reach = grid_.tapReach();
         const size_t inStride = 4 * static_cast<size_t>(reduced_.width), stride = rowFloats();
         std::vector<float> across(stride * reduced_.height);
-        for (int r = 0; r < reduced_.height; ++r) {
-            const float* in = reduced.data() + inStride * r + 4 * static_cast<size_t>(filtered_.x - reduced_.x);
-            float* out = across.data() + stride * r;
-            for (int k = 0; k < filtered_.width; ++k, in += 4, out += 4) {
-                v4sf sum = taps[0] * load(in);
-                for (int d = 1; d <= reach; ++d) sum += taps[d] * (load(in - 4 * d) + load(in + 4 * d));
-                store(out, sum);
-            }
-        }
-        for (int k = 0; k < filtered_.height; ++k) {
-            const float* centre = across.data() + stride * (k + filtered_.y - reduced_.y);
-            float* __restrict out = points_.data() + stride * k;
-            const float t0 = taps[0];
-            for (size_t i = 0; i < stride; ++i) out[i] = t0 * centre[i];
-            for (int d = 1; d <= reach; ++d) {
-                const float* __restrict below = centre - stride * d;
-                const float* __restrict above = centre + stride * d;
-                const float t = taps[d];
-                for (size_t i = 0; i < stride; ++i) out[i] += t * (below[i] + above[i]);
-            }
-        }
+        const ChainKernels& kernels = chainKernels();
+        for (int r = 0; r < reduced_.height; ++r)
+            kernels.filterAcross(reduced.data() + inStride * r + 4 * static_cast<size_t>(filtered_.x - reduced_.x), filtered_.width,
+                                 taps.data(), reach, across.data() + stride * r);
+        for (int k = 0; k < filtered_.height; ++k)
+            kernels.filterDown(across.data() + stride * (k + filtered_.y - reduced_.y), stride, stride, taps.data(), reach,
+                               points_.data() + stride * k);
     }
 
     GridGaussian grid_;

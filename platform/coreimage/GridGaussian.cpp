@@ -36,7 +36,7 @@ GridGaussian::GridGaussian(double sigma) {
         // A narrow Gaussian runs on the pixels themselves: each pixel is its
         // own grid point and the taps are the sampled Gaussian.
         step_ = 1;
-        weights_ = {{{splat(0), splat(1), splat(0), splat(0)}}};
+        setWeights({{0, 1, 0, 0}});
         int reach = static_cast<int>(std::ceil(6 * s));
         std::vector<double> g(reach + 1);
         double total = 0;
@@ -48,12 +48,13 @@ GridGaussian::GridGaussian(double sigma) {
     const int h = step_;
     // Pixel p of a cell lies (p + 0.5) / h of a step past the cell's left
     // grid point, so it is 1 + t, t, 1 - t and 2 - t steps from the four.
-    weights_.resize(h);
+    std::vector<std::array<float, 4>> phases(h);
     for (int p = 0; p < h; ++p) {
         double t = (p + 0.5) / h;
-        weights_[p] = {{splat(static_cast<float>(cubicBSpline(1 + t))), splat(static_cast<float>(cubicBSpline(t))),
-                        splat(static_cast<float>(cubicBSpline(1 - t))), splat(static_cast<float>(cubicBSpline(2 - t)))}};
+        phases[p] = {static_cast<float>(cubicBSpline(1 + t)), static_cast<float>(cubicBSpline(t)),
+                     static_cast<float>(cubicBSpline(1 - t)), static_cast<float>(cubicBSpline(2 - t))};
     }
+    setWeights(phases);
     // The reduction's response at frequency w (radians a pixel): the
     // spline sampled at the pixel centres, sum_i B((i + 0.5) / h) cos((i + 0.5) w),
     // which is h at w = 0. The expansion's, averaged over where a pixel sits
@@ -89,6 +90,20 @@ GridGaussian::GridGaussian(double sigma) {
     double total = g[0];
     for (int d = 1; d <= last; ++d) total += 2 * g[d];
     for (int d = 0; d <= last; ++d) taps_.push_back(static_cast<float>(g[d] / (total * h)));
+}
+
+void GridGaussian::setWeights(const std::vector<std::array<float, 4>>& phases) {
+    const size_t count = phases.size();
+    weights_.assign(16 * count, 0.0f);
+    pairWeights_.assign(32 * count, 0.0f);
+    for (size_t p = 0; p < count; ++p)
+        for (int k = 0; k < 4; ++k)
+            for (int lane = 0; lane < 4; ++lane) {
+                weights_[16 * p + 4 * k + lane] = phases[p][k];
+                pairWeights_[32 * p + 8 * k + lane] = phases[p][k];
+                // The last phase has no next one in its cell; its pair is never read.
+                if (p + 1 < count) pairWeights_[32 * p + 8 * k + 4 + lane] = phases[p + 1][k];
+            }
 }
 
 } // namespace coreimage

@@ -7,6 +7,8 @@
 // rounded one, from two independent look-ups in tables small enough to
 // stay in the first-level cache.
 
+#include "coreimage/Simd.h"
+
 #include <cstdint>
 
 namespace coreimage {
@@ -25,6 +27,10 @@ struct EncodeTables {
 };
 const EncodeTables& encodeTables();
 
+// Inline, so in the namespace of the instruction set they are built for
+// (Simd.h): the chain's AVX2 build uses them too.
+inline namespace COREIMAGE_SIMD_TARGET {
+
 // The byte of a linear value already clamped to [0, 1].
 inline uint8_t encodeClamped(float v, int step, const EncodeTables& t) {
     return static_cast<uint8_t>(t.coarse[step] + (v >= t.split[step]));
@@ -36,5 +42,7 @@ inline uint8_t encodeLinear(float v, const EncodeTables& t = encodeTables()) {
     float c = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
     return encodeClamped(c, encodeStep(c), t);
 }
+
+} // namespace COREIMAGE_SIMD_TARGET
 
 } // namespace coreimage

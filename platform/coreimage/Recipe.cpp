@@ -1,5 +1,6 @@
 #include "coreimage/Recipe.h"
 
+#include "coreimage/ChainKernels.h"
 #include "coreimage/GridGaussian.h"
 #include "coreimage/Simd.h"
 
@@ -57,8 +58,7 @@ PixelRect pixelRectContaining(const CGRect& rect) {
 void RowSource::reduceRow(int y, int x, int count, const GridGaussian& grid, float* points) {
     line_.resize(4 * static_cast<size_t>(count));
     row(y, x, count, line_.data());
-    const float* pixels = line_.data();
-    reduceLine(grid, x, count, points, [pixels, x](int i) { return load(pixels + 4 * static_cast<ptrdiff_t>(i - x)); });
+    chainKernels().reduceSamples(line_.data(), count, grid.line(x - floorDiv(x, grid.step()) * grid.step()), points);
 }
 
 void RowSource::quadRow(int y, int x, int count, float* out) {

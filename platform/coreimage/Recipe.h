@@ -58,8 +58,9 @@ public:
     virtual void row(int y, int x, int count, float* out) = 0;
 
     // Adds the pixels of a span of row y, each through its weights, to the
-    // points of a blur's grid it is tied to (see reduceLine in
-    // GridGaussian.h); points[0] is grid point floor(x / step) - 1. A source
+    // points of a blur's grid it is tied to (GridGaussian.h,
+    // ChainKernels::reduceSamples); points[0] is grid point
+    // floor(x / step) - 1. A source
     // that can weigh its pixels without handing out a row first overrides
     // it.
     virtual void reduceRow(int y, int x, int count, const GridGaussian& grid, float* points);

@@ -1,56 +1,59 @@
 #include "coreimage/Sources.h"
 
+#include "coreimage/ChainKernels.h"
+#include "coreimage/ChainLoops.h"
 #include "coreimage/GridGaussian.h"
 #include "coreimage/LinearSRGB.h"
 #include "coreimage/Simd.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace coreimage {
 
 namespace {
 
-// The linear value of each byte, placed in its channel's lane (the red
-// table also holds the alpha of an opaque pixel), so that an opaque pixel is
-// three vector loads and two additions, with no shuffling of lanes.
-struct LaneTables {
-    v4sf red[256], green[256], blue[256];
-};
-
-const LaneTables& laneTables() {
-    static const LaneTables tables = [] {
-        LaneTables t;
+// The linear value of each byte, placed in its channel's lane (see
+// DecodeTables).
+const float* laneTables() {
+    static const std::array<float, 3 * 256 * 4> tables = [] {
+        std::array<float, 3 * 256 * 4> t{};
         const float* linear = decodeTable();
         for (int b = 0; b < 256; ++b) {
-            t.red[b] = v4sf{linear[b], 0, 0, 1};
-            t.green[b] = v4sf{0, linear[b], 0, 0};
-            t.blue[b] = v4sf{0, 0, linear[b], 0};
+            t[4 * b] = linear[b];
+            t[4 * b + 3] = 1;
+            t[1024 + 4 * b + 1] = linear[b];
+            t[2048 + 4 * b + 2] = linear[b];
         }
         return t;
     }();
-    return tables;
+    return tables.data();
 }
+
+static_assert(ByteOrder::kRed == CGImage::kRed && ByteOrder::kGreen == CGImage::kGreen && ByteOrder::kBlue == CGImage::kBlue &&
+              ByteOrder::kAlpha == CGImage::kAlpha);
 
 class BitmapRows final : public RowSource {
 public:
-    explicit BitmapRows(const CGImage& bitmap) : bitmap_(bitmap), decode_(decodeTable()), lanes_(laneTables()) {}
+    explicit BitmapRows(const CGImage& bitmap) : bitmap_(bitmap), decode_{decodeTable(), laneTables()} {}
 
     void row(int y, int x, int count, float* out) override {
         Span span = inside(y, x, count);
         std::fill(out, out + 4 * (span.first - x), 0.0f);
         std::fill(out + 4 * (span.last - x), out + 4 * count, 0.0f);
         const uint8_t* in = span.pixels;
-        for (float* p = out + 4 * (span.first - x); p < out + 4 * (span.last - x); p += 4, in += 4) store(p, sample(in));
+        for (float* p = out + 4 * (span.first - x); p < out + 4 * (span.last - x); p += 4, in += 4)
+            store(p, loops::sampleBytes(in, decode_));
     }
 
     // Pixels outside the bitmap add nothing.
     void reduceRow(int y, int x, int count, const GridGaussian& grid, float* points) override {
         Span span = inside(y, x, count);
         if (span.first == span.last) return;
-        int step = grid.step();
-        reduceLine(grid, span.first, span.last - span.first, points + 4 * (floorDiv(span.first, step) - floorDiv(x, step)),
-                   [this, span](int i) { return sample(span.pixels + 4 * static_cast<ptrdiff_t>(i - span.first)); });
+        int step = grid.step(), cell = floorDiv(span.first, step);
+        chainKernels().reduceBytes(span.pixels, span.last - span.first, grid.line(span.first - cell * step), decode_,
+                                   points + 4 * (cell - floorDiv(x, step)));
     }
 
 private:
@@ -68,22 +71,8 @@ private:
         return {first, last, bitmap_.data() + static_cast<size_t>(bitmap_.height() - 1 - y) * bitmap_.bytesPerRow() + 4 * first};
     }
 
-    // The working-space sample of stored bytes. They are premultiplied; the
-    // curve applies to the colour itself, which is premultiplied again.
-    v4sf sample(const uint8_t* in) const {
-        const float* table = decode_;
-        unsigned a = in[CGImage::kAlpha];
-        if (a == 255)
-            return lanes_.red[in[CGImage::kRed]] + (lanes_.green[in[CGImage::kGreen]] + lanes_.blue[in[CGImage::kBlue]]);
-        auto channel = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-        float alpha = a / 255.0f;
-        return v4sf{table[channel(in[CGImage::kRed])] * alpha, table[channel(in[CGImage::kGreen])] * alpha,
-                    table[channel(in[CGImage::kBlue])] * alpha, alpha};
-    }
-
     const CGImage& bitmap_;
-    const float* decode_;
-    const LaneTables& lanes_;
+    const DecodeTables decode_;
 };
 
 class ConstantRows final : public RowSource {
