@@ -105,11 +105,10 @@ objc::Ref<UIColor> dominantColor(UIImage* image) {
     return rgba(red * k, green * k, blue * k, 1.0);
 }
 
+objc::Ref<UIColor> cachedPixelColor(NSString* key) { return key ? PixelColorCache::shared().find(key->utf8()) : nullptr; }
+
 objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
-    std::string cacheKey = key ? key->utf8() : std::string();
-    if (key) {
-        if (auto cached = PixelColorCache::shared().find(cacheKey)) return cached;
-    }
+    if (auto cached = cachedPixelColor(key)) return cached;
     CGSize size = objc::send(image, msg::size);
     if (!(point.x >= 0 && point.x < size.width && point.y >= 0 && point.y < size.height)) return nullptr;
     double px = std::trunc(point.x), py = std::trunc(point.y);
@@ -126,7 +125,7 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
     CGContextDrawImage(context, CGRectMake(0, 0, w, h), bitmap.get());
 
     auto color = rgba(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, pixel[3] / 255.0);
-    if (key) PixelColorCache::shared().insertIfAbsent(cacheKey, color);
+    if (key) PixelColorCache::shared().insertIfAbsent(key->utf8(), color);
     return color;
 }
 

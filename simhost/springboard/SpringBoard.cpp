@@ -111,7 +111,7 @@ void SpringBoard::showLockScreen() {
     listener.nowPlayingStateChanged = [content](id nowPlayingController, long state) {
         send(content, sb::nowPlayingControllerDidChangeToState, nowPlayingController, state);
     };
-    listener.mediaControlsVisibilityMayHaveChanged = [content] { send(content, sb::updateMediaControlsVisibility); };
+    listener.mediaControlsVisibilityMayHaveChanged = [dashboard = dashboard_.get()] { dashboard->updateMediaControls(); };
     media_.setListener(std::move(listener));
 
     send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
@@ -123,7 +123,7 @@ void SpringBoard::showLockScreen() {
     if (media_.nowPlayingState() != simhost::NowPlayingState::None)
         send(content, sb::nowPlayingControllerDidChangeToState, media_.nowPlayingController(),
              static_cast<long>(media_.nowPlayingState()));
-    send(content, sb::updateMediaControlsVisibility);
+    dashboard_->updateMediaControls();
     send(SBBacklightController::shared(), sb::turnOnScreenFullyWithBacklightSource,
          static_cast<long>(SBBacklightSourceHomeButton));
 }
