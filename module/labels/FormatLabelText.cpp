@@ -87,7 +87,8 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
         // Computed in single precision, as the platform's float level is.
         float level = objc::send(device, ::msg::batteryLevel);
         // The level reads -1 while unknown (or while battery monitoring is
-        // off), which is no percentage to show.
+        // off), which is no percentage to show (departs: see
+        // docs/DEPARTURES.md).
         if (!device || !(level >= 0)) return NSString::from("missing level");
         return NSString::from(foundation::format("%i%%", static_cast<int>(level * 100.0f)));
     }

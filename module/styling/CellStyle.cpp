@@ -14,7 +14,9 @@ namespace styling {
 
 namespace {
 constexpr CGPoint kIconSamplePoint{3, 3};
-constexpr int kSmallestSampledIcon = 4;  // pixels a side: the sample point needs a fourth row and column
+// Pixels a side: the sample point needs a fourth row and column of its own
+// (departs: see docs/DEPARTURES.md).
+constexpr int kSmallestSampledIcon = 4;
 } // namespace
 
 objc::Ref<UIColor> iconColor(objc::Object* icon, objc::Object* title) {

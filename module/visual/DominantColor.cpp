@@ -69,6 +69,8 @@ objc::Ref<UIColor> dominantColor(UIImage* image) {
     auto bitmap = objc::send(image, msg::CGImage_);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     const int width = bitmap->width(), height = bitmap->height();
+    // Channels by meaning, not by storage position: bitmaps here are
+    // stored blue, green, red, alpha (departs: see docs/DEPARTURES.md).
     // Three running sums over every pixel, two channels at a time: a pixel
     // read as a little-endian word holds blue, green, red, alpha from the
     // low byte up, and masking every other byte leaves two 16-bit sums per
@@ -129,6 +131,8 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
     return color;
 }
 
+// Pixel coordinates, channels by meaning and nothing outside the bitmap
+// (departs: see docs/DEPARTURES.md).
 objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y) {
     auto bitmap = objc::send(image, msg::CGImage_);
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height()) return nullptr;
