@@ -79,6 +79,8 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
     const std::string& name = token->utf8();
     for (const WeatherToken& weather : kWeatherTokens) {
         if (name != weather.token) continue;
+        // The map is outside input: a value that is not text counts as
+        // absent (departs: see docs/DEPARTURES.md).
         NSString* value = weatherInfo_ ? weatherInfo_->getAs<NSString>(weather.mapKey) : nullptr;
         return value ? Ref<NSString>(value) : NSString::from(weather.fallback);
     }
@@ -114,7 +116,7 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
     double scale = readShared(core::keys::kQVLWeatherIconScale);
     Ref<NSString> style = readShared(core::keys::kQVLWeatherIconStyle);
     // The map is the weather library's: an entry that is no image counts as
-    // no icon.
+    // no icon (departs: see docs/DEPARTURES.md).
     UIImage* icon = weatherInfo_ && style ? weatherInfo_->getAs<UIImage>(style->utf8()) : nullptr;
     Ref<UIImage> image = icon ? visual::imageByTrimmingTransparentPixels(icon) : nullptr;
 
