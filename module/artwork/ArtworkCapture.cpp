@@ -30,7 +30,9 @@ constexpr double kSetupDelay = 0.5;
 // Lets the user touch the artwork while it springs.
 constexpr unsigned long kAllowUserInteraction = 2;
 // The settings number transition styles as the platform does, 0 to 7; the
-// option carries the style from bit 20 on.
+// option carries the style from bit 20 on. Any other number gives no
+// transition, since shifted it would set other options (departs: see
+// docs/DEPARTURES.md).
 constexpr int kLastTransitionStyle = 7;
 constexpr int kTransitionStyleShift = 20;
 

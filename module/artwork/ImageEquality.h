@@ -2,7 +2,7 @@
 // Whether two images would give the same PNG encoding, answered from their
 // pixels: the background compares each published artwork with the one it
 // already shows, and encoding both would cost more than the rest of the
-// path to a new background.
+// path to a new background (departs: see docs/DEPARTURES.md).
 
 class UIImage;
 

@@ -40,7 +40,8 @@ void transition(UIView* view, double duration, unsigned long options, std::funct
 }
 
 // The device reports -1 when it cannot tell the charge; the gauge draws an
-// unknown or out-of-range level as the nearest of empty and full.
+// unknown or out-of-range level as the nearest of empty and full (departs:
+// see docs/DEPARTURES.md).
 bool isKnownLevel(float level) { return level >= 0; }
 float shownLevel(float level) { return isKnownLevel(level) ? std::min(level, 1.0f) : 0.0f; }
 

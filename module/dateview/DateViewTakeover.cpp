@@ -147,6 +147,8 @@ void setContentAlpha(id self, SEL cmd, double alpha, bool subtitleVisible) {
     send(self, ::msg::setAlpha, viewAlphaNow);
 }
 
+// While torn down, and whenever the setting holds no colour, the host's
+// text is white (departs: see docs/DEPARTURES.md).
 void setLegibilitySettings(id self, SEL cmd, id settings) {
     if (core::moduleEnabled()) {
         Ref<UIColor> white = UIColor::white(1, 1);

@@ -41,6 +41,9 @@ RGBA componentsOf(UIColor* color) {
 
 // The colour the label's text is drawn in: the first colour its attributed
 // text carries (a leading weather icon carries none), else its text colour.
+// The platform's label does not take its text colour from the attributed
+// text, so judging `textColor` alone would misjudge it (departs: see
+// docs/DEPARTURES.md).
 Ref<UIColor> drawnTextColor(UILabel* label) {
     if (Ref<NSAttributedString> text = objc::send(label, ::msg::attributedText))
         for (const NSAttributedString::Run& run : text->runs())
@@ -60,6 +63,8 @@ Ref<UIFont> HVFormatLabel::currentFont() {
     // Settings hold fractional sizes; fonts are asked for whole points.
     double size = std::trunc(read(kFontSize));
     objc::Class* fonts = UIFont::staticClass();
+    // The system-font settings the pane offers are honoured (departs: see
+    // docs/DEPARTURES.md).
     if (read(kUseSystemFont))
         return objc::send(fonts, ::msg::systemFontOfSizeWeight, size, std::clamp(double(read(kSystemFontWeight)), -1.0, 1.0));
     Ref<NSString> name = read(kFontName);

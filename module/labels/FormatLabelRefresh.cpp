@@ -44,7 +44,8 @@ void HVFormatLabel::updateFrame(bool animated) {
                       .size;
     if (labelType_ == WeatherLabel) {
         // The icon's inset and rounding count too, or the last word of a
-        // line with the icon would not fit and wrap out of sight.
+        // line with the icon would not fit and wrap out of sight (departs:
+        // see docs/DEPARTURES.md).
         size.width += attatchmentSize_.width + iconAdvanceBeyondSize_;
         size.height += attatchmentSize_.height;
     } else if (objc::send(this, m::has, kStarMark) || objc::send(this, m::has, kLineBreak) ||
@@ -71,7 +72,8 @@ double HVFormatLabel::updateInterval() {
     if (labelType_ == TimeLabel && objc::send(this, m::has, kMinutesPattern)) return kMinutes;
     if (labelType_ == TimeLabel && objc::send(this, m::has, kSecondsPattern)) return kSeconds;
     if (labelType_ == WeatherLabel) {
-        // A period of zero or less would make a timer that never rests.
+        // A period of zero or less would make a timer that never rests
+        // (departs: see docs/DEPARTURES.md).
         int seconds = readShared(core::keys::kQVLWeatherUpdateInterval);
         return seconds > 0 ? seconds : kHourly;
     }

@@ -79,6 +79,8 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
     const std::string& name = token->utf8();
     for (const WeatherToken& weather : kWeatherTokens) {
         if (name != weather.token) continue;
+        // The map is outside input: a value that is not text counts as
+        // absent (departs: see docs/DEPARTURES.md).
         NSString* value = weatherInfo_ ? weatherInfo_->getAs<NSString>(weather.mapKey) : nullptr;
         return value ? Ref<NSString>(value) : NSString::from(weather.fallback);
     }
@@ -87,7 +89,8 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
         // Computed in single precision, as the platform's float level is.
         float level = objc::send(device, ::msg::batteryLevel);
         // The level reads -1 while unknown (or while battery monitoring is
-        // off), which is no percentage to show.
+        // off), which is no percentage to show (departs: see
+        // docs/DEPARTURES.md).
         if (!device || !(level >= 0)) return NSString::from("missing level");
         return NSString::from(foundation::format("%i%%", static_cast<int>(level * 100.0f)));
     }
@@ -113,7 +116,7 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
     double scale = readShared(core::keys::kQVLWeatherIconScale);
     Ref<NSString> style = readShared(core::keys::kQVLWeatherIconStyle);
     // The map is the weather library's: an entry that is no image counts as
-    // no icon.
+    // no icon (departs: see docs/DEPARTURES.md).
     UIImage* icon = weatherInfo_ && style ? weatherInfo_->getAs<UIImage>(style->utf8()) : nullptr;
     Ref<UIImage> image = icon ? visual::imageByTrimmingTransparentPixels(icon) : nullptr;
 

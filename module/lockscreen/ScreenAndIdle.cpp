@@ -21,7 +21,8 @@ namespace {
 constexpr double kShortestIdleInterval = 3.0;
 
 // At least 3 seconds; a delay that is not a finite number gives 3 too (an
-// infinite one would keep the display lit for good).
+// infinite one would keep the display lit for good; departs: see
+// docs/DEPARTURES.md).
 double idleInterval(double dimDelay) {
     if (!std::isfinite(dimDelay) || dimDelay < kShortestIdleInterval) return kShortestIdleInterval;
     return dimDelay;

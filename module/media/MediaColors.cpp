@@ -43,6 +43,8 @@ void colourSlider(UISlider* slider) {
     objc::send(slider, ::msg::setMaximumTrackTintColor, secondaryColor().get());
 }
 
+// No colour, no entry: a dictionary cannot hold a missing value (departs:
+// see docs/DEPARTURES.md).
 objc::Ref<NSDictionary> foregroundAttributes(UIColor* color) {
     if (!color) return NSDictionary::with({});
     return NSDictionary::with({{NSForegroundColorAttributeName.c_str(), objc::Ref<objc::Object>(color)}});
@@ -74,7 +76,7 @@ void titlesDidMoveToSuperview(id self, SEL cmd) {
 
 // The scrubber is the view's first subview, its two time labels the next
 // two; a step whose view is missing (or is not what it should be) is
-// skipped.
+// skipped (departs: see docs/DEPARTURES.md).
 void progressDidMoveToSuperview(id self, SEL cmd) {
     originalProgressDidMoveToSuperview(self, cmd);
     if (!colouring() || objc::send(self, host::msg::style) != host::kLockScreenMediaStyle) return;

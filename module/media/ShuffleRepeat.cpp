@@ -40,6 +40,7 @@ struct Modes {
 // now-playing application's mistake: it reads as the platform's conversion
 // gives (a string's leading integer, otherwise 0), with a log line the
 // first time for each entry, since every button reads it at each change.
+// Anything but a number or text reads 0 (departs: see docs/DEPARTURES.md).
 int modeValue(NSDictionary* info, NSString* key) {
     static std::set<std::string> reported;
     objc::Object* value = info ? info->get(key->utf8()) : nullptr;

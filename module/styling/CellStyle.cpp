@@ -14,16 +14,23 @@ namespace styling {
 
 namespace {
 constexpr CGPoint kIconSamplePoint{3, 3};
-constexpr int kSmallestSampledIcon = 4;  // pixels a side: the sample point needs a fourth row and column
+// Pixels a side: the sample point needs a fourth row and column of its own
+// (departs: see docs/DEPARTURES.md).
+constexpr int kSmallestSampledIcon = 4;
 } // namespace
 
 objc::Ref<UIColor> iconColor(objc::Object* icon, objc::Object* title) {
     auto* image = dynamic_cast<UIImage*>(icon);
+    if (!image) return nullptr;
+    // The application's colour, once sampled, answers before the icon is
+    // looked at: the first icon sampled for a title wins.
+    auto* key = dynamic_cast<NSString*>(title);
+    if (objc::Ref<UIColor> cached = visual::cachedPixelColor(key)) return cached;
     objc::Ref<CGImage> bitmap = objc::send(image, ::msg::CGImage_);
     if (!bitmap || bitmap->width() < kSmallestSampledIcon || bitmap->height() < kSmallestSampledIcon) return nullptr;
     CGSize size = objc::send(image, ::msg::size);
     if (!(kIconSamplePoint.x < size.width && kIconSamplePoint.y < size.height)) return nullptr;
-    return visual::colorAtPixel(image, kIconSamplePoint, dynamic_cast<NSString*>(title));
+    return visual::colorAtPixel(image, kIconSamplePoint, key);
 }
 
 bool isBackdrop(objc::Object* view) { return objc::isKindOf(view, objc::objc_getClass(host::kUIBackdropView)); }

@@ -14,10 +14,11 @@
 namespace styling {
 
 // The icon's colour at the point (3, 3), cached under `title` so that
-// every cell of one application gets the colour first sampled for it.
-// Nil for no icon, for an icon under 4 x 4 pixels and for one whose
-// point size does not reach the sample point: the cache is not consulted
-// for them.
+// every cell of one application gets the colour first sampled for it: a
+// cached colour answers for any icon, however small. Nil for no icon, and
+// with nothing cached for the title, for an icon under 4 x 4 pixels or
+// one whose point size does not reach the sample point (departs: see
+// docs/DEPARTURES.md).
 objc::Ref<UIColor> iconColor(objc::Object* icon, objc::Object* title);
 
 // A view of the host's backdrop class.

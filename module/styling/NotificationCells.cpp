@@ -202,7 +202,7 @@ UIEdgeInsets contentInsetsForShortLook(id self, SEL cmd) {
     insets.right = kRemovedHeaderRightInset;
     // The icon moves into the text area, centred at kAltIconCenterX: the
     // text starts right of its column, where the host's own inset would
-    // run the first letters under it.
+    // run the first letters under it (departs: see docs/DEPARTURES.md).
     insets.left = std::max(insets.left, 2 * kAltIconCenterX);
     return insets;
 }

@@ -100,6 +100,8 @@ substrate::Slot<void()> originalButtonConfigureBackground;
 substrate::Slot<void()> originalButtonDealloc;
 substrate::Slot<void()> originalButtonWillMoveToSuperview;  // kept, never called
 
+// The label is framed in place; storing it back under its own key would
+// change nothing (departs: see docs/DEPARTURES.md).
 void buttonLayoutTitleLabel(id self, SEL cmd) {
     originalButtonLayoutTitleLabel(self, cmd);
     if (!core::moduleEnabled()) return;

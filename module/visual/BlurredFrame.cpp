@@ -88,7 +88,8 @@ objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height) {
     float newWidth = static_cast<float>(size.width * factor);
     float newHeight = static_cast<float>(size.height) * factor;
     // At scale 1 points are pixels: the bitmap is resampled in place of
-    // being drawn into a context, with the filters drawing would use.
+    // being drawn into a context, with the filters drawing would use
+    // (departs: see docs/DEPARTURES.md).
     objc::Ref<CGImage> bitmap = resampled(image->uprightBitmap().get(), CGSizeMake(newWidth, newHeight));
     return bitmap ? UIImage::withCGImage(bitmap.get(), 1.0) : nullptr;
 }

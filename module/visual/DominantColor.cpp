@@ -69,6 +69,8 @@ objc::Ref<UIColor> dominantColor(UIImage* image) {
     auto bitmap = objc::send(image, msg::CGImage_);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     const int width = bitmap->width(), height = bitmap->height();
+    // Channels by meaning, not by storage position: bitmaps here are
+    // stored blue, green, red, alpha (departs: see docs/DEPARTURES.md).
     // Three running sums over every pixel, two channels at a time: a pixel
     // read as a little-endian word holds blue, green, red, alpha from the
     // low byte up, and masking every other byte leaves two 16-bit sums per
@@ -105,11 +107,10 @@ objc::Ref<UIColor> dominantColor(UIImage* image) {
     return rgba(red * k, green * k, blue * k, 1.0);
 }
 
+objc::Ref<UIColor> cachedPixelColor(NSString* key) { return key ? PixelColorCache::shared().find(key->utf8()) : nullptr; }
+
 objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
-    std::string cacheKey = key ? key->utf8() : std::string();
-    if (key) {
-        if (auto cached = PixelColorCache::shared().find(cacheKey)) return cached;
-    }
+    if (auto cached = cachedPixelColor(key)) return cached;
     CGSize size = objc::send(image, msg::size);
     if (!(point.x >= 0 && point.x < size.width && point.y >= 0 && point.y < size.height)) return nullptr;
     double px = std::trunc(point.x), py = std::trunc(point.y);
@@ -126,10 +127,12 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
     CGContextDrawImage(context, CGRectMake(0, 0, w, h), bitmap.get());
 
     auto color = rgba(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, pixel[3] / 255.0);
-    if (key) PixelColorCache::shared().insertIfAbsent(cacheKey, color);
+    if (key) PixelColorCache::shared().insertIfAbsent(key->utf8(), color);
     return color;
 }
 
+// Pixel coordinates, channels by meaning and nothing outside the bitmap
+// (departs: see docs/DEPARTURES.md).
 objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y) {
     auto bitmap = objc::send(image, msg::CGImage_);
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height()) return nullptr;

@@ -23,6 +23,9 @@ objc::Ref<UIColor> dominantColor(UIImage* image);
 // nothing. Components stay premultiplied by the alpha.
 objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key);
 
+// The colour colorAtPixel cached under `key`, or nil (also for a nil key).
+objc::Ref<UIColor> cachedPixelColor(NSString* key);
+
 // The stored colour of bitmap pixel (x, y), counted from the top left; nil
 // outside the bitmap.
 objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y);

@@ -97,6 +97,9 @@ objc::Ref<NSString> HalvaneUtils::multilineStringFromArray(NSArray* strings) con
     return objc::send(strings, msg::componentsJoinedByString, NSString::from("\n").get());
 }
 
+// Walks by path and leaves the process's working directory where it is,
+// since the host's own relative paths would move with it (departs: see
+// docs/DEPARTURES.md).
 objc::Ref<NSArray> HalvaneUtils::customFontsInDirectory(NSString* directory) const {
     namespace fs = std::filesystem;
     std::vector<std::string> found;

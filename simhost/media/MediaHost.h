@@ -42,7 +42,8 @@ public:
         // controller; called before the media controller's playing flag of
         // the new state is read by anyone else.
         std::function<void(objc::id nowPlayingController, long newState)> nowPlayingStateChanged;
-        // Send `_updateMediaControlsVisibility` to the content controller.
+        // Send `_updateMediaControlsVisibility` to the content controller
+        // (and present the clock after it, if the controls came or went).
         std::function<void()> mediaControlsVisibilityMayHaveChanged;
     };
 

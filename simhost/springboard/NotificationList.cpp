@@ -301,9 +301,13 @@ void SBDashBoardNotificationListViewController::loadView() {
     send(this, ::msg::addChildViewController, static_cast<UIViewController*>(listViewController_.get()));
     send(view, ::msg::addSubview, send(listViewController_, ::msg::view).get());
     send(this, ::msg::setView, static_cast<UIView*>(view.get()));
-    // An empty list shows nothing until its first notification.
-    send(send(this, sb::notificationListScrollView), ::msg::setAlpha, 0.0);
 }
+
+// Every lock screen's list starts empty and says so, as the device's does:
+// whoever follows the list's content (and what a lock screen before this
+// one listed) hears that nothing is listed now, and the empty list shows
+// nothing until its first notification.
+void SBDashBoardNotificationListViewController::viewDidLoad() { send(this, sb::setListHasContent, false); }
 
 Ref<Object> SBDashBoardNotificationListViewController::notificationListScrollView() {
     send(this, ::msg::view);

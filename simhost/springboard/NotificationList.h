@@ -116,7 +116,7 @@ public:
     static objc::Class* staticClass();
 
     void loadView();
-    void viewDidLoad() {}
+    void viewDidLoad();
     objc::Ref<objc::Object> notificationListScrollView();
     bool hasContent() { return hasContent_; }
     void setListHasContent(bool hasContent);

@@ -3,7 +3,6 @@
 #include "simhost/media/DashBoardAppearance.h"
 #include "simhost/media/MediaHost.h"
 #include "simhost/media/SBDashBoardNowPlayingViewController.h"
-#include "simhost/springboard/SBDashBoardViewController.h"
 #include "uikit/UIKitMessages.h"
 
 using namespace objc;
@@ -41,6 +40,4 @@ void SBDashBoardMainPageContentViewController::updateMediaControlsVisibility() {
         media_->releaseViews();
     }
     media_->aggregateAppearance();
-    Ref<UIViewController> parent = parentViewController();
-    if (auto* dashboard = dynamic_cast<SBDashBoardViewController*>(parent.get())) dashboard->presentationChanged();
 }

@@ -146,6 +146,15 @@ void SBDashBoardViewController::presentationChanged() {
     updateStatusBar();
 }
 
+// The device lays the page out after the visibility change, not inside
+// it: by the time the clock is presented, the controller's call has
+// returned and whoever follows the controls has heard of the change.
+void SBDashBoardViewController::updateMediaControls() {
+    bool wasShowing = send(mainPageContentViewController_, sb::isShowingMediaControls);
+    send(mainPageContentViewController_, sb::updateMediaControlsVisibility);
+    if (send(mainPageContentViewController_, sb::isShowingMediaControls) != wasShowing) presentationChanged();
+}
+
 void SBDashBoardViewController::setPasscodeVisible(bool visible) {
     passcodeVisible_ = visible;
     presentationChanged();

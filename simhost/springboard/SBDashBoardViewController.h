@@ -46,6 +46,10 @@ public:
     // Something on the main page appeared or went (notifications, media):
     // the clock and the status bar are presented anew.
     void presentationChanged();
+    // Media started or stopped: the content controller decides whether the
+    // controls show, and the clock is presented after that, if they came
+    // or went.
+    void updateMediaControls();
     // The passcode keypad covers the lock screen: the clock gives way.
     void setPasscodeVisible(bool visible);
     void powerSourceChanged(bool pluggedIn);

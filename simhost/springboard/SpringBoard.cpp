@@ -111,19 +111,23 @@ void SpringBoard::showLockScreen() {
     listener.nowPlayingStateChanged = [content](id nowPlayingController, long state) {
         send(content, sb::nowPlayingControllerDidChangeToState, nowPlayingController, state);
     };
-    listener.mediaControlsVisibilityMayHaveChanged = [content] { send(content, sb::updateMediaControlsVisibility); };
+    listener.mediaControlsVisibilityMayHaveChanged = [dashboard = dashboard_.get()] { dashboard->updateMediaControls(); };
     media_.setListener(std::move(listener));
 
     send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
     send(window_, ::msg::makeKeyAndVisible);
-    SBLockScreenManager::shared()->presentLockScreen(dashboard_.get());
-    media_.aggregateAppearance();
-    for (const std::string& title : widgetTitles_) addWidgetCard(title);
-    // A lock screen built while something plays learns the state and shows the controls.
+    // A lock screen built while something plays learns the state and shows
+    // the controls; either way the content controller has decided before
+    // the lock screen is presented, so the first presentation already
+    // counts the controls (or their absence, when playback stopped while
+    // the device was unlocked).
     if (media_.nowPlayingState() != simhost::NowPlayingState::None)
         send(content, sb::nowPlayingControllerDidChangeToState, media_.nowPlayingController(),
              static_cast<long>(media_.nowPlayingState()));
-    send(content, sb::updateMediaControlsVisibility);
+    dashboard_->updateMediaControls();
+    SBLockScreenManager::shared()->presentLockScreen(dashboard_.get());
+    media_.aggregateAppearance();
+    for (const std::string& title : widgetTitles_) addWidgetCard(title);
     send(SBBacklightController::shared(), sb::turnOnScreenFullyWithBacklightSource,
          static_cast<long>(SBBacklightSourceHomeButton));
 }

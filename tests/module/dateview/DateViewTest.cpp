@@ -1,6 +1,7 @@
 #include "../lockscreen/LockScreenFixture.h"
 
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "objc/KeyValue.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
@@ -242,6 +243,14 @@ TEST_F(DateView, LegibilityColoursAreTheSettingWhileSetUpAndWhiteAfterTeardown) 
     send(view, setupQVL);
     send(view, setLegibilitySettings, send(view, legibilitySettings).get());
     EXPECT_EQ(colours(), (std::vector<std::vector<double>>{orange, orange}));
+
+    // No colour in the settings at all: the host's text is white, not left without a colour.
+    ASSERT_TRUE(foundation::updateDictionaryFile(sim::root::kDefaultsPath, foundation::PropertyListFormat::Xml,
+                                                 [](NSMutableDictionary& d) { d.remove("kQVLPrimaryLegibilityColor"); }));
+    host->unsetSetting("kQVLPrimaryLegibilityColor");
+    host->advance(0);
+    send(view, setLegibilitySettings, send(view, legibilitySettings).get());
+    EXPECT_EQ(colours(), (std::vector<std::vector<double>>{white, white}));
 }
 
 TEST_F(DateView, DeviceNotificationsReachTheGaugeOnTheMainThreadWhateverThreadPostsThem) {

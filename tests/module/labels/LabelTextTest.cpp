@@ -141,6 +141,16 @@ TEST_F(Rendering, OnlyTheFirstIconBecomesTheImage) {
     EXPECT_TRUE(logged);
 }
 
+// The weather map is outside input: an entry that is not text shows the
+// fallback, as a missing one does.
+TEST_F(Rendering, WeatherValuesOfAnotherTypeShowTheirFallback) {
+    loadWith();
+    showing("'-temp, -loc, -high'", weatherOf({{"kCurrentTemperatureForLocale", NSNumber::withInt(21)},
+                                               {"kCurrentCityName", NSString::from("Porto")},
+                                               {"kCurrentHighForLocale", NSDictionary::with({})}}));
+    EXPECT_EQ(textOf(label.get()), "missing temp, Porto, missing high");
+}
+
 TEST_F(Rendering, AnIconWithoutAnImageIsEmpty) {
     loadWith({{"kQVLWeatherIconScale", 2.0}, {"kQVLWeatherIconStyle", std::string("kWeatherIconWhite")}});
     showing("'-icon -temp'", weatherOf({{"kCurrentTemperatureForLocale", NSString::from("5°")},

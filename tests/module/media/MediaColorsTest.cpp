@@ -5,6 +5,7 @@
 #include "simhost/peers/Peers.h"
 
 #include "foundation/NSArray.h"
+#include "foundation/PropertyList.h"
 #include "quartz/CGContext.h"
 #include "uikit/NSAttributedString.h"
 #include "uikit/UIImage.h"
@@ -106,6 +107,33 @@ TEST_F(MediaColors, ThePiecesTakeTheConfiguredColoursOnlyWhileEnabledAndWithoutC
             EXPECT_EQ(after, before) << "enabled " << c.enabled << ", ColorFlow " << c.colorFlow;
         }
     }
+}
+
+// The host would refuse a dictionary built around a missing colour, and a
+// progress view may come without its pieces: neither stops the colouring.
+TEST_F(MediaColors, AMissingColourOrPieceIsSkippedAndTheRestColoured) {
+    set(true, false);
+    // No colour anywhere: neither the user's nor the defaults file's.
+    ASSERT_TRUE(foundation::updateDictionaryFile(sim::root::kDefaultsPath, foundation::PropertyListFormat::Xml,
+                                                 [](NSMutableDictionary& d) { d.remove("kQVLMediaControlsPrimaryColor"); }));
+    host->unsetSetting("kQVLMediaControlsPrimaryColor");
+    host->advance(0);
+    Ref<MPUNowPlayingTitlesView> titles = UIView::create<MPUNowPlayingTitlesView>();
+    Ref<MPUChronologicalProgressView> progress = UIView::create<MPUChronologicalProgressView>();
+    Ref<UIView> label = progress->subviews()[1];
+    send(progress->subviews()[0], ::msg::removeFromSuperview);  // no scrubber: the first label moves up
+    Ref<UIView> holder = UIView::create();
+    send(holder, ::msg::addSubview, static_cast<UIView*>(titles.get()));
+    send(holder, ::msg::addSubview, static_cast<UIView*>(progress.get()));
+
+    Ref<NSDictionary> title = send(titles, mm::titleTextAttributes);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getAs<UIColor>(NSForegroundColorAttributeName.c_str()), nullptr);
+    Ref<NSDictionary> detail = send(titles, mm::detailTextAttributes);
+    EXPECT_TRUE(uikit::colorsEqual(detail->getAs<UIColor>(NSForegroundColorAttributeName.c_str()), kGreen.get()));
+    // The label now first is not the scrubber; the one after it is still coloured.
+    EXPECT_TRUE(uikit::colorsEqual(send(progress->subviews()[1], ::msg::textColor).get(), kGreen.get()));
+    EXPECT_FALSE(uikit::colorsEqual(send(label, ::msg::textColor).get(), kGreen.get()));
 }
 
 TEST_F(MediaColors, AThumbWithAnImageIsTintedAndOnlyLockScreenStylesAreColoured) {

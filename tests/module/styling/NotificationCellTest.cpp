@@ -27,29 +27,32 @@ TEST_F(NotificationCell, BannersTakeTheirIconsColourAndTheSameTitleSharesTheFirs
     EXPECT_EQ(rgbaOf(send(second, Message<Ref<Object>()>{"activeTint"})), (Rgba{1, 0, 0, 0.25}));
 }
 
-TEST_F(NotificationCell, IconsTooSmallForTheSamplePointGiveNoColourAndNeverTheCachedOne) {
+TEST_F(NotificationCell, TheCachedColourAnswersForAnyIconAndTooSmallAnUncachedOneGivesNone) {
     makeBanner("Clock", solidImage(20, 20, 255, 0, 0).get());  // "Clock" is cached from here on
     struct Case {
         const char* what;
         Ref<UIImage> icon;
-        bool sampled;
+        bool sampledUncached;  // under a title with nothing cached yet
     } cases[] = {
-        {"no icon", nullptr, false},
-        {"1 x 1", solidImage(1, 1, 9, 9, 9), false},
-        {"3 x 3", solidImage(3, 3, 9, 9, 9), false},
-        {"3 pixels wide", solidImage(3, 40, 9, 9, 9), false},
-        {"3 pixels high", solidImage(40, 3, 9, 9, 9), false},
-        {"8 x 8 pixels at scale 4, 2 x 2 points", solidImage(8, 8, 9, 9, 9, 4), false},
-        {"4 x 4", solidImage(4, 4, 9, 9, 9), true},
+        {"1 x 1", solidImage(1, 1, 0, 0, 255), false},
+        {"3 x 3", solidImage(3, 3, 0, 0, 255), false},
+        {"3 pixels wide", solidImage(3, 40, 0, 0, 255), false},
+        {"3 pixels high", solidImage(40, 3, 0, 0, 255), false},
+        {"8 x 8 pixels at scale 4, 2 x 2 points", solidImage(8, 8, 0, 0, 255, 4), false},
+        {"4 x 4", solidImage(4, 4, 0, 0, 255), true},
     };
+    int fresh = 0;
     for (const Case& c : cases) {
-        Ref<Object> banner = makeBanner("Clock", c.icon.get());
-        Ref<Object> color = send(banner, dominantColorForIcon);
-        EXPECT_EQ(color != nullptr, c.sampled) << c.what;
-        if (c.sampled) {
-            EXPECT_EQ(rgbaOf(color), (Rgba{1, 0, 0, 1})) << c.what;  // the first sample of "Clock"
+        EXPECT_EQ(rgbaOf(send(makeBanner("Clock", c.icon.get()), dominantColorForIcon)), (Rgba{1, 0, 0, 1})) << c.what;
+        Ref<Object> uncached = makeBanner(("Fresh " + std::to_string(fresh++)).c_str(), c.icon.get());
+        Ref<Object> color = send(uncached, dominantColorForIcon);
+        EXPECT_EQ(color != nullptr, c.sampledUncached) << c.what;
+        if (c.sampledUncached) {
+            EXPECT_EQ(rgbaOf(color), (Rgba{0, 0, 1, 1})) << c.what;
         }
     }
+    // No icon has no colour, cached title or not.
+    EXPECT_EQ(send(makeBanner("Clock", nullptr), dominantColorForIcon), nullptr);
 
     // With no icon colour the coloured overlays have none, and the text
     // falls back to the colour the settings give it.

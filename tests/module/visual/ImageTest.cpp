@@ -158,6 +158,12 @@ TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {
     EXPECT_NEAR(mean[1], 0.0, 1e-6);
     EXPECT_NEAR(mean[2], 0.5, 1e-6);
     EXPECT_EQ(mean[3], 1.0);
+    // Channels by meaning, whatever order the bitmap stores them in.
+    auto reddish = imageOf(pictures::solid(3, 5, {200, 40, 10, 255}));
+    auto channels = components(dominantColor(reddish));
+    EXPECT_NEAR(channels[0], 200 / 255.0, 1e-6);
+    EXPECT_NEAR(channels[1], 40 / 255.0, 1e-6);
+    EXPECT_NEAR(channels[2], 10 / 255.0, 1e-6);
     EXPECT_EQ(dominantColor(nullptr), nullptr);
     EXPECT_EQ(dominantColor(objc::make<UIImage>()), nullptr);  // no bitmap: no division by zero
 }
@@ -184,6 +190,7 @@ TEST(DominantColor, SamplesPixelsUnderAKeyAndStaysInsideTheImage) {
 
     auto corner = imageOf(pictures::make(3, 2, [](int x, int y) { return x == 2 && y == 1 ? Pixel{0, 255, 0, 255} : Pixel{}; }));
     EXPECT_EQ(components(pixelColorAt(corner, 2, 1)), (std::array<double, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(components(pixelColorAt(red, 7, 7)), (std::array<double, 4>{1, 0, 0, 1}));
     for (auto [x, y] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{-1, 0}, std::pair{0, -1}}) EXPECT_EQ(pixelColorAt(corner, x, y), nullptr);
 }
 

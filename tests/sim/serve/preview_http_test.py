@@ -232,7 +232,7 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(self.user_settings(), settings_before, "a refused write changed the settings")
         self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "true (default)")
         _, data = self.events(lambda name, data: name == "state")
-        self.assertNotIn("kQVLHasNotifications", json.loads(data)["runtime"], "a refused event ran")
+        self.assertFalse(json.loads(data)["runtime"].get("kQVLHasNotifications", False), "a refused event ran")
 
     def test_a_setting_written_by_another_process_reaches_the_pane(self):
         self.assertEqual(self.server.prefs("set", "kQVLCellHeadersAlpha", "0.25").returncode, 0)
