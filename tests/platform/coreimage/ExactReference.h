@@ -130,7 +130,9 @@ inline void colorDodge(Plane& plane, const std::array<double, 4>& backdrop) {
 }
 
 // Stored bytes, top row first, as the renderer writes them: alpha rounded,
-// colour unpremultiplied, clamped, encoded and rounded, premultiplied again.
+// colour unpremultiplied by the alpha itself (also where the alpha is just
+// below 1 and stores as 255), clamped, encoded and rounded, premultiplied
+// again.
 inline std::vector<uint8_t> encode(const Plane& plane) {
     std::vector<uint8_t> bytes(4 * static_cast<size_t>(plane.width) * plane.height);
     for (int r = 0; r < plane.height; ++r)
@@ -141,7 +143,7 @@ inline std::vector<uint8_t> encode(const Plane& plane) {
             uint8_t* q = bytes.data() + 4 * (static_cast<size_t>(r) * plane.width + x);
             for (int c = 0; c < 3; ++c) {
                 double colour = std::clamp(p[c], 0.0, 1.0);
-                if (a8 != 255) colour = a > 0 ? std::clamp(colour / a, 0.0, 1.0) : 0;
+                if (a < 1) colour = a > 0 ? std::clamp(colour / a, 0.0, 1.0) : 0;
                 unsigned byte = static_cast<unsigned>(std::lround(255 * toEncoded(colour)));
                 q[c == 0 ? CGImage::kRed : c == 1 ? CGImage::kGreen : CGImage::kBlue] =
                     static_cast<uint8_t>((byte * a8 + 127) / 255);
