@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -151,6 +152,24 @@ inline std::vector<uint8_t> encode(const Plane& plane) {
             q[CGImage::kAlpha] = static_cast<uint8_t>(a8);
         }
     return bytes;
+}
+
+// The stored bytes of a region (x0, y0, width, height in Core Image
+// coordinates, rows top first) that lie within `band` pixels of the edges
+// of a picture of pictureWidth x pictureHeight at the origin, where the
+// alpha falls away and colours divide by alphas just below 1.
+inline std::vector<uint8_t> edgeBand(const std::vector<uint8_t>& bytes, int x0, int y0, int width, int height,
+                                     int pictureWidth, int pictureHeight, int band) {
+    auto near = [band](int v, int size) { return std::min(std::abs(v), std::abs(v - (size - 1))) <= band; };
+    std::vector<uint8_t> out;
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x) {
+            int px = x0 + x, py = y0 + height - 1 - r;
+            if (!near(px, pictureWidth) && !near(py, pictureHeight)) continue;
+            auto at = bytes.begin() + 4 * (static_cast<std::ptrdiff_t>(r) * width + x);
+            out.insert(out.end(), at, at + 4);
+        }
+    return out;
 }
 
 // How far two sets of stored bytes are apart, in levels of 8 bits.

@@ -99,17 +99,10 @@ TEST(GaussianBlur, MatchesTheExactGaussianWithinRounding) {
             // The band: rows and columns within 3 deviations of the whole blur
             // from the picture's edge.
             int band = static_cast<int>(std::ceil(3 * sigma * std::sqrt(3.0)));
-            std::vector<uint8_t> bandRendered, bandReference;
-            for (int r = 0; r < region.height; ++r)
-                for (int x = 0; x < region.width; ++x) {
-                    int px = region.x + x, py = region.maxY() - 1 - r;
-                    auto near = [&](int v, int size) { return std::min(std::abs(v), std::abs(v - (size - 1))) <= band; };
-                    if (!near(px, w) && !near(py, h)) continue;
-                    size_t at = 4 * (static_cast<size_t>(r) * region.width + x);
-                    bandRendered.insert(bandRendered.end(), bytes->pixels().begin() + at, bytes->pixels().begin() + at + 4);
-                    bandReference.insert(bandReference.end(), reference.begin() + at, reference.begin() + at + 4);
-                }
-            exact::Errors inBand = exact::compare(bandRendered, bandReference);
+            auto inside = [&](const std::vector<uint8_t>& all) {
+                return exact::edgeBand(all, region.x, region.y, region.width, region.height, w, h, band);
+            };
+            exact::Errors inBand = exact::compare(inside(bytes->pixels()), inside(reference));
             EXPECT_LE(inBand.largest, 1);
             EXPECT_LE(inBand.mean, 0.01);
         }
