@@ -107,6 +107,22 @@ def coreimage_tables(results):
             lines.append(row)
     if not have_opencv:
         lines += ["", "OpenCV is not installed here, so the OpenCV comparison was not built."]
+    lines += ["", "| artwork | chain at radius 2 | at radius 3 | at radius 10 | radius 2 / radius 10 (target at most 1.2) "
+              "| radius 3 / radius 10 (target at most 1.2) |", "|---|---|---|---|---|---|"]
+    for size in (736, 1334):
+        r2, r3, r10 = (results[f"BlurChain/{size}/{r}"]["seconds"] for r in (2, 3, 10))
+        lines.append(f"| {size} x {size} | {fmt_time(r2)} | {fmt_time(r3)} | {fmt_time(r10)} | {r2 / r10:.2f} | {r3 / r10:.2f} |")
+    lines += ["", "| bitmap | sigma | one CIGaussianBlur |" + (" OpenCV's GaussianBlur | ours / OpenCV (target at most 1) |"
+                                                              if have_opencv else ""),
+              "|---|---|---|" + ("---|---|" if have_opencv else "")]
+    for size in (736, 1334):
+        for sigma in (2, 3, 4):
+            ours = results[f"OneBlur/{size}/{sigma}"]["seconds"]
+            row = f"| {size} x {size} | {sigma} | {fmt_time(ours)} |"
+            if have_opencv:
+                cv = results[f"OpenCVOneBlur/{size}/{sigma}"]["seconds"]
+                row += f" {fmt_time(cv)} | {ours / cv:.1f} |"
+            lines.append(row)
     path = results["BackgroundPath/736"]["seconds"]
     lines += ["", "| from published 736 x 736 artwork to its background | time | against a 60 Hz frame (16.7 ms) |"
               + (" against OpenCV x 3 at radius 20 (target at most 0.05) |" if have_opencv else ""),

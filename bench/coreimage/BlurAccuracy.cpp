@@ -48,6 +48,16 @@ const Picture kPictures[] = {
          uint8_t v = dx * dx + dy * dy <= 16 ? 255 : 0;
          p[0] = p[1] = p[2] = v, p[3] = 255;
      }},
+    {"bars", [](int x, int, int, uint8_t* p) {
+         // One pixel wide, two saturated colours.
+         bool odd = x & 1;
+         p[0] = odd ? 250 : 20, p[1] = odd ? 60 : 120, p[2] = odd ? 10 : 240, p[3] = 255;
+     }},
+    {"random alpha", [](int x, int y, int, uint8_t* p) {
+         uint32_t h = (static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u) * 0x5bd1e995u;
+         h ^= h >> 15;
+         p[0] = h & 255, p[1] = (h >> 8) & 255, p[2] = (h >> 16) & 255, p[3] = (h >> 24) & 255;
+     }},
     {"photo-like", [](int x, int y, int size, uint8_t* p) {
          // The benchmark's artwork: gradients, a pattern and noise.
          static std::mt19937 random(42);
@@ -65,7 +75,8 @@ objc::Ref<CGImage> draw(const Picture& picture, int size) {
             uint8_t p[4];
             picture.pixel(x, y, size, p);
             uint8_t* q = bytes.data() + 4 * (static_cast<size_t>(y) * size + x);
-            q[CGImage::kRed] = p[0], q[CGImage::kGreen] = p[1], q[CGImage::kBlue] = p[2], q[CGImage::kAlpha] = p[3];
+            auto pm = [&](uint8_t c) { return static_cast<uint8_t>((c * p[3] + 127) / 255); };
+            q[CGImage::kRed] = pm(p[0]), q[CGImage::kGreen] = pm(p[1]), q[CGImage::kBlue] = pm(p[2]), q[CGImage::kAlpha] = p[3];
         }
     return CGImage::create(size, size, std::move(bytes), 4 * size);
 }
@@ -133,11 +144,12 @@ int main(int argc, char** argv) {
             threads = std::atoi(argv[i + 1]);
         }
     }
-    const double sigmas[] = {4, 10, 20, 40};
+    const double sigmas[] = {2, 4, 10, 20, 40};
 
-    std::printf("Three blurs of sigma against one exact Gaussian of sigma * sqrt(3), over the picture and a border of 3 sigma:\n\n");
-    std::printf("| size | sigma | grid step | picture | largest error | mean error | values off by more than 1 |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("Three blurs of sigma against one exact Gaussian of sigma * sqrt(3), over the picture and a border of 3 sigma, "
+                "and in the band within 3 sigma * sqrt(3) of the picture's edges:\n\n");
+    std::printf("| size | sigma | grid step | picture | largest error | mean error | values off by more than 1 | band: largest | band: mean |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int size : sizes)
         for (double sigma : sigmas) {
             double total = sigma * std::sqrt(3.0);
@@ -149,8 +161,13 @@ int main(int argc, char** argv) {
                 auto expected = exact::encode(
                     exact::gaussian(exact::decode(*image), total, -margin, -margin, size + 2 * margin, size + 2 * margin, threads));
                 auto e = exact::compare(rendered->pixels(), expected);
-                std::printf("| %d | %g | %d | %s | %d | %.4f | %s |\n", size, sigma, GridGaussian(total).step(), picture.name,
-                            e.largest, e.mean, percent(e.overOne).c_str());
+                int side = size + 2 * margin, band = static_cast<int>(std::ceil(3 * total));
+                auto edge = [&](const std::vector<uint8_t>& all) {
+                    return exact::edgeBand(all, -margin, -margin, side, side, size, size, band);
+                };
+                auto b = exact::compare(edge(rendered->pixels()), edge(expected));
+                std::printf("| %d | %g | %d | %s | %d | %.4f | %s | %d | %.4f |\n", size, sigma, GridGaussian(total).step(),
+                            picture.name, e.largest, e.mean, percent(e.overOne).c_str(), b.largest, b.mean);
                 std::fflush(stdout);
             }
         }

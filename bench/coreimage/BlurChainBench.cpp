@@ -9,6 +9,10 @@
 // beside the PNG encodings that test replaces. Compare the rows of one run.
 
 #include "artwork/ImageEquality.h"
+#include "coreimage/Crop.h"
+#include "coreimage/GaussianBlur.h"
+#include "coreimage/Renderer.h"
+#include "coreimage/Sources.h"
 #include "visual/BlurredFrame.h"
 #include "visual/DominantColor.h"
 
@@ -31,7 +35,14 @@ namespace {
 // Artwork-like pixels: smooth gradients with noise on top.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int size : {736, 1334})
-        for (int radius : {10, 20, 40}) b->Args({size, radius});
+        for (int radius : {2, 3, 10, 20, 40}) b->Args({size, radius});
+}
+
+// One Gaussian of a small deviation, where the blur runs on the pixels
+// themselves rather than on a coarser grid.
+void SmallSigmas(benchmark::internal::Benchmark* b) {
+    for (int size : {736, 1334})
+        for (int sigma : {2, 3, 4}) b->Args({size, sigma});
 }
 
 objc::Ref<UIImage> sampleArtwork(int size) {
@@ -58,7 +69,30 @@ void BlurChain(benchmark::State& state) {
     }
 }
 
+// One blur of the artwork's bitmap, cropped to it, to stored bytes.
+void OneBlur(benchmark::State& state) {
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
+    auto source = std::make_shared<coreimage::BitmapRecipe>(objc::Ref<CGImage>(image->cgImage()));
+    auto blur = std::make_shared<coreimage::GaussianBlurRecipe>(source, static_cast<double>(state.range(1)));
+    coreimage::CropRecipe crop(blur, source->extent());
+    for (auto _ : state) benchmark::DoNotOptimize(coreimage::render(crop, source->extent()).get());
+}
+
 #if QUORVEL_WITH_OPENCV
+void OpenCVOneBlur(benchmark::State& state) {
+    cv::setNumThreads(1);
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
+    const CGImage& bitmap = *image->cgImage();
+    cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
+    double sigma = static_cast<double>(state.range(1));
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::GaussianBlur(source, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+BENCHMARK(OpenCVOneBlur)->Apply(SmallSigmas)->Unit(benchmark::kMillisecond);
+
 void OpenCVThreeBlurs(benchmark::State& state) {
     cv::setNumThreads(1);
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
@@ -161,6 +195,7 @@ void MemoryBandwidth(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneBlur)->Apply(SmallSigmas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundPath)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePublished)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaleToHeight)->Args({736, 736})->Args({600, 736})->Args({1200, 736})->Unit(benchmark::kMillisecond);

@@ -268,9 +268,11 @@ inline U argbWord(U alpha, U red, U green, U blue) {
 }
 
 // Quads of working samples (four pixels, channel by channel) to stored
-// pixels, kGroups<V> quads at a time. An alpha that stores as 255 is
-// opaque: no unpremultiplying and no premultiplying. One that stores as 0
-// gives 0 whatever the colour, through the premultiplying.
+// pixels, kGroups<V> quads at a time. The colour is unpremultiplied by its
+// alpha wherever that is below 1, also where it stores as 255 (from 254.5 /
+// 255 up), since skipping the division there darkens the colour by up to a
+// level; an alpha that stores as 255 is not premultiplied again. One that
+// stores as 0 gives 0 whatever the colour, through the premultiplying.
 template <class V>
 inline void encodeQuads(const float* quads, uint8_t* out, const EncodeTables& tables);
 
@@ -281,14 +283,14 @@ template <>
 inline void encodeQuads<v4sf>(const float* quad, uint8_t* out, const EncodeTables& tables) {
     v4sf a = clampUnit(load(quad + 12));
     v4si a8 = __builtin_convertvector(a * 255.0f + 0.5f, v4si);
-    v4si opaque = a8 == 255;
-    bool allOpaque = allLanes(opaque);
+    bool allOpaque = allLanes(a8 == 255);
+    bool allOne = allLanes(a == 1.0f);
     alignas(16) float values[12];
     alignas(16) int steps[12];
     const v4sf scale = splat(EncodeTables::kSteps - 0.01f);
     for (int c = 0; c < 3; ++c) {
         v4sf v = clampUnit(load(quad + 4 * c));
-        if (!allOpaque) v = opaque ? v : clampUnit(v / a);
+        if (!allOne) v = clampUnit(v / a);  // exact where the alpha is 1
         store(values + 4 * c, v);
         v4si step = __builtin_convertvector(v * scale, v4si);
         std::memcpy(steps + 4 * c, &step, sizeof step);
@@ -318,13 +320,13 @@ inline void encodeQuads<v8sf>(const float* quads, uint8_t* out, const EncodeTabl
     typedef unsigned v8su __attribute__((vector_size(32)));
     v8sf a = clampUnit(loadGroups<v8sf>(quads + 12, 16));
     v8si a8 = __builtin_convertvector(a * 255.0f + 0.5f, v8si);
-    v8si opaque = a8 == 255;
-    bool allOpaque = _mm256_movemask_ps(reinterpret_cast<__m256>(opaque)) == 0xff;
+    bool allOpaque = _mm256_movemask_ps(reinterpret_cast<__m256>(a8 == 255)) == 0xff;
+    bool allOne = _mm256_movemask_ps(reinterpret_cast<__m256>(a == 1.0f)) == 0xff;
     const v8sf scale = splat<v8sf>(EncodeTables::kSteps - 0.01f);
     v8su bytes[3];
     for (int c = 0; c < 3; ++c) {
         v8sf v = clampUnit(loadGroups<v8sf>(quads + 4 * c, 16));
-        if (!allOpaque) v = opaque ? v : clampUnit(v / a);
+        if (!allOne) v = clampUnit(v / a);  // exact where the alpha is 1
         __m256i step = reinterpret_cast<__m256i>(__builtin_convertvector(v * scale, v8si));
         v8su coarse = reinterpret_cast<v8su>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(tables.coarse), step, 1)) & 0xffu;
         v8sf split = _mm256_i32gather_ps(tables.split, step, 4);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -130,7 +131,9 @@ inline void colorDodge(Plane& plane, const std::array<double, 4>& backdrop) {
 }
 
 // Stored bytes, top row first, as the renderer writes them: alpha rounded,
-// colour unpremultiplied, clamped, encoded and rounded, premultiplied again.
+// colour unpremultiplied by the alpha itself (also where the alpha is just
+// below 1 and stores as 255), clamped, encoded and rounded, premultiplied
+// again.
 inline std::vector<uint8_t> encode(const Plane& plane) {
     std::vector<uint8_t> bytes(4 * static_cast<size_t>(plane.width) * plane.height);
     for (int r = 0; r < plane.height; ++r)
@@ -141,7 +144,7 @@ inline std::vector<uint8_t> encode(const Plane& plane) {
             uint8_t* q = bytes.data() + 4 * (static_cast<size_t>(r) * plane.width + x);
             for (int c = 0; c < 3; ++c) {
                 double colour = std::clamp(p[c], 0.0, 1.0);
-                if (a8 != 255) colour = a > 0 ? std::clamp(colour / a, 0.0, 1.0) : 0;
+                if (a < 1) colour = a > 0 ? std::clamp(colour / a, 0.0, 1.0) : 0;
                 unsigned byte = static_cast<unsigned>(std::lround(255 * toEncoded(colour)));
                 q[c == 0 ? CGImage::kRed : c == 1 ? CGImage::kGreen : CGImage::kBlue] =
                     static_cast<uint8_t>((byte * a8 + 127) / 255);
@@ -149,6 +152,24 @@ inline std::vector<uint8_t> encode(const Plane& plane) {
             q[CGImage::kAlpha] = static_cast<uint8_t>(a8);
         }
     return bytes;
+}
+
+// The stored bytes of a region (x0, y0, width, height in Core Image
+// coordinates, rows top first) that lie within `band` pixels of the edges
+// of a picture of pictureWidth x pictureHeight at the origin, where the
+// alpha falls away and colours divide by alphas just below 1.
+inline std::vector<uint8_t> edgeBand(const std::vector<uint8_t>& bytes, int x0, int y0, int width, int height,
+                                     int pictureWidth, int pictureHeight, int band) {
+    auto near = [band](int v, int size) { return std::min(std::abs(v), std::abs(v - (size - 1))) <= band; };
+    std::vector<uint8_t> out;
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x) {
+            int px = x0 + x, py = y0 + height - 1 - r;
+            if (!near(px, pictureWidth) && !near(py, pictureHeight)) continue;
+            auto at = bytes.begin() + 4 * (static_cast<std::ptrdiff_t>(r) * width + x);
+            out.insert(out.end(), at, at + 4);
+        }
+    return out;
 }
 
 // How far two sets of stored bytes are apart, in levels of 8 bits.

@@ -52,9 +52,12 @@ TEST(GaussianBlur, ExtentGrowsByThreeDeviationsAndEdgesFade) {
 // Three blurs against one exact Gaussian of the summed variance, over the
 // picture and its faded border: in linear light the difference stays below
 // a third of the step between two dark bytes (1 / 3295), and the stored
-// bytes almost all agree. The deviations cover a blur on the pixels
-// themselves and grids of 2 and 5 pixels; the pictures are the hard cases: sharp
-// edges, noise at the finest scale, and a lone dot.
+// bytes almost all agree, over the whole output and in the band three
+// deviations wide along the picture's edges, where the alpha falls from 1
+// and colours are unpremultiplied by alphas that still store as 255. The
+// deviations cover a blur on the pixels themselves and grids of 2 and 5
+// pixels; the pictures are the hard cases: sharp edges, bars one pixel
+// wide, noise at the finest scale, and a lone dot.
 TEST(GaussianBlur, MatchesTheExactGaussianWithinRounding) {
     struct Picture { const char* name; std::function<pictures::Pixel(int, int)> at; };
     const Picture kPictures[] = {
@@ -65,6 +68,7 @@ TEST(GaussianBlur, MatchesTheExactGaussianWithinRounding) {
                                     static_cast<uint8_t>(h % 3 ? 255 : h >> 4)};
          }},
         {"dot", [](int x, int y) { return x == 40 && y == 27 ? pictures::Pixel{255, 255, 255, 255} : pictures::Pixel{}; }},
+        {"bars", [](int x, int) { return x % 2 ? pictures::Pixel{250, 60, 10, 255} : pictures::Pixel{20, 120, 240, 255}; }},
     };
     const int w = 83, h = 61;
     for (const Picture& picture : kPictures) {
@@ -88,9 +92,19 @@ TEST(GaussianBlur, MatchesTheExactGaussianWithinRounding) {
             }
             EXPECT_LT(worst, 1e-4);
             auto bytes = render(*blur, CGRectMake(region.x, region.y, region.width, region.height));
-            exact::Errors errors = exact::compare(bytes->pixels(), exact::encode(expected));
+            std::vector<uint8_t> reference = exact::encode(expected);
+            exact::Errors errors = exact::compare(bytes->pixels(), reference);
             EXPECT_LE(errors.largest, 1);
             EXPECT_LE(errors.mean, 0.01);
+            // The band: rows and columns within 3 deviations of the whole blur
+            // from the picture's edge.
+            int band = static_cast<int>(std::ceil(3 * sigma * std::sqrt(3.0)));
+            auto inside = [&](const std::vector<uint8_t>& all) {
+                return exact::edgeBand(all, region.x, region.y, region.width, region.height, w, h, band);
+            };
+            exact::Errors inBand = exact::compare(inside(bytes->pixels()), inside(reference));
+            EXPECT_LE(inBand.largest, 1);
+            EXPECT_LE(inBand.mean, 0.01);
         }
     }
 }
