@@ -288,6 +288,7 @@ int serve(const CommandLine& line) {
 }
 
 int dispatch(const CommandLine& line) {
+    if (line.changed && line.command != "prefs") throw UsageError("--changed goes with prefs list");
     if (line.command == "--help" || line.command == "-h") {
         std::cout << kHelp << "\nprefs actions:\n" << sim::prefsHelp()
                   << "\nscenario commands (one per line; docs/SIMULATOR.md has the whole language):\n"
@@ -304,7 +305,6 @@ int dispatch(const CommandLine& line) {
     if (line.command == "serve") return serve(line);
     if (line.command == "prefs")
         return sim::runPrefsTool(line.words, {line.root ? fs::absolute(*line.root) : fs::path(), line.changed});
-    if (line.changed) throw UsageError("--changed goes with prefs list");
     if (line.command.empty()) throw UsageError("say what to do: run, demo, hooks, prefs or serve");
     throw UsageError("unknown command \"" + line.command + "\"");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace sim {
 namespace {
@@ -223,6 +224,31 @@ TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {
     EXPECT_NE(errorOf("load\nplay A B ./art.png").find("contains \"/\""), std::string::npos);
     std::filesystem::remove(folder_ / "art.png");
     EXPECT_NE(errorOf("load\nplay A B art.png").find("is not in " + folder_.string()), std::string::npos);
+}
+
+// The language's description names every command of the table, so a new
+// command cannot go undocumented; --help is made from the table itself.
+TEST(ScenarioCommands, EveryCommandIsDescribedInTheDocsAndTheHelp) {
+    std::ifstream file(std::string(QUORVEL_SOURCE_DIR) + "/docs/SIMULATOR.md");
+    ASSERT_TRUE(file);
+    std::stringstream docs;
+    docs << file.rdbuf();
+    std::string text = docs.str(), help = scenarioCommandHelp();
+    std::vector<std::string> names = scenarioCommandNames();
+    EXPECT_GT(names.size(), 30u);
+    for (const std::string& name : names) {
+        bool described = text.find("`" + name + " ") != std::string::npos || text.find("`" + name + "`") != std::string::npos;
+        EXPECT_TRUE(described) << name << " is not described in docs/SIMULATOR.md";
+        EXPECT_TRUE(help.find(" " + name + " ") != std::string::npos || help.find(" " + name + "\n") != std::string::npos)
+            << name << " is not in --help";
+    }
+}
+
+TEST(ScenarioCommands, DeviceEventsAreWhatThePreviewPlays) {
+    for (const char* event : {"notify", "expand", "screen", "battery", "lowpower", "lock", "unlock", "weather", "longpress"})
+        EXPECT_TRUE(isDeviceEvent(event)) << event;
+    for (const char* other : {"load", "clock", "set", "settings", "advance", "dump", "snapshot", "expect", "frobnicate"})
+        EXPECT_FALSE(isDeviceEvent(other)) << other;
 }
 
 } // namespace
