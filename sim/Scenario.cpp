@@ -10,6 +10,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/PropertyList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
