@@ -11,8 +11,8 @@
 
 namespace sim {
 
-// Insertions, deletions and substitutions turning `a` into `b`, letters
-// compared without case.
+// Insertions, deletions, substitutions and swaps of two neighbouring
+// letters turning `a` into `b`, letters compared without case.
 size_t editDistance(std::string_view a, std::string_view b);
 
 // The first of the closest names, when it is at most a quarter of the

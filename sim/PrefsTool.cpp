@@ -8,6 +8,7 @@
 #include "foundation/NSString.h"
 #include "foundation/PropertyList.h"
 #include "sim/Dump.h"
+#include "sim/NearestName.h"
 #include "sim/SettingCheck.h"
 #include "sim/SettingText.h"
 #include "sim/root/Defaults.h"
@@ -334,7 +335,12 @@ size_t prefsWordCount(const std::vector<std::string>& words) {
 int runPrefsTool(const std::vector<std::string>& words, const PrefsOptions& options) {
     if (words.empty()) return usage("say what to do");
     const ActionRow* row = findAction(words[0]);
-    if (!row) return usage("unknown action \"" + words[0] + "\"");
+    if (!row) {
+        std::vector<std::string> names;
+        for (const ActionRow& action : actionTable()) names.emplace_back(action.name);
+        std::optional<std::string> nearest = nearestName(words[0], names);
+        return usage("unknown action \"" + words[0] + "\"" + (nearest ? "; did you mean " + *nearest + "?" : ""));
+    }
     bool wordsFit = words.size() == 1 + row->operands.size();
     if (!wordsFit || options.root.empty())
         if (std::optional<std::string> problem = misplacedOption(*row, words)) return usage(*problem);

@@ -177,6 +177,8 @@ TEST_F(CommandLine, MistakesAreNamedWithTheirLine) {
         {run, "load\nscreen sideways\n", "s.scn:2: screen: the screen state must be on|off, not \"sideways\"", 2},
         // A runtime key the module never stored.
         {run, "load host\nexpect runtime.kQVLState == 0\n",
+         "s.scn:2: expect failed: runtime.kQVLState == 0; actual: missing: kQVLState was never stored (the module is not loaded); typed reads answer 0", 1},
+        {run, "load\nexpect runtime.kQVLState == 0\n",
          "s.scn:2: expect failed: runtime.kQVLState == 0; actual: missing: kQVLState was never stored; typed reads answer 0", 1},
         {run, "load\nnotify A B C\nexpect runtime.kQVLState == 5\n", "s.scn:3: expect failed: runtime.kQVLState == 5; actual: 1\n", 1},
         // prefs: what was wrong, where options go, and no noise on a fresh root.
@@ -188,6 +190,7 @@ TEST_F(CommandLine, MistakesAreNamedWithTheirLine) {
         {{"prefs", "set", "kQVLDimDelai", "3", "--root", "ROOT"}, "", "quorvel-sim prefs: kQVLDimDelai is not a setting of the catalogue; did you mean kQVLDimDelay?", 0},
         {{"prefs", "set", "kQVLDimDelay", "soon", "--root", "ROOT"}, "", "quorvel-sim prefs: kQVLDimDelay takes a number, not the text \"soon\"", 0},
         {{"prefs", "reset", "extra", "--root", "ROOT"}, "", "quorvel-sim prefs: reset takes no words", 2},
+        {{"prefs", "lsit", "--root", "ROOT"}, "", "quorvel-sim prefs: unknown action \"lsit\"; did you mean list?", 2},
         {{"prefs", "get", "kQVLDimDelay", "--changed", "--root", "ROOT"}, "", "quorvel-sim prefs: --changed goes with list", 2},
         {{"run", "SCN", "--changed"}, "", "quorvel-sim: --changed goes with prefs list", 2},
     };

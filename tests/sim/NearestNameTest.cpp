@@ -12,6 +12,7 @@ TEST(NearestName, EditDistanceIgnoresCase) {
     } cases[] = {
         {"", "", 0},        {"abc", "", 3},        {"", "abc", 3},          {"kitten", "sitting", 3},
         {"LOAD", "load", 0}, {"lod", "load", 1},   {"swipe", "wipes", 2},   {"flaw", "lawn", 2},
+        {"lsit", "list", 1},  {"ab", "ba", 1},         {"abc", "ca", 3},        {"kQVLTiemFormat0", "kQVLTimeFormat0", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(editDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
