@@ -221,13 +221,12 @@ int reset(const Request&) {
         complain("no user settings to reset: every setting is at its default");
         return 0;
     }
-    // Said, since the file held what no reader could see.
-    bool unreadable = readUserSettings().state == UserSettings::State::Unreadable;
+    // The file is not read: whatever it holds, even what no reader can
+    // parse, goes.
     if (!fs::remove(userFile(), error)) {
         complain("cannot remove " + userFile().string() + ": " + error.message());
         return 2;
     }
-    if (unreadable) complain(userFile().string() + " could not be read; it is removed");
     postChange();
     return 0;
 }

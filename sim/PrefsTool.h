@@ -15,8 +15,8 @@
 //
 // Every write posts the system-wide change notification, which reaches a
 // host running on the same root. A user settings file that cannot be read
-// does not stop a write: `set`, `unset`, `reset` and `import` replace it,
-// and say so.
+// does not stop a write: `set`, `unset` and `import` replace it and say
+// so, and `reset` removes it without reading it.
 
 #include <filesystem>
 #include <string>

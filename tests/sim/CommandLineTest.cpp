@@ -277,8 +277,8 @@ TEST_F(CommandLine, PrefsListShowsEveryKeyAndWhichAreChanged) {
 }
 
 // A user settings file no reader can read does not lock the user out:
-// `set` replaces it (keeping its bytes beside it) and `reset` removes it,
-// each saying so.
+// `set` replaces it, saying so and keeping its bytes beside it, and
+// `reset` removes it unread, however deep its nesting.
 TEST_F(CommandLine, PrefsReplacesAnUnreadableSettingsFile) {
     fs::path file = sim::root::underRoot(root_.path(), sim::root::kUserSettingsPath);
     sim::root::layOutDevice(root_.path(), {});
@@ -290,10 +290,11 @@ TEST_F(CommandLine, PrefsReplacesAnUnreadableSettingsFile) {
     EXPECT_EQ(contents(file.string() + ".unreadable"), "<?xml version=\"1.0\"?><plist><dict><key>kQVLDimDelay</key>");
     EXPECT_EQ(sim({"prefs", "get", "kQVLDimDelay", "--root", root()}).out, "5\n");
 
-    std::ofstream(file, std::ios::trunc) << "not a plist";
+    std::string deep = "<?xml version=\"1.0\"?><plist><dict><key>kQVLEnabled</key>";
+    for (int i = 0; i < 220000; ++i) deep += "<array>";
+    std::ofstream(file, std::ios::trunc) << deep;
     Outcome reset = sim({"prefs", "reset", "--root", root()});
     EXPECT_EQ(reset.status, 0) << reset.err;
-    EXPECT_NE(reset.err.find("could not be read; it is removed"), std::string::npos) << reset.err;
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(sim({"prefs", "get", "kQVLDimDelay", "--root", root()}).out, "8 (default)\n");
     EXPECT_EQ(sim({"prefs", "export", (scratch_.path() / "none.plist").string(), "--root", root()}).status, 0);
