@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 namespace sim {
 
