@@ -1,15 +1,23 @@
 #include "sim/Scenario.h"
 
 #include "sim/Expect.h"
+#include "sim/HostLookup.h"
+#include "sim/NearestName.h"
 #include "sim/Session.h"
+#include "sim/SettingCheck.h"
 #include "sim/SettingText.h"
+#include "sim/root/DeviceLayout.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/PropertyList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace sim {
 
@@ -34,14 +42,22 @@ struct CommandError : std::runtime_error {
 // checked.
 class Args {
 public:
-    Args(std::string command, std::vector<Word> words, const std::filesystem::path& inputFolder)
-        : command_(std::move(command)), words_(std::move(words)), inputFolder_(inputFolder) {}
+    Args(std::string command, Line line, const std::filesystem::path& inputFolder)
+        : command_(std::move(command)), words_(std::move(line.words)), comment_(std::move(line.comment)),
+          inputFolder_(inputFolder) {}
 
     bool more() const { return next_ < words_.size(); }
     const Word& peek() const { return words_.at(next_); }
 
     const Word& word(const char* what) {
-        if (!more()) fail(std::string("missing ") + what);
+        if (!more()) {
+            // An unquoted "#FF0000" started a comment, so the colour is no word.
+            std::string commented = comment_.substr(0, comment_.find_first_of(" \t"));
+            if (isColourText(commented))
+                fail(std::string("missing ") + what + ": a colour must be written in quotes, \"" + commented +
+                     "\"; unquoted, # starts a comment");
+            fail(std::string("missing ") + what);
+        }
         return words_[next_++];
     }
     std::string text(const char* what) { return word(what).text; }
@@ -110,21 +126,9 @@ public:
 private:
     std::string command_;
     std::vector<Word> words_;
+    std::string comment_;  // what followed an unquoted #, for the message of a missing colour
     size_t next_ = 0;
     const std::filesystem::path& inputFolder_;
-};
-
-enum class Phase {
-    BeforeLoad,  // boot settings: only before `load`
-    Anytime,
-    AfterLoad,   // events of the booted device, locked or not
-    LockScreen,  // events that reach the lock screen, so it must be shown
-    Unlocked,    // `lock`: the device must be booted and unlocked
-};
-
-struct CommandSpec {
-    Phase phase;
-    Action (*compile)(Args&);
 };
 
 simhost::BatteryState batteryState(const std::string& name) {
@@ -226,22 +230,45 @@ Action set(Args& args) {
     } catch (const NumberRangeError& error) {
         args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
     }
-    return [=](Session& s) { s.host().setSetting(key, setting); };
+    return [=](Session& s) {
+        for (const std::string& warning : settingWarnings(key, &setting)) s.warn("set: " + warning);
+        s.host().setSetting(key, setting);
+    };
 }
 
 Action unset(Args& args) {
     std::string key = args.text("KEY");
     args.end();
-    return [=](Session& s) { s.host().unsetSetting(key); };
+    return [=](Session& s) {
+        for (const std::string& warning : settingWarnings(key, nullptr)) s.warn("unset: " + warning);
+        s.host().unsetSetting(key);
+    };
+}
+
+// The keys and values the file gave the user settings get the warnings
+// `set` gives, and a value no setting can hold (an array, a dictionary)
+// one of its own.
+void warnAboutSettingsFile(Session& s, const std::filesystem::path& file) {
+    auto settings = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath);
+    if (!settings) return;
+    for (const auto& [key, value] : settings->entries()) {
+        std::optional<simhost::SettingValue> setting = settingValueOf(value.get());
+        std::vector<std::string> warnings = settingWarnings(key, setting ? &*setting : nullptr);
+        if (!setting) warnings.push_back(key + " holds " + value->isa()->name() + ", a kind no setting takes");
+        for (const std::string& warning : warnings) s.warn("settings: " + file.filename().string() + ": " + warning);
+    }
 }
 
 Action settings(Args& args) {
     std::filesystem::path file = args.input("the settings FILE");
     args.end();
     return [=](Session& s) {
-        if (!s.host().replaceSettings(file))
+        if (!s.host().replaceSettings(file)) {
             s.warn("settings: " + file.filename().string() +
-                          " is not a readable plist dictionary; the host keeps its fallbacks");
+                   " is not a readable plist dictionary; the host keeps its fallbacks");
+            return;
+        }
+        warnAboutSettingsFile(s, file);
     };
 }
 
@@ -325,6 +352,22 @@ Action colorflow(Args& args) {
     return [=](Session& s) { s.host().colorFlowColorize(background, primary, secondary, dark); };
 }
 
+// The keys of the weather library's data. The library may grow keys, so
+// another key is delivered all the same, with a warning.
+const std::vector<std::string>& weatherKeys() {
+    static const std::vector<std::string> keys{"kCurrentCityName",      "kCurrentTemperatureForLocale",
+                                               "kCurrentConditionString", "kCurrentHighForLocale",
+                                               "kCurrentLowForLocale",  "kIconName"};
+    return keys;
+}
+
+void warnAboutWeatherKey(Session& s, const std::string& key) {
+    if (std::find(weatherKeys().begin(), weatherKeys().end(), key) != weatherKeys().end()) return;
+    std::string warning = "weather: the weather library does not know " + key;
+    if (std::optional<std::string> nearest = nearestName(key, weatherKeys())) warning += "; did you mean " + *nearest + "?";
+    s.warn(warning);
+}
+
 Action weather(Args& args) {
     if (args.more() && args.peek().text == "clear") {
         args.word("clear");
@@ -336,7 +379,10 @@ Action weather(Args& args) {
         std::vector<std::string> keys;
         if (!args.more()) args.fail("give at least one KEY to unset");
         while (args.more()) keys.push_back(args.text("KEY"));
-        return [=](Session& s) { s.host().removeWeather(keys); };
+        return [=](Session& s) {
+            for (const std::string& key : keys) warnAboutWeatherKey(s, key);
+            s.host().removeWeather(keys);
+        };
     }
     std::map<std::string, std::string> values;
     if (!args.more()) args.fail("give at least one KEY=VALUE, or unset KEY..., or clear");
@@ -346,16 +392,64 @@ Action weather(Args& args) {
         if (equals == std::string::npos || equals == 0) args.fail("\"" + pair + "\" is not KEY=VALUE");
         values[pair.substr(0, equals)] = pair.substr(equals + 1);
     }
-    return [=](Session& s) { s.host().deliverWeather(values); };
+    return [=](Session& s) {
+        for (const auto& entry : values) warnAboutWeatherKey(s, entry.first);
+        s.host().deliverWeather(values);
+    };
 }
 
-Action digit(Args& args, void (simhost::Host::*event)(int)) {
-    int value = args.integer("DIGIT", 0, 9);
-    args.end();
-    return [=](Session& s) { (s.host().*event)(value); };
+// An event that acts on one thing of the lock screen stops the play when
+// that thing is not there, rather than passing as if it had acted.
+void needKeypad(Session& s, const char* command) {
+    if (!passcodeKeypadShown(s.host())) s.fail(command, "the passcode keypad is not shown; `passcode` shows it");
 }
-Action press(Args& args) { return digit(args, &simhost::Host::pressDigit); }
-Action release(Args& args) { return digit(args, &simhost::Host::releaseDigit); }
+
+void needNotification(Session& s, const char* command, int index) {
+    int listed = listedNotificationCount(s.host());
+    if (index < listed) return;
+    s.fail(command, listed == 0 ? "no notification is listed"
+                                : "there is no notification " + std::to_string(index) + "; " + std::to_string(listed) +
+                                      (listed == 1 ? " is" : " are") + " listed, counted from 0");
+}
+
+Action press(Args& args) {
+    int digit = args.integer("DIGIT", 0, 9);
+    args.end();
+    return [=](Session& s) {
+        needKeypad(s, "press");
+        s.host().pressDigit(digit);
+    };
+}
+
+Action release(Args& args) {
+    int digit = args.integer("DIGIT", 0, 9);
+    args.end();
+    return [=](Session& s) {
+        needKeypad(s, "release");
+        if (!digitHeld(s.host(), digit))
+            s.fail("release", "the digit " + std::to_string(digit) + " is not pressed; `press " + std::to_string(digit) +
+                                  "` first");
+        s.host().releaseDigit(digit);
+    };
+}
+
+Action expand(Args& args) {
+    int index = args.integer("N", 0, 1000000);
+    args.end();
+    return [=](Session& s) {
+        needNotification(s, "expand", index);
+        s.host().expand(index);
+    };
+}
+
+Action swipe(Args& args) {
+    int index = args.integer("N", 0, 1000000);
+    args.end();
+    return [=](Session& s) {
+        needNotification(s, "swipe", index);
+        s.host().swipe(index);
+    };
+}
 
 Action widget(Args& args) {
     std::string title = args.text("TITLE");
@@ -368,7 +462,15 @@ Action longpress(Args& args) {
     int index = args.integer("N", 0, 1000000);
     double seconds = args.more() ? args.number("SECONDS", 0, 1e6) : 1.0;
     args.end();
-    return [=](Session& s) { s.host().longPressWidget(index, seconds); };
+    return [=](Session& s) {
+        int cards = widgetCardCount(s.host());
+        if (index >= cards)
+            s.fail("longpress", cards == 0 ? "there is no widget card; `widget TITLE` adds one"
+                                           : "there is no widget card " + std::to_string(index) + "; " +
+                                                 std::to_string(cards) + (cards == 1 ? " was" : " were") +
+                                                 " added, counted from 0");
+        s.host().longPressWidget(index, seconds);
+    };
 }
 
 Action passcode(Args& args) {
@@ -394,47 +496,6 @@ Action snapshot(Args& args) {
     return [=](Session& s) { s.snapshot(name, at); };
 }
 
-const std::map<std::string, CommandSpec>& commandTable() {
-    static const std::map<std::string, CommandSpec> table{
-        {"clock", {Phase::BeforeLoad, clock}},
-        {"timezone", {Phase::BeforeLoad, timezone}},
-        {"locale", {Phase::BeforeLoad, locale}},
-        {"peer", {Phase::BeforeLoad, peer}},
-        {"load", {Phase::BeforeLoad, load}},
-        {"set", {Phase::Anytime, set}},
-        {"unset", {Phase::Anytime, unset}},
-        {"settings", {Phase::Anytime, settings}},
-        {"advance", {Phase::Anytime, advance}},
-        {"dump", {Phase::Anytime, dump}},
-        {"snapshot", {Phase::Anytime, snapshot}},
-        {"battery", {Phase::Anytime, battery}},
-        {"lowpower", {Phase::Anytime, lowpower}},
-        {"play", {Phase::AfterLoad, play}},
-        {"pause", {Phase::AfterLoad, plain<&simhost::Host::pause>}},
-        {"resume", {Phase::AfterLoad, plain<&simhost::Host::resume>}},
-        {"stop", {Phase::AfterLoad, plain<&simhost::Host::stop>}},
-        {"repeat", {Phase::AfterLoad, numbered<&simhost::Host::setRepeatMode, 3>}},
-        {"shuffle", {Phase::AfterLoad, numbered<&simhost::Host::setShuffleMode, 1>}},
-        {"colorflow", {Phase::AfterLoad, colorflow}},
-        {"weather", {Phase::AfterLoad, weather}},
-        {"lock", {Phase::Unlocked, plain<&simhost::Host::lock>}},
-        {"unlock", {Phase::LockScreen, plain<&simhost::Host::unlock>}},
-        {"notify", {Phase::LockScreen, notify}},
-        {"clear", {Phase::LockScreen, plain<&simhost::Host::clearNotifications>}},
-        {"tap", {Phase::LockScreen, tap}},
-        {"page", {Phase::LockScreen, page}},
-        {"passcode", {Phase::LockScreen, passcode}},
-        {"press", {Phase::LockScreen, press}},
-        {"release", {Phase::LockScreen, release}},
-        {"widget", {Phase::LockScreen, widget}},
-        {"longpress", {Phase::LockScreen, longpress}},
-        {"expand", {Phase::LockScreen, numbered<&simhost::Host::expand, 1000000>}},
-        {"collapse", {Phase::LockScreen, plain<&simhost::Host::collapse>}},
-        {"swipe", {Phase::LockScreen, numbered<&simhost::Host::swipe, 1000000>}},
-    };
-    return table;
-}
-
 Action expect(Args& args) {
     std::string pathText = args.text("PATH");
     std::string opText = args.text("OP");
@@ -450,15 +511,196 @@ Action expect(Args& args) {
     }
 }
 
-// `screen` is a boot setting with three numbers and an event with one word.
-const CommandSpec& screenSpec(const Args& args) {
-    static const CommandSpec boot{Phase::BeforeLoad, bootScreen};
-    static const CommandSpec power{Phase::LockScreen, screenPower};
-    bool event = args.more() && (args.peek().text == "on" || args.peek().text == "off");
-    return event ? power : boot;
+// When a command may stand: the first three need no lock screen, the
+// others a booted host.
+enum class Phase {
+    BeforeLoad,   // boot settings
+    Anytime,      // settings, time, outputs and checks
+    DeviceState,  // events of the device that may also set the state the boot starts in
+    AfterLoad,    // events of the booted device, locked or not
+    Unlocked,     // `lock`: the device must be booted and unlocked
+    LockScreen,   // events that reach the lock screen, so it must be shown
+};
+
+// What a command does to the lock screen, which the commands after it
+// need shown or not.
+enum class Effect { None, ShowsLockScreen, HidesLockScreen };
+
+struct CommandRow {
+    const char* name;
+    Phase phase;
+    // The command as --help shows it; " | " separates its forms.
+    const char* form;
+    Action (*compile)(Args&);
+    Effect effect = Effect::None;
+};
+
+// Every scenario command, in the order docs/SIMULATOR.md describes them;
+// --help lists them from here. `screen` has two rows: a boot setting with
+// three numbers and an event with one word.
+const std::vector<CommandRow>& commandTable() {
+    using simhost::Host;
+    static const std::vector<CommandRow> table{
+        {"screen", Phase::BeforeLoad, "screen W H SCALE", bootScreen},
+        {"clock", Phase::BeforeLoad, "clock YYYY-MM-DD HH:MM:SS", clock},
+        {"timezone", Phase::BeforeLoad, "timezone NAME", timezone},
+        {"locale", Phase::BeforeLoad, "locale NAME", locale},
+        {"peer", Phase::BeforeLoad,
+         "peer colorflow installed|absent | peer colorflow-lockscreen on|off|unset | peer calendar installed|absent", peer},
+        {"load", Phase::BeforeLoad, "load [host]", load, Effect::ShowsLockScreen},
+        {"set", Phase::Anytime, "set KEY VALUE", set},
+        {"unset", Phase::Anytime, "unset KEY", unset},
+        {"settings", Phase::Anytime, "settings FILE", settings},
+        {"advance", Phase::Anytime, "advance SECONDS", advance},
+        {"dump", Phase::Anytime, "dump FILE.json", dump},
+        {"snapshot", Phase::Anytime, "snapshot FILE.png [at SECONDS]", snapshot},
+        {"expect", Phase::Anytime, "expect PATH ==|!=|<|>|~= VALUE", expect},
+        {"battery", Phase::DeviceState, "battery LEVEL unplugged|charging|full|unknown", battery},
+        {"lowpower", Phase::DeviceState, "lowpower on|off", lowpower},
+        {"play", Phase::AfterLoad, "play TITLE ARTIST [ARTWORK] [from APP]", play},
+        {"pause", Phase::AfterLoad, "pause", plain<&Host::pause>},
+        {"resume", Phase::AfterLoad, "resume", plain<&Host::resume>},
+        {"stop", Phase::AfterLoad, "stop", plain<&Host::stop>},
+        {"repeat", Phase::AfterLoad, "repeat 0..3", numbered<&Host::setRepeatMode, 3>},
+        {"shuffle", Phase::AfterLoad, "shuffle 0..1", numbered<&Host::setShuffleMode, 1>},
+        {"colorflow", Phase::AfterLoad, "colorflow colorize BG PRIMARY SECONDARY dark|light | colorflow revert", colorflow},
+        {"weather", Phase::AfterLoad, "weather KEY=VALUE... | weather unset KEY... | weather clear", weather},
+        {"lock", Phase::Unlocked, "lock", plain<&Host::lock>, Effect::ShowsLockScreen},
+        {"unlock", Phase::LockScreen, "unlock", plain<&Host::unlock>, Effect::HidesLockScreen},
+        {"screen", Phase::LockScreen, "screen off|on", screenPower},
+        {"notify", Phase::LockScreen, "notify APP TITLE MESSAGE [ICON]", notify},
+        {"clear", Phase::LockScreen, "clear", plain<&Host::clearNotifications>},
+        {"expand", Phase::LockScreen, "expand N", expand},
+        {"collapse", Phase::LockScreen, "collapse", plain<&Host::collapse>},
+        {"swipe", Phase::LockScreen, "swipe N", swipe},
+        {"tap", Phase::LockScreen, "tap shuffle|repeat", tap},
+        {"page", Phase::LockScreen, "page today|main", page},
+        {"passcode", Phase::LockScreen, "passcode [on|off]", passcode},
+        {"press", Phase::LockScreen, "press DIGIT", press},
+        {"release", Phase::LockScreen, "release DIGIT", release},
+        {"widget", Phase::LockScreen, "widget TITLE", widget},
+        {"longpress", Phase::LockScreen, "longpress widget N [SECONDS]", longpress},
+    };
+    return table;
+}
+
+const char* phaseHeading(Phase phase) {
+    switch (phase) {
+    case Phase::BeforeLoad: return "before load:";
+    case Phase::Anytime: return "any time:";
+    case Phase::DeviceState: return "device, any time:";
+    case Phase::AfterLoad: return "after load:";
+    case Phase::Unlocked: return "after unlock:";
+    case Phase::LockScreen: return "lock screen:";
+    }
+    return "";
+}
+
+bool isWord(const Args& args, std::initializer_list<const char*> words) {
+    if (!args.more()) return false;
+    for (const char* word : words)
+        if (args.peek().text == word) return true;
+    return false;
+}
+
+bool startsWithNumber(const Args& args) {
+    if (!args.more()) return false;
+    const std::string& text = args.peek().text;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// The row a line means. A command with two rows (`screen`) is told by its
+// first word: on or off is the event, a number the boot setting, and
+// anything else is read as the form the current phase takes, so that its
+// message says what that form wants.
+const CommandRow* findRow(const std::string& command, const Args& args, bool loaded) {
+    std::vector<const CommandRow*> rows;
+    for (const CommandRow& row : commandTable())
+        if (command == row.name) rows.push_back(&row);
+    if (rows.size() <= 1) return rows.empty() ? nullptr : rows.front();
+    const CommandRow* boot = rows[0]->phase == Phase::BeforeLoad ? rows[0] : rows[1];
+    const CommandRow* event = boot == rows[0] ? rows[1] : rows[0];
+    if (isWord(args, {"on", "off"})) return event;
+    if (startsWithNumber(args)) return boot;
+    return loaded ? event : boot;
+}
+
+std::string unknownCommand(const std::string& command) {
+    std::string problem = "unknown command \"" + command + "\"";
+    if (std::optional<std::string> nearest = nearestName(command, scenarioCommandNames()))
+        problem += "; did you mean " + *nearest + "?";
+    return problem;
+}
+
+// The phase's rule for a line at this point of the scenario, as the
+// problem to report, or empty when the line may stand here.
+std::string phaseProblem(const CommandRow& row, bool loaded, bool locked) {
+    std::string name = row.name;
+    switch (row.phase) {
+    case Phase::BeforeLoad:
+        return loaded ? name + ": a boot setting must come before `load`" : "";
+    case Phase::Anytime:
+    case Phase::DeviceState:
+        return "";
+    case Phase::AfterLoad:
+    case Phase::Unlocked:
+    case Phase::LockScreen:
+        if (!loaded) return name + ": needs the lock screen; put `load` or `load host` before it";
+        if (row.phase == Phase::LockScreen && !locked)
+            return name + ": needs the lock screen, which `unlock` took away; put `lock` before it";
+        if (row.phase == Phase::Unlocked && locked) return name + ": the lock screen is already shown; `unlock` first";
+        return "";
+    }
+    return "";
 }
 
 } // namespace
+
+std::vector<std::string> scenarioCommandNames() {
+    std::vector<std::string> names;
+    for (const CommandRow& row : commandTable())
+        if (std::find(names.begin(), names.end(), row.name) == names.end()) names.push_back(row.name);
+    return names;
+}
+
+std::string scenarioCommandHelp() {
+    constexpr size_t kIndent = 20, kWidth = 80;
+    std::string help;
+    for (Phase phase : {Phase::BeforeLoad, Phase::Anytime, Phase::DeviceState, Phase::AfterLoad, Phase::Unlocked,
+                        Phase::LockScreen}) {
+        // The phase's forms, each kept whole, joined by " | " and wrapped.
+        std::vector<std::string> forms;
+        for (const CommandRow& row : commandTable()) {
+            if (row.phase != phase) continue;
+            std::string_view form = row.form;
+            for (size_t at; (at = form.find(" | ")) != std::string_view::npos; form.remove_prefix(at + 3))
+                forms.emplace_back(form.substr(0, at));
+            forms.emplace_back(form);
+        }
+        std::string line = "  " + std::string(phaseHeading(phase));
+        line.resize(kIndent, ' ');
+        bool first = true;
+        for (const std::string& form : forms) {
+            if (!first && line.size() + 3 + form.size() > kWidth) {
+                help += line + "\n";
+                line = std::string(kIndent, ' ');
+                first = true;
+            }
+            line += (first ? "" : " | ") + form;
+            first = false;
+        }
+        help += line + "\n";
+    }
+    return help;
+}
+
+bool isDeviceEvent(const std::string& command) {
+    for (const CommandRow& row : commandTable())
+        if (command == row.name && row.phase != Phase::BeforeLoad && row.phase != Phase::Anytime) return true;
+    return false;
+}
 
 Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder,
                          ScenarioStart start) {
@@ -470,35 +712,18 @@ Scenario compileScenario(std::string_view text, const std::string& name, const s
     for (int line = 1; std::getline(lines, lineText); ++line) {
         auto where = [&] { return name + ":" + std::to_string(line) + ": "; };
         try {
-            std::vector<Word> words = splitWords(lineText);
-            if (words.empty()) continue;
-            std::string command = words.front().text;
-            words.erase(words.begin());
-            Args args(command, std::move(words), inputFolder);
+            Line split = splitLine(lineText);
+            if (split.words.empty()) continue;
+            std::string command = split.words.front().text;
+            split.words.erase(split.words.begin());
+            Args args(command, std::move(split), inputFolder);
 
-            Action action;
-            if (command == "expect") {
-                action = expect(args);
-            } else {
-                const auto& table = commandTable();
-                auto found = table.find(command);
-                if (command != "screen" && found == table.end())
-                    throw CommandError("unknown command \"" + command + "\"");
-                const CommandSpec& spec = command == "screen" ? screenSpec(args) : found->second;
-                if (spec.phase == Phase::BeforeLoad && loaded)
-                    throw CommandError(command + ": a boot setting must come before `load`");
-                bool needsBoot = spec.phase == Phase::AfterLoad || spec.phase == Phase::LockScreen ||
-                                 spec.phase == Phase::Unlocked;
-                if (needsBoot && !loaded)
-                    throw CommandError(command + ": needs the lock screen; put `load` or `load host` before it");
-                if (spec.phase == Phase::LockScreen && !locked)
-                    throw CommandError(command + ": needs the lock screen, which `unlock` took away; put `lock` before it");
-                if (spec.phase == Phase::Unlocked && locked)
-                    throw CommandError(command + ": the lock screen is already shown; `unlock` first");
-                action = spec.compile(args);
-                if (command == "load" || command == "lock") loaded = locked = true;
-                if (command == "unlock") locked = false;
-            }
+            const CommandRow* row = findRow(command, args, loaded);
+            if (!row) throw CommandError(unknownCommand(command));
+            if (std::string problem = phaseProblem(*row, loaded, locked); !problem.empty()) throw CommandError(problem);
+            Action action = row->compile(args);
+            if (row->effect == Effect::ShowsLockScreen) loaded = locked = true;
+            if (row->effect == Effect::HidesLockScreen) locked = false;
             scenario.steps.push_back({line, command, std::move(action)});
         } catch (const CommandError& error) {
             throw ScenarioError(where() + error.what());

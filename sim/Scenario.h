@@ -4,7 +4,8 @@
 // commands that set up the boot come before `load`, event commands after
 // it, input files exist beside the scenario and output names stay inside
 // the output folder. A problem stops compilation with the file, the line
-// and what was wrong.
+// and what was wrong. While it plays, an event that finds nothing to act on
+// (`expand 3` with two notifications listed) stops the play the same way.
 
 #include "sim/Words.h"
 
@@ -46,6 +47,14 @@ struct ScenarioStart {
 // `inputFolder` is where the scenario's input files are looked up.
 Scenario compileScenario(std::string_view text, const std::string& name, const std::filesystem::path& inputFolder,
                          ScenarioStart start = {});
+
+// Every command's name, in the order docs/SIMULATOR.md describes them.
+std::vector<std::string> scenarioCommandNames();
+// The commands' forms grouped by when they may stand, as --help lists them.
+std::string scenarioCommandHelp();
+// An event of the device (what the live preview plays): neither a boot
+// setting nor a setting, time, an output or a check.
+bool isDeviceEvent(const std::string& command);
 
 // A file name that a scenario writes or reads: a plain name, with no "/"
 // and not "." or "..". Answers the problem, or empty when the name is fine.

@@ -212,6 +212,24 @@ std::optional<int> Session::lockScreenState() const {
     return foundation::intOf(store->get("kQVLState"));
 }
 
+namespace {
+
+// Why a path found nothing. A key of the runtime store that the module has
+// not stored yet is the common case: typed reads of it answer 0, so a user
+// expecting 0 needs to know the key is absent rather than 0.
+std::string missingText(const Path& path, const Json& document, const std::string& problem, bool moduleLoaded) {
+    const std::vector<PathStep>& steps = path.steps();
+    bool runtimeKey = steps.size() >= 2 && steps[0].kind == PathStep::Kind::Key && steps[0].name == "runtime" &&
+                      steps[1].kind == PathStep::Kind::Key;
+    const Json* runtime = document.find("runtime");
+    if (runtimeKey && runtime && !runtime->find(steps[1].name))
+        return "missing: " + steps[1].name + " was never stored" + (moduleLoaded ? "" : " (the module is not loaded)") +
+               "; typed reads answer 0";
+    return "missing (" + problem + ")";
+}
+
+} // namespace
+
 void Session::expect(const Path& path, Comparison op, const Json& expected) {
     Json document = currentDump();
     std::string problem;
@@ -219,7 +237,7 @@ void Session::expect(const Path& path, Comparison op, const Json& expected) {
     if (actual && holds(*actual, op, expected)) return;
     ++failures_;
     std::cerr << scenarioName_ << ":" << line_ << ": expect failed: " << path.text() << " " << comparisonText(op) << " "
-              << expected.write(false) << "; actual: " << (actual ? actual->write(false) : "missing (" + problem + ")")
+              << expected.write(false) << "; actual: " << (actual ? actual->write(false) : missingText(path, document, problem, host_->runtimeStore() != nullptr))
               << "\n";
 }
 

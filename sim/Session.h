@@ -8,6 +8,7 @@
 #include "sim/Scenario.h"
 #include "simhost/Host.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ public:
 
     simhost::Host& host() { return *host_; }
     const std::filesystem::path& root() const { return root_; }
+    const std::string& scenarioName() const { return scenarioName_; }
 
     // Boot and time, kept beside the host so the dump can show them.
     void load(bool withLibraries);
@@ -63,6 +65,12 @@ public:
     // A problem that does not stop the play, on standard error, with the
     // line of the step that met it.
     void warn(const std::string& message) const;
+    // A problem that stops it: a ScenarioError naming the line and the
+    // command.
+    [[noreturn]] void fail(const char* command, const std::string& problem) const;
+    // The line of the step being played (0 before the first); read from any
+    // thread, for the log lines of a play.
+    int currentLine() const { return line_.load(); }
 
     int failedExpectations() const { return failures_; }
     // The files the play wrote, in order.
@@ -77,7 +85,6 @@ public:
 
 private:
     std::optional<int> lockScreenState() const;
-    [[noreturn]] void fail(const char* command, const std::string& problem) const;
     void layOutPendingViews();
 
     std::filesystem::path root_;
@@ -86,7 +93,7 @@ private:
     std::unique_ptr<simhost::Host> host_;
     double elapsed_ = 0;  // seconds advanced since the boot clock
     std::vector<simhost::PostedNotification> pendingPosted_;
-    int line_ = 0;
+    std::atomic<int> line_ = 0;
     int failures_ = 0;
     std::vector<std::filesystem::path> written_;
     std::vector<Picture> pictures_;

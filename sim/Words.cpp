@@ -6,12 +6,17 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 } // namespace
 
-std::vector<Word> splitWords(std::string_view line) {
-    std::vector<Word> words;
+Line splitLine(std::string_view line) {
+    Line split;
+    std::vector<Word>& words = split.words;
     size_t i = 0;
     while (true) {
         while (i < line.size() && isBlank(line[i])) ++i;
-        if (i >= line.size() || line[i] == '#') return words;
+        if (i >= line.size()) return split;
+        if (line[i] == '#') {
+            split.comment = std::string(line.substr(i));
+            return split;
+        }
 
         Word word;
         bool inQuotes = false;
@@ -31,5 +36,7 @@ std::vector<Word> splitWords(std::string_view line) {
         words.push_back(std::move(word));
     }
 }
+
+std::vector<Word> splitWords(std::string_view line) { return splitLine(line).words; }
 
 } // namespace sim

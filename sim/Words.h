@@ -22,6 +22,14 @@ struct WordError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A line's words and its comment: the text from the unquoted `#` that
+// starts it to the end of the line, or empty.
+struct Line {
+    std::vector<Word> words;
+    std::string comment;
+};
+
+Line splitLine(std::string_view line);
 std::vector<Word> splitWords(std::string_view line);
 
 } // namespace sim

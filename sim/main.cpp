@@ -37,8 +37,7 @@ usage:
   quorvel-sim run SCENARIO [--root DIR] [--out DIR]   play a scenario file ("-" reads stdin)
   quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo: PNGs, dumps, index.html
   quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
-  quorvel-sim prefs get|set|unset KEY [VALUE] --root DIR
-                                                      read or write a user setting of a device root
+  quorvel-sim prefs ACTION --root DIR                 the user settings of a device root (ACTION below)
   quorvel-sim serve [--port N] [--root DIR]           the live preview in a browser, on 127.0.0.1:N
                                                       (default 8080; 0 takes a free port); Ctrl-C stops it
   quorvel-sim --help | --version
@@ -49,6 +48,7 @@ usage:
             for the demo ./out)
 --peer NAME install a peer first: calendar or colorflow
 --port N    the loopback port `serve` listens on
+--changed   with prefs list: only the settings that differ from their default
 --          ends the options: every word after it is a word of the command
 
 Options stand before or after a command's words, not among them: the words of
@@ -59,29 +59,6 @@ real; one beyond a double's range is refused) or else text, "nan" and "inf"
 included.
 
 Exit status: 0 done and every expect held, 1 an expect failed, 2 a usage or scenario error.
-)";
-
-// Every scenario command, in the order docs/SIMULATOR.md describes them.
-constexpr const char* kScenarioHelp = R"(
-scenario commands (one per line; docs/SIMULATOR.md has the whole language):
-  before load:  screen W H SCALE | clock YYYY-MM-DD HH:MM:SS | timezone NAME | locale NAME
-                peer colorflow installed|absent | peer colorflow-lockscreen on|off|unset
-                peer calendar installed|absent
-                load [host]
-  any time:     set KEY VALUE | unset KEY | settings FILE      (delivered before the next command)
-                battery LEVEL unplugged|charging|full|unknown | lowpower on|off
-                advance SECONDS | dump FILE.json | snapshot FILE.png [at SECONDS]
-                expect PATH ==|!=|<|>|~= VALUE
-  after load:   play TITLE ARTIST [ARTWORK] [from APP] | pause | resume | stop
-                repeat 0..3 | shuffle 0..1
-                colorflow colorize BG PRIMARY SECONDARY dark|light | colorflow revert
-                weather KEY=VALUE... | weather unset KEY... | weather clear
-                lock                                           (after unlock)
-  lock screen:  unlock | screen off|on
-                notify APP TITLE MESSAGE [ICON] | clear | expand N | collapse | swipe N
-                tap shuffle|repeat | page today|main
-                passcode [on|off] | press DIGIT | release DIGIT
-                widget TITLE | longpress widget N [SECONDS]
 )";
 
 struct UsageError : std::runtime_error {
@@ -95,6 +72,7 @@ struct CommandLine {
     std::optional<fs::path> out;
     std::vector<std::string> peers;
     std::optional<int> port;
+    bool changed = false;  // prefs list --changed
 };
 
 constexpr int kDefaultPort = 8080;
@@ -113,10 +91,7 @@ int portNumber(const std::string& text) {
 // options stand before and after it.
 size_t wordsOfCommand(const std::string& command, const std::vector<std::string>& words) {
     if (command == "run") return 1;
-    if (command != "prefs") return 0;
-    if (words.empty()) return 1;
-    if (words[0] == "set") return 3;
-    return words[0] == "get" || words[0] == "unset" ? 2 : 1;
+    return command == "prefs" ? sim::prefsWordCount(words) : 0;
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -139,6 +114,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         else if (arg == "--out") line.out = fs::path(value("--out"));
         else if (arg == "--peer") line.peers.push_back(value("--peer"));
         else if (arg == "--port") line.port = portNumber(value("--port"));
+        else if (arg == "--changed") line.changed = true;
         else if (arg == "--help" || arg == "-h" || arg == "--version") line.command = arg;
         else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
         else positional();
@@ -181,11 +157,34 @@ std::string readScenario(const std::string& name) {
     return text.str();
 }
 
+// The platform's and the module's log lines of a play, on standard error
+// with the scenario line that was playing, as the play's own warnings are:
+// `set kQVLEnabled yes` and the host's complaint about it name one line.
+// They may come from any thread.
+class LogLinesWithScenarioLine {
+public:
+    explicit LogLinesWithScenarioLine(const sim::Session& session) {
+        objc::setLogSink([&session, this](const std::string& text) {
+            int line = session.currentLine();
+            std::lock_guard guard(lock_);
+            if (line > 0) std::cerr << session.scenarioName() << ":" << line << ": ";
+            std::cerr << text << "\n";
+        });
+    }
+    ~LogLinesWithScenarioLine() { objc::setLogSink(nullptr); }
+    LogLinesWithScenarioLine(const LogLinesWithScenarioLine&) = delete;
+    LogLinesWithScenarioLine& operator=(const LogLinesWithScenarioLine&) = delete;
+
+private:
+    std::mutex lock_;
+};
+
 int play(const std::string& text, const std::string& name, const fs::path& inputFolder, const CommandLine& line) {
     // Compiled before anything boots, so a faulty scenario changes nothing.
     sim::Scenario scenario = sim::compileScenario(text, name, inputFolder);
     DeviceRoot root(line.root);
     sim::Session session(root.path(), line.out.value_or(fs::current_path()), name);
+    LogLinesWithScenarioLine log(session);
     return session.play(scenario);
 }
 
@@ -289,8 +288,11 @@ int serve(const CommandLine& line) {
 }
 
 int dispatch(const CommandLine& line) {
+    if (line.changed && line.command != "prefs") throw UsageError("--changed goes with prefs list");
     if (line.command == "--help" || line.command == "-h") {
-        std::cout << kHelp << kScenarioHelp;
+        std::cout << kHelp << "\nprefs actions:\n" << sim::prefsHelp()
+                  << "\nscenario commands (one per line; docs/SIMULATOR.md has the whole language):\n"
+                  << sim::scenarioCommandHelp();
         return 0;
     }
     if (line.command == "--version") {
@@ -301,7 +303,8 @@ int dispatch(const CommandLine& line) {
     if (line.command == "demo") return demo(line);
     if (line.command == "hooks") return hooks(line);
     if (line.command == "serve") return serve(line);
-    if (line.command == "prefs") return sim::runPrefsTool(line.words, line.root ? fs::absolute(*line.root) : fs::path());
+    if (line.command == "prefs")
+        return sim::runPrefsTool(line.words, {line.root ? fs::absolute(*line.root) : fs::path(), line.changed});
     if (line.command.empty()) throw UsageError("say what to do: run, demo, hooks, prefs or serve");
     throw UsageError("unknown command \"" + line.command + "\"");
 }

@@ -274,6 +274,27 @@ std::vector<DefaultSetting> defaultSettings() {
     return out;
 }
 
+const std::vector<CatalogueKey>& catalogueKeys() {
+    static const std::vector<CatalogueKey> keys = [] {
+        std::vector<CatalogueKey> out;
+        for (const DefaultSetting& setting : defaultSettings()) {
+            SettingKind kind = std::visit(
+                [](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, bool>) return SettingKind::Bool;
+                    else if constexpr (std::is_same_v<T, int>) return SettingKind::Int;
+                    else if constexpr (std::is_same_v<T, double>) return SettingKind::Number;
+                    else if constexpr (std::is_same_v<T, std::string>) return SettingKind::String;
+                    else return SettingKind::Colour;
+                },
+                setting.value);
+            out.push_back({setting.key, kind});
+        }
+        return out;
+    }();
+    return keys;
+}
+
 bool writeDefaultsPlist(const std::filesystem::path& file) {
     PlistPtr dict(plist_new_dict());
     for (const DefaultSetting& setting : defaultSettings())

@@ -39,6 +39,15 @@ struct DefaultSetting {
 // a pane as the settings bundle lists them.
 std::vector<DefaultSetting> defaultSettings();
 
+// The catalogue as the command line checks a key against it: each key
+// and the kind of value it takes, in the order of defaultSettings().
+enum class SettingKind { Bool, Int, Number, String, Colour };
+struct CatalogueKey {
+    std::string key;
+    SettingKind kind;
+};
+const std::vector<CatalogueKey>& catalogueKeys();
+
 // Writes them as an XML property list dictionary; false when the file
 // cannot be written.
 bool writeDefaultsPlist(const std::filesystem::path& file);

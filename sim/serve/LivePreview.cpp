@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 
 namespace sim::serve {
 
@@ -57,15 +56,6 @@ void replaceAll(std::string& text, const std::string& search, const std::string&
 }
 
 } // namespace
-
-bool isEventCommand(const std::string& command) {
-    static const std::set<std::string> events{
-        "notify", "clear",   "expand",  "collapse", "swipe",     "play",    "pause",   "resume",   "stop",
-        "repeat", "shuffle", "tap",     "page",     "screen",    "battery", "lowpower", "colorflow", "weather",
-        "passcode", "press", "release", "widget",   "longpress", "lock",    "unlock",
-    };
-    return events.count(command) > 0;
-}
 
 std::string machineTimeZone() {
     if (const char* variable = std::getenv("TZ"); variable && *variable) {
@@ -230,9 +220,15 @@ HostAnswer LivePreview::playEvent(const std::string& line) {
     }
     if (scenario.steps.empty()) return refused("say which event");
     for (const Step& step : scenario.steps)
-        if (!isEventCommand(step.command))
+        if (!isDeviceEvent(step.command))
             return refused("\"" + step.command + "\" is not an event; the preview plays events of the device only");
-    session_->play(scenario);
+    // An event that finds nothing to act on (`expand 3` with two
+    // notifications listed) stops before it acts: the host is as it was.
+    try {
+        session_->play(scenario);
+    } catch (const ScenarioError& problem) {
+        return refused(problem.what());
+    }
     Json body = Json::object();
     body.set("line", line);
     return {HostAnswer::Outcome::Done, std::move(body)};

@@ -95,9 +95,6 @@ private:
     uint64_t settingsObserver_ = 0;
 };
 
-// The commands a preview's event may play.
-bool isEventCommand(const std::string& command);
-
 // The zone the machine's clock is shown in: $TZ, /etc/timezone or the zone
 // /etc/localtime links to; "UTC" when none says.
 std::string machineTimeZone();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace sim {
 namespace {
@@ -97,11 +98,21 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
         {"load host extra", "t.scn:1: load: unexpected \"extra\""},
         {"load everything", "t.scn:1: load: what to load must be host, not \"everything\""},
         {"screen 375 667", "t.scn:1: screen: missing SCALE"},
-        {"load\nscreen dim", "t.scn:2: screen: a boot setting must come before `load`"},
+        // `screen` is told by its first word: a number is the boot setting,
+        // any other word the event's on|off, or the form of the phase.
+        {"load\nscreen sideways", "t.scn:2: screen: the screen state must be on|off, not \"sideways\""},
+        {"load\nscreen 320 480 2", "t.scn:2: screen: a boot setting must come before `load`"},
+        {"screen sideways", "t.scn:1: screen: W must be a number, not \"sideways\""},
+        {"screen off", "t.scn:1: screen: needs the lock screen; put `load` or `load host` before it"},
+        {"load\nset kQVLTimeTextColor0 #FF0000 # red",
+         "t.scn:2: set: missing VALUE: a colour must be written in quotes, \"#FF0000\"; unquoted, # starts a comment"},
+        {"load\ncolorflow colorize #112233 \"#FFFFFF\" \"#000000\" dark",
+         "t.scn:2: colorflow: missing BG: a colour must be written in quotes, \"#112233\""},
+        {"lod host", "t.scn:1: unknown command \"lod\"; did you mean load?"},
         {"clock 2026-13-01 00:00:00", "t.scn:1: clock: \"2026-13-01 00:00:00\" is not a valid date and time"},
         {"clock tomorrow", "t.scn:1: clock: missing HH:MM:SS"},
         {"load\nrepeat 4", "t.scn:2: repeat: the number must be between 0 and 3, not 4"},
-        {"load\nexpand 1.5", "t.scn:2: expand: the number must be a whole number"},
+        {"load\nexpand 1.5", "t.scn:2: expand: N must be a whole number"},
         {"load\nbattery 1.2 full", "t.scn:2: battery: LEVEL must be between 0 and 1, not 1.2"},
         {"load\nbattery 0.5 draining", "t.scn:2: battery: the battery state must be unplugged|charging|full|unknown, not \"draining\""},
         {"load\ncolorflow colorize red \"#FFFFFF\" \"#000000\" dark",
@@ -127,6 +138,8 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
          "t.scn:1: screen: 2000 x 4000.5 points at scale 2 is 32004000 pixels, more than the 32000000 a picture may have"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
+    // A name far from every command gets no guess.
+    EXPECT_EQ(errorOf("frobnicate the lock screen"), "t.scn:1: unknown command \"frobnicate\"");
 }
 
 TEST_F(ScenarioTest, LockScreenEventsFollowUnlockAndLock) {
@@ -211,6 +224,31 @@ TEST_F(ScenarioTest, InputsAreLookedUpBesideTheScenario) {
     EXPECT_NE(errorOf("load\nplay A B ./art.png").find("contains \"/\""), std::string::npos);
     std::filesystem::remove(folder_ / "art.png");
     EXPECT_NE(errorOf("load\nplay A B art.png").find("is not in " + folder_.string()), std::string::npos);
+}
+
+// The language's description names every command of the table, so a new
+// command cannot go undocumented; --help is made from the table itself.
+TEST(ScenarioCommands, EveryCommandIsDescribedInTheDocsAndTheHelp) {
+    std::ifstream file(std::string(QUORVEL_SOURCE_DIR) + "/docs/SIMULATOR.md");
+    ASSERT_TRUE(file);
+    std::stringstream docs;
+    docs << file.rdbuf();
+    std::string text = docs.str(), help = scenarioCommandHelp();
+    std::vector<std::string> names = scenarioCommandNames();
+    EXPECT_GT(names.size(), 30u);
+    for (const std::string& name : names) {
+        bool described = text.find("`" + name + " ") != std::string::npos || text.find("`" + name + "`") != std::string::npos;
+        EXPECT_TRUE(described) << name << " is not described in docs/SIMULATOR.md";
+        EXPECT_TRUE(help.find(" " + name + " ") != std::string::npos || help.find(" " + name + "\n") != std::string::npos)
+            << name << " is not in --help";
+    }
+}
+
+TEST(ScenarioCommands, DeviceEventsAreWhatThePreviewPlays) {
+    for (const char* event : {"notify", "expand", "screen", "battery", "lowpower", "lock", "unlock", "weather", "longpress"})
+        EXPECT_TRUE(isDeviceEvent(event)) << event;
+    for (const char* other : {"load", "clock", "set", "settings", "advance", "dump", "snapshot", "expect", "frobnicate"})
+        EXPECT_FALSE(isDeviceEvent(other)) << other;
 }
 
 } // namespace

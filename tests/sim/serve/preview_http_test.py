@@ -223,12 +223,21 @@ class ServeTest(unittest.TestCase):
             ("POST", "/api/event", '{"line": "# nothing"}', {}, None, 400),
             ("POST", "/api/event", '{"text": "clear"}', {}, None, 400),
             ("POST", "/api/event", '{"line": "lock"}', {}, None, 400),
+            ("POST", "/api/event", '{"line": "screen sideways"}', {}, None, 400),
+            # Events that find nothing to act on.
+            ("POST", "/api/event", '{"line": "expand 50"}', {}, None, 400),
+            ("POST", "/api/event", '{"line": "swipe 50"}', {}, None, 400),
+            ("POST", "/api/event", '{"line": "longpress widget 50"}', {}, None, 400),
+            ("POST", "/api/event", '{"line": "release 4"}', {}, None, 400),
         ]
         for method, path, body, headers, host, expected in cases:
             status, content_type, answer = self.request(method, path, body, headers, host)
             self.assertEqual(status, expected, (method, path, body, headers, answer))
             if status != 413:
                 self.assertIn("error", json.loads(answer), answer)
+        _, _, answer = self.request("POST", "/api/event", '{"line": "expand 50"}')
+        self.assertIn("expand: ", json.loads(answer)["error"])
+        self.assertIn("listed", json.loads(answer)["error"])
         self.assertEqual(self.user_settings(), settings_before, "a refused write changed the settings")
         self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "true (default)")
         _, data = self.events(lambda name, data: name == "state")
