@@ -178,8 +178,8 @@ TEST_F(CommandLine, MistakesAreNamedWithTheirLine) {
         // A runtime key the module never stored.
         {run, "load host\nexpect runtime.kQVLState == 0\n",
          "s.scn:2: expect failed: runtime.kQVLState == 0; actual: missing: kQVLState was never stored (the module is not loaded); typed reads answer 0", 1},
-        {run, "load\nexpect runtime.kQVLState == 0\n",
-         "s.scn:2: expect failed: runtime.kQVLState == 0; actual: missing: kQVLState was never stored; typed reads answer 0", 1},
+        {run, "load\nexpect runtime.kQVLTodayViewVisible == 1\n",
+         "s.scn:2: expect failed: runtime.kQVLTodayViewVisible == 1; actual: missing: kQVLTodayViewVisible was never stored; typed reads answer 0", 1},
         {run, "load\nnotify A B C\nexpect runtime.kQVLState == 5\n", "s.scn:3: expect failed: runtime.kQVLState == 5; actual: 1\n", 1},
         // prefs: what was wrong, where options go, and no noise on a fresh root.
         {{"prefs", "get", "--root", "ROOT"}, "",
@@ -208,7 +208,9 @@ TEST_F(CommandLine, MistakesAreNamedWithTheirLine) {
         std::string err = outcome.err;
         for (size_t at; (at = err.find(scenario.string())) != std::string::npos;) err.replace(at, scenario.string().size(), "s.scn");
         EXPECT_NE(err.find(c.message), std::string::npos) << name << "\nwanted: " << c.message << "\nstderr:\n" << err;
-        if (c.absent) EXPECT_EQ(err.find(c.absent), std::string::npos) << name << "\nstderr:\n" << err;
+        if (c.absent) {
+            EXPECT_EQ(err.find(c.absent), std::string::npos) << name << "\nstderr:\n" << err;
+        }
     }
 }
 
