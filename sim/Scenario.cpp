@@ -7,6 +7,7 @@
 #include "sim/SettingCheck.h"
 #include "sim/SettingText.h"
 #include "sim/root/DeviceLayout.h"
+#include "simhost/libraries/HVWeatherInformationProvider.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/PropertyList.h"
 
@@ -355,9 +356,7 @@ Action colorflow(Args& args) {
 // The keys of the weather library's data. The library may grow keys, so
 // another key is delivered all the same, with a warning.
 const std::vector<std::string>& weatherKeys() {
-    static const std::vector<std::string> keys{"kCurrentCityName",      "kCurrentTemperatureForLocale",
-                                               "kCurrentConditionString", "kCurrentHighForLocale",
-                                               "kCurrentLowForLocale",  "kIconName"};
+    static const std::vector<std::string> keys(simhost::libraries::kWeatherKeys.begin(), simhost::libraries::kWeatherKeys.end());
     return keys;
 }
 

@@ -9,9 +9,18 @@
 
 #include "simhost/libraries/LibraryMessages.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace simhost::libraries {
+// The keys of the library's data: the text values and the condition's icon
+// name. A later library may know more.
+inline constexpr std::array<const char*, 6> kWeatherKeys{"kCurrentCityName",      "kCurrentTemperatureForLocale",
+                                                         "kCurrentConditionString", "kCurrentHighForLocale",
+                                                         "kCurrentLowForLocale",  "kIconName"};
+} // namespace simhost::libraries
 
 class HVWeatherInformationProvider : public objc::Object {
 public:
