@@ -292,12 +292,15 @@ function makeControl(setting) {
     if (setting.max !== null) input.max = setting.max;
     input.id = id;
     input.dataset.key = setting.key;
+    // A refused entry gives way to the value the settings hold, even while
+    // the field keeps the focus.
+    const restore = () => { input.value = Number(currentValue(setting)); };
     input.addEventListener('change', () => {
-      if (input.value === '' || !Number.isFinite(Number(input.value))) return refreshControl(setting.key);
+      if (input.value === '' || !Number.isFinite(Number(input.value))) return restore();
       const number = Number(input.value);
       if (outOfRange(setting, number)) {
         show($('setting-result'), `${setting.key} takes a number ${rangeText(setting)}; ${number} is outside it`, true);
-        return refreshControl(setting.key);
+        return restore();
       }
       write(setting.key, number);
     });
