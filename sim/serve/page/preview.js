@@ -299,7 +299,8 @@ function makeControl(setting) {
       if (input.value === '' || !Number.isFinite(Number(input.value))) return restore();
       const number = Number(input.value);
       if (outOfRange(setting, number)) {
-        show($('setting-result'), `${setting.key} takes a number ${rangeText(setting)}; ${number} is outside it`, true);
+        const kind = setting.type === 'int' ? 'a whole number' : 'a number';
+        show($('setting-result'), `${setting.key} takes ${kind} ${rangeText(setting)}; ${number} is outside it`, true);
         return restore();
       }
       write(setting.key, number);
