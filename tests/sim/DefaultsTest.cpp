@@ -216,8 +216,11 @@ struct ReadRecorder {
         reads()[key ? key->utf8() : "(null)"].insert(T);
         return original(self, cmd, key);
     }
+    // Once per process: a second hook would save the recorder as the original.
     static void install(const objc::Message<R(NSString*)>& message) {
-        ASSERT_TRUE(substrate::MSHookMessageEx(HVPreferencesProvider::staticClass(), message, &read, &original));
+        static const bool installed =
+            substrate::MSHookMessageEx(HVPreferencesProvider::staticClass(), message, &read, &original);
+        ASSERT_TRUE(installed);
     }
 };
 
@@ -232,6 +235,7 @@ TEST(Defaults, TheModuleReadsOnlyTheCataloguesKeysWithTheirAccessors) {
     ReadRecorder<SettingType::String, objc::Ref<NSString>>::install(lm::stringForKey);
     ReadRecorder<SettingType::Color, objc::Ref<UIColor>>::install(lm::colorForKey);
 
+    reads().clear();
     TemporaryRoot root, out;
     layOutDevice(root.path(), builtModuleLibrary());
     Scenario demo = compileScenario(demoScenario(), "demo", underRoot(root.path(), kSamplesPath));
