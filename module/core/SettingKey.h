@@ -11,6 +11,7 @@ class UIColor;
 
 namespace core {
 
+// The names the settings catalogue writes in its accessor column.
 enum class Accessor { Bool, Int, Float, Double, String, Color };
 
 template <Accessor A>

@@ -10,6 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -206,6 +207,22 @@ std::optional<Font> Font::named(std::string_view name, double pointSize) {
     std::shared_ptr<const FontFace> face = matches.get(std::string(name), [&] { return findNamedFace(name); });
     if (!face) return std::nullopt;
     return Font(face, pointSize);
+}
+
+std::vector<std::string> installedFontFamilies() {
+    std::lock_guard guard(textLock());
+    fontMap();
+    PatternPtr all(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+    std::vector<std::string> families;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        std::string family = patternString(set->fonts[i], FC_FAMILY);
+        if (!family.empty()) families.push_back(std::move(family));
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 PangoFontDescription* Font::newDescription() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _PangoFontDescription PangoFontDescription;
 
@@ -67,5 +68,9 @@ private:
     std::shared_ptr<const FontFace> face_;
     double size_ = 0;
 };
+
+// The family names of every installed and registered face, sorted, each
+// once: the names a font setting can be given.
+std::vector<std::string> installedFontFamilies();
 
 } // namespace text

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace sim::serve {
 namespace {
 
@@ -20,14 +23,13 @@ TEST(SettingsPane, ValuesAreTakenInTheFormTheirAccessorReads) {
     } cases[] = {
         {"kQVLEnabled", "false", true},
         {"kQVLEnabled", "0", false},
-        {"kQVLWeatherUpdateInterval", "2147483647", true},
-        {"kQVLWeatherUpdateInterval", "-2147483648", true},
+        {"kQVLWeatherUpdateInterval", "86400", true},
         {"kQVLWeatherUpdateInterval", "2147483648", false},
         {"kQVLWeatherUpdateInterval", "1e3", true},
+        {"kQVLWeatherUpdateInterval", "60.5", false},
         {"kQVLWeatherUpdateInterval", "true", false},
-        {"kQVLScrollSensitivity", "1e300", true},
-        {"kQVLScrollSensitivity", "-0.25", true},
-        {"kQVLNotificationOriginY", "1.5", true},  // a share past 1 is the module's to clamp, not refused
+        {"kQVLScrollSensitivity", "0.25", true},
+        {"kQVLScrollSensitivity", "\"120\"", false},
         {"kQVLTimeFormat3", "\"\"", true},
         {"kQVLTimeFormat3", "\"h:mm*EEEE '-temp'\"", true},
         {"kQVLTimeFormat3", "[\"h:mm\"]", false},
@@ -77,6 +79,79 @@ TEST(SettingsPane, ThePaneOffersEverySettingOnceInItsGroup) {
                                                "Date view", "Battery gauge", "Notification list", "Dashboard chrome",
                                                "Screen and idle", "Passcode keypad", "Media controls", "Artwork",
                                                "Notification cells"}));
+}
+
+// A number outside its setting's range is refused, and the refusal names
+// the range (and its unit), so the page and the server say the same.
+TEST(SettingsPane, NumbersOutsideTheirRangeAreRefusedWithTheRangeNamed) {
+    const struct {
+        const char* key;
+        double value;
+        const char* problem;  // empty: accepted
+    } cases[] = {
+        {"kQVLTimeFontSize2", 300, ""},
+        {"kQVLTimeFontSize2", 1, ""},
+        {"kQVLTimeFontSize2", 100000, "kQVLTimeFontSize2 takes a number from 1 to 300 (points)"},
+        {"kQVLTimeFontSize2", 0.5, "kQVLTimeFontSize2 takes a number from 1 to 300 (points)"},
+        {"kQVLDimDelay", 3, ""},
+        {"kQVLDimDelay", 2.99, "kQVLDimDelay takes a number from 3 to 3600 (seconds)"},
+        {"kQVLArtworkAnimationOption", 7, ""},
+        {"kQVLArtworkAnimationOption", 8, "kQVLArtworkAnimationOption takes a whole number from 0 to 7"},
+        {"kQVLWeatherStringAlignment4", -1, "kQVLWeatherStringAlignment4 takes a whole number from 0 to 4"},
+        {"kQVLArtworkBlurBrightness", -1, ""},
+        {"kQVLArtworkBlurBrightness", -1.01, "kQVLArtworkBlurBrightness takes a number from -1 to 1"},
+        {"kQVLNotificationWithMediaOriginY", 1.5,
+         "kQVLNotificationWithMediaOriginY takes a number from 0 to 1 (share of the screen height)"},
+    };
+    SettingsPane pane;
+    for (const auto& c : cases) {
+        CheckedValue checked = SettingsPane::check(*pane.find(c.key), Json(c.value));
+        EXPECT_EQ(checked.problem, c.problem) << c.key << " " << c.value;
+        EXPECT_EQ(checked.value.has_value(), *c.problem == '\0') << c.key << " " << c.value;
+    }
+}
+
+// What the page explains each setting with: a description, a unit and a
+// range where they apply, the named choices of an enumeration, and the
+// installed fonts for a font setting.
+TEST(SettingsPane, EachSettingComesWithItsExplanation) {
+    Json described = SettingsPane().describe();
+    std::map<std::string, Json> byKey;
+    for (const Json& group : described.find("groups")->asArray())
+        for (const Json& setting : group.find("settings")->asArray()) {
+            const std::string key = setting.find("key")->asString();
+            EXPECT_FALSE(setting.find("description")->asString().empty()) << key;
+            for (const char* field : {"unit", "min", "max", "choices"}) EXPECT_TRUE(setting.find(field)) << key << " " << field;
+            byKey[key] = setting;
+        }
+    auto field = [&](const char* key, const char* name) { return byKey.at(key).find(name)->write(false); };
+
+    EXPECT_EQ(field("kQVLDimDelay", "unit"), "\"seconds\"");
+    EXPECT_EQ(field("kQVLDimDelay", "min"), "3");
+    EXPECT_EQ(field("kQVLDimDelay", "max"), "3600");
+    EXPECT_EQ(field("kQVLDimDelay", "choices"), "null");
+    EXPECT_EQ(field("kQVLBatteryWidth3", "unit"), "\"share of the screen width\"");
+    EXPECT_EQ(field("kQVLBatteryWidth3", "meaning"), "\"fraction\"");
+    for (const char* key : {"kQVLEnabled", "kQVLCellBlurCustomColor", "kQVLDateFormat1"}) {
+        for (const char* name : {"unit", "min", "max", "choices"}) EXPECT_EQ(field(key, name), "null") << key << " " << name;
+    }
+    EXPECT_EQ(field("kQVLTimeStringAlignment1", "choices"),
+              R"([{"value": 0, "label": "left"}, {"value": 1, "label": "centre"}, {"value": 2, "label": "right"}, )"
+              R"({"value": 3, "label": "justified"}, {"value": 4, "label": "natural"}])");
+    EXPECT_EQ(field("kQVLWeatherIconStyle", "choices"),
+              R"([{"value": "kWeatherIconColor", "label": "in colour"}, {"value": "kWeatherIconWhite", "label": "white"}, )"
+              R"({"value": "kWeatherIconDark", "label": "dark"}])");
+    EXPECT_EQ(byKey.at("kQVLArtworkAnimationOption").find("choices")->asArray().size(), 8u);
+
+    // Font settings are offered from the installed families, the defaults'
+    // own among them.
+    EXPECT_EQ(field("kQVLDateFontFamily0", "meaning"), "\"font\"");
+    std::vector<std::string> fonts;
+    for (const Json& family : described.find("fonts")->asArray()) fonts.push_back(family.asString());
+    EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end()));
+    EXPECT_EQ(std::adjacent_find(fonts.begin(), fonts.end()), fonts.end()) << "each family once";
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), std::get<std::string>(root::findSetting("kQVLDateFontFamily0")->value)),
+              fonts.end());
 }
 
 TEST(SettingsPane, UserValuesShowOnlyTheCataloguesSettings) {

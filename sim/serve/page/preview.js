@@ -8,7 +8,8 @@ const STATE_NAMES = ['nothing listed', 'notifications', 'media', 'notifications 
 
 const $ = (id) => document.getElementById(id);
 
-let catalogue = new Map();  // key -> {key, type, meaning, state, default}
+let catalogue = new Map();  // key -> {key, type, meaning, state, default, description, unit, min, max, choices}
+let fonts = [];             // the installed font families, as the server's platform lists them
 let userValues = {};        // the user's values, as the server last told them
 
 // ---- Requests ----
@@ -139,6 +140,22 @@ function parseColour(text, fallback) {
   return { hex: '#' + match[1].toLowerCase(), alpha: match[2] === undefined ? 1 : Number(match[2]) };
 }
 
+// "from 1 to 300 (points)", as the server names a range when it refuses a
+// value.
+function rangeText(setting) {
+  return `from ${setting.min} to ${setting.max}` + (setting.unit ? ` (${setting.unit})` : '');
+}
+
+function outOfRange(setting, number) {
+  return setting.min !== null && setting.max !== null && !(number >= setting.min && number <= setting.max);
+}
+
+function differsFromDefault(setting) {
+  if (!Object.prototype.hasOwnProperty.call(userValues, setting.key)) return false;
+  const value = userValues[setting.key];
+  return typeof value === 'number' ? Number(value) !== Number(setting.default) : value !== setting.default;
+}
+
 // One write at a time per key; while one is on its way, only the newest
 // value waits behind it, so a dragged slider sends what it ends on.
 const writes = new Map();
@@ -204,7 +221,21 @@ function makeControl(setting) {
   const id = 'setting-' + setting.key;
   label.htmlFor = id;
 
-  if (setting.type === 'bool') {
+  if (setting.choices || setting.meaning === 'font') {
+    const menu = document.createElement('select');
+    menu.id = id;
+    menu.dataset.key = setting.key;
+    const choices = setting.choices || fonts.map((family) => ({ value: family, label: family }));
+    for (const choice of choices) {
+      const option = document.createElement('option');
+      option.value = String(choice.value);
+      option.textContent = setting.choices ? `${choice.value} ${choice.label}` : choice.label;
+      menu.append(option);
+    }
+    menu.addEventListener('change', () =>
+      write(setting.key, setting.type === 'string' ? menu.value : Number(menu.value)));
+    control.append(menu);
+  } else if (setting.type === 'bool') {
     const input = document.createElement('input');
     input.type = 'checkbox';
     input.className = 'switch';
@@ -257,13 +288,30 @@ function makeControl(setting) {
     const input = document.createElement('input');
     input.type = 'number';
     input.step = setting.type === 'int' ? 1 : 'any';
+    if (setting.min !== null) input.min = setting.min;
+    if (setting.max !== null) input.max = setting.max;
     input.id = id;
     input.dataset.key = setting.key;
+    // A refused entry gives way to the value the settings hold, even while
+    // the field keeps the focus.
+    const restore = () => { input.value = Number(currentValue(setting)); };
     input.addEventListener('change', () => {
-      if (input.value === '' || !Number.isFinite(Number(input.value))) return refreshControl(setting.key);
-      write(setting.key, Number(input.value));
+      if (input.value === '' || !Number.isFinite(Number(input.value))) return restore();
+      const number = Number(input.value);
+      if (outOfRange(setting, number)) {
+        const kind = setting.type === 'int' ? 'a whole number' : 'a number';
+        show($('setting-result'), `${setting.key} takes ${kind} ${rangeText(setting)}; ${number} is outside it`, true);
+        return restore();
+      }
+      write(setting.key, number);
     });
     control.append(input);
+  }
+  if (setting.unit) {
+    const unit = document.createElement('span');
+    unit.className = 'unit';
+    unit.textContent = setting.unit;
+    control.append(unit);
   }
 
   const back = document.createElement('button');
@@ -273,6 +321,12 @@ function makeControl(setting) {
   back.title = 'back to the default';
   back.addEventListener('click', () => reset(setting.key));
   row.append(label, control, back);
+  if (setting.description) {
+    const description = document.createElement('p');
+    description.className = 'description';
+    description.textContent = setting.description;
+    row.append(description);
+  }
   return row;
 }
 
@@ -286,7 +340,16 @@ function refreshControl(key) {
   row.classList.toggle('changed', Object.prototype.hasOwnProperty.call(userValues, key));
   const input = row.querySelector('[data-key]');
   if (input === document.activeElement && (input.type === 'text' || input.type === 'number')) return;
-  if (setting.type === 'bool') {
+  if (input.tagName === 'SELECT') {
+    // A value the menu does not offer (set elsewhere) shows as itself.
+    const text = String(value);
+    if (![...input.options].some((option) => option.value === text)) {
+      const option = document.createElement('option');
+      option.value = option.textContent = text;
+      input.append(option);
+    }
+    input.value = text;
+  } else if (setting.type === 'bool') {
     input.checked = Boolean(value);
   } else if (setting.type === 'colour') {
     const colour = parseColour(value, setting.default);
@@ -309,8 +372,13 @@ function buildPane(groups) {
   for (const group of groups) {
     const box = document.createElement('details');
     box.className = 'group';
+    box.dataset.group = group.name;
     const title = document.createElement('summary');
-    title.textContent = group.name;
+    const name = document.createElement('span');
+    name.textContent = group.name;
+    const differs = document.createElement('span');
+    differs.className = 'differs';
+    title.append(name, ' ', differs);
     box.append(title);
     for (const setting of group.settings) catalogue.set(setting.key, setting);
 
@@ -346,7 +414,37 @@ function buildPane(groups) {
     pane.append(box);
   }
   pane.querySelector('details')?.setAttribute('open', '');
+  refreshAll();
+}
+
+function refreshAll() {
   for (const key of catalogue.keys()) refreshControl(key);
+  for (const box of document.querySelectorAll('#pane .group')) {
+    const settings = [...box.querySelectorAll('[data-setting]')].map((row) => catalogue.get(row.dataset.setting));
+    const count = settings.filter(differsFromDefault).length;
+    box.querySelector('.differs').textContent = count ? `${count} differ from the defaults` : '';
+  }
+}
+
+// Shows the settings whose key, name or description holds every word of
+// the search, and the groups that have one; an empty search shows all.
+function filterPane(query) {
+  const words = query.toLowerCase().split(/\s+/).filter(Boolean);
+  let shown = 0;
+  for (const box of document.querySelectorAll('#pane .group')) {
+    let any = false;
+    for (const row of box.querySelectorAll('[data-setting]')) {
+      const setting = catalogue.get(row.dataset.setting);
+      const text = `${setting.key} ${labelOf(setting)} ${setting.description || ''}`.toLowerCase();
+      const match = words.every((word) => text.includes(word));
+      row.hidden = !match;
+      any = any || match;
+    }
+    box.hidden = !any;
+    if (any) ++shown;
+    if (words.length && any) box.open = true;
+  }
+  show($('search-result'), words.length ? (shown ? '' : 'no setting matches') : '', shown === 0);
 }
 
 function showSamples(samples) {
@@ -379,7 +477,7 @@ function listen() {
   source.addEventListener('posted', (e) => logPosted(JSON.parse(e.data)));
   source.addEventListener('settings', (e) => {
     userValues = JSON.parse(e.data).values || {};
-    for (const key of catalogue.keys()) refreshControl(key);
+    refreshAll();
   });
 }
 
@@ -387,7 +485,9 @@ async function start() {
   wireEvents();
   try {
     const pane = await send('GET', '/api/pane');
+    fonts = pane.fonts || [];
     buildPane(pane.groups);
+    $('setting-search').addEventListener('input', (e) => filterPane(e.target.value));
     showSamples(pane.samples);
     showWeather(pane.weather || {});
   } catch (error) {

@@ -128,6 +128,27 @@ TEST(FontRegistry, ANameAskedForBeforeItsFontIsRegisteredIsFoundAfter) {
     std::filesystem::remove(file);
 }
 
+// What a font setting can be given: each installed family once, in order,
+// and a family registered at run time as soon as it is registered.
+TEST(FontRegistry, InstalledFamiliesListEveryFamilyOnceRegisteredOnesIncluded) {
+    // A family of its own on each run (as many letters as "DejaVu Serif"),
+    // since a registered font stays for the process.
+    static int run = 10;
+    const std::string family = "QuorvelSer" + std::to_string(run++);
+    auto file = renamedFont(kFonts / "DejaVuSerif.ttf", "DejaVu Serif", family);
+    auto has = [](const std::vector<std::string>& families, const std::string& name) {
+        return std::find(families.begin(), families.end(), name) != families.end();
+    };
+    std::vector<std::string> before = text::installedFontFamilies();
+    EXPECT_TRUE(std::is_sorted(before.begin(), before.end()));
+    EXPECT_EQ(std::adjacent_find(before.begin(), before.end()), before.end());
+    EXPECT_TRUE(has(before, "DejaVu Sans")) << "the system family, with several faces, listed once";
+    EXPECT_FALSE(has(before, family));
+    ASSERT_TRUE(text::registerFontFile(file));
+    EXPECT_TRUE(has(text::installedFontFamilies(), family));
+    std::filesystem::remove(file);
+}
+
 TEST(FontRegistry, ANonFontFileIsRefusedWithALogLine) {
     auto file = std::filesystem::temp_directory_path() / ("qv-not-a-font-" + std::to_string(getpid()) + ".ttf");
     std::ofstream(file) << "plain text";

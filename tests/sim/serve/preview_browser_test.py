@@ -1,5 +1,6 @@
 """The live preview in headless Chromium: a settings switch changes the
-picture, event buttons change the lock-screen state and the picture.
+picture, event buttons change the lock-screen state and the picture, the
+pane explains, searches, offers menus and refuses values out of range.
 
 usage: preview_browser_test.py QUORVEL_SIM [SCREENSHOT.png]
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
@@ -19,6 +20,7 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("skipped: python3-selenium is not installed")
@@ -56,6 +58,71 @@ def settled_frame(browser, quiet_seconds=1.0):
         elif time.monotonic() - since >= quiet_seconds:
             return last
     raise AssertionError("the picture did not settle")
+
+
+def shown_settings(browser):
+    return [row.get_attribute("data-setting")
+            for row in browser.find_elements(By.CSS_SELECTOR, "#pane [data-setting]") if row.is_displayed()]
+
+
+def search(browser, wait, text):
+    box = browser.find_element(By.ID, "setting-search")
+    # Typed over, as a user does: clear() alone sends no input event.
+    box.send_keys(Keys.CONTROL, "a")
+    box.send_keys(Keys.BACKSPACE)
+    if text:
+        box.send_keys(text)
+    wait.until(lambda b: box.get_attribute("value") == text)
+
+
+def check_search(browser, wait):
+    """The search filters by name and by description, and opens the groups
+    that hold a match; an empty search shows every group again."""
+    # A word of one description only ("larger is slower").
+    search(browser, wait, "slower")
+    wait.until(lambda b: shown_settings(b) == ["kQVLArtworkBlurPanningSpeed"])
+    # Words of a name, across the three labels' first state pages.
+    search(browser, wait, "legibility shadows")
+    wait.until(lambda b: shown_settings(b) == ["kQVLTimeLegibilityShadows0", "kQVLDateLegibilityShadows0",
+                                              "kQVLWeatherLegibilityShadows0"])
+    groups = [g for g in browser.find_elements(By.CSS_SELECTOR, "#pane .group") if g.is_displayed()]
+    assert [g.get_attribute("data-group") for g in groups] == ["Time label", "Date label", "Weather label"]
+    search(browser, wait, "no such setting anywhere")
+    wait.until(lambda b: b.find_element(By.ID, "search-result").text == "no setting matches")
+    search(browser, wait, "")
+    wait.until(lambda b: len([g for g in b.find_elements(By.CSS_SELECTOR, "#pane .group") if g.is_displayed()]) == 14)
+
+
+def check_range_refusal(browser, wait, server):
+    """A number outside its range is refused with the range named, and
+    nothing is written."""
+    search(browser, wait, "kQVLDimDelay")
+    field = browser.find_element(By.CSS_SELECTOR, 'input[data-key="kQVLDimDelay"]')
+    wait.until(lambda b: field.is_displayed())
+    assert field.get_attribute("value") == "8"
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("2.5\n")
+    result = browser.find_element(By.ID, "setting-result")
+    wait.until(lambda b: "from 3 to 3600 (seconds)" in result.text)
+    assert "failed" in result.get_attribute("class")
+    wait.until(lambda b: field.get_attribute("value") == "8")
+    got = server.prefs("get", "kQVLDimDelay").stdout.strip()
+    assert got == "8 (default)", "the refused value was written: %r" % got
+    search(browser, wait, "")
+
+
+def check_choice_menu(browser, wait, server):
+    """An enumeration is a menu of its named values; choosing one writes
+    its number."""
+    search(browser, wait, "artwork changes")
+    menu = browser.find_element(By.CSS_SELECTOR, 'select[data-key="kQVLArtworkAnimationOption"]')
+    wait.until(lambda b: menu.is_displayed())
+    options = [o.text for o in menu.find_elements(By.TAG_NAME, "option")]
+    assert len(options) == 8 and options[5] == "5 cross dissolve", options
+    assert menu.get_attribute("value") == "5"
+    menu.find_element(By.CSS_SELECTOR, 'option[value="3"]').click()
+    wait.until(lambda b: server.prefs("get", "kQVLArtworkAnimationOption").stdout.strip() == "3")
+    search(browser, wait, "")
 
 
 def main():
@@ -101,6 +168,17 @@ def main():
             browser.find_element(By.ID, "event-weather").click()
             wait.until(lambda b: frame(b) != before)
             assert "kCurrentTemperatureForLocale=-7°" in browser.find_element(By.ID, "event-result").text
+
+            # The group header counts the settings that differ from the
+            # defaults: the switch above is one.
+            summary = group.find_element(By.TAG_NAME, "summary")
+            wait.until(lambda b: "1 differ from the defaults" in summary.text)
+            assert "Removes the blurred backdrop" in browser.find_element(
+                By.CSS_SELECTOR, '[data-setting="kQVLCellBackgroundBlurDisabled"] .description').text
+
+            check_search(browser, wait)
+            check_range_refusal(browser, wait, server)
+            check_choice_menu(browser, wait, server)
 
             if screenshot:
                 settled_frame(browser)

@@ -251,6 +251,30 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(self.server.prefs("get", "kQVLCellHeadersAlpha").stdout.strip(), "0.5 (default)")
 
+    def test_the_pane_explains_each_setting_and_the_server_keeps_its_range(self):
+        status, _, answer = self.request("GET", "/api/pane")
+        self.assertEqual(status, 200)
+        pane = json.loads(answer)
+        settings = {s["key"]: s for g in pane["groups"] for s in g["settings"]}
+        font_size = settings["kQVLTimeFontSize1"]
+        self.assertEqual((font_size["unit"], font_size["min"], font_size["max"], font_size["choices"]),
+                         ("points", 1, 300, None))
+        self.assertIn("font", font_size["description"])
+        transition = settings["kQVLArtworkAnimationOption"]["choices"]
+        self.assertEqual([c["value"] for c in transition], list(range(8)))
+        self.assertEqual(transition[5]["label"], "cross dissolve")
+        self.assertEqual(settings["kQVLWeatherFontFamily2"]["meaning"], "font")
+        self.assertIn("DejaVu Sans", pane["fonts"])
+
+        settings_before = self.user_settings()
+        for key, value, named in (("kQVLTimeFontSize1", "100000", "from 1 to 300 (points)"),
+                                  ("kQVLNotificationOriginY", "1.5", "from 0 to 1 (share of the screen height)"),
+                                  ("kQVLArtworkAnimationOption", "-1", "from 0 to 7")):
+            status, _, answer = self.request("PUT", "/api/settings/" + key, value)
+            self.assertEqual(status, 400, answer)
+            self.assertIn(named, json.loads(answer)["error"])
+        self.assertEqual(self.user_settings(), settings_before, "a refused write changed the settings")
+
     def test_text_past_ascii_arrives_as_sent_through_json_escapes(self):
         # json.dumps sends the degree sign as \u00b0, as many clients do.
         self.play('weather "kCurrentTemperatureForLocale=-7\u00b0"')
