@@ -59,6 +59,8 @@ int runPrefsTool(const std::vector<std::string>& words, const std::filesystem::p
     } catch (const NumberRangeError& error) {
         return usage(std::string("VALUE ") + error.what());
     }
+    if (action == "set")
+        if (auto problem = unstorableSettingProblem(key, words[2])) return usage(*problem);
 
     root::layOutDevice(root, root::builtModuleLibrary());
     foundation::setDeviceRoot(root);

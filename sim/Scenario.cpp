@@ -226,6 +226,7 @@ Action set(Args& args) {
     } catch (const NumberRangeError& error) {
         args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
     }
+    if (auto problem = unstorableSettingProblem(key, value.text)) args.fail(*problem);
     return [=](Session& s) { s.host().setSetting(key, setting); };
 }
 
