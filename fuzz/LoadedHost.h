@@ -19,7 +19,14 @@ namespace fuzz {
 simhost::Host& loadedHost(void (*prepare)(simhost::BootSettings&) = nullptr);
 // The host path of a device path under the process's device root.
 std::filesystem::path underDeviceRoot(const char* devicePath);
-// Replaces a file of the device with exactly these bytes.
+// Replaces a file of the device with these bytes, written out first if
+// they are in the compact form: a first byte 0x01, after which each
+// "\x01COUNT\x01UNIT\x01" stands for UNIT COUNT times over (COUNT in
+// decimal) and anything else for itself. So a seed of a hundred bytes
+// stands for a file nested 220,000 levels deep, and the engine mutates
+// the count and the unit rather than megabytes. Written out, a file holds
+// at most kMaxWrittenOut bytes.
+inline constexpr size_t kMaxWrittenOut = 8 << 20;
 void writeDeviceFile(const char* devicePath, std::span<const uint8_t> bytes);
 // Lets everything queued for the main run loop run, and lets virtual time
 // move a little, so timers and animation completions an input started

@@ -177,6 +177,7 @@ int set(const Request& request) {
     } catch (const NumberRangeError& error) {
         return usage(std::string("VALUE ") + error.what());
     }
+    if (auto problem = unstorableSettingProblem(key, request.operands[1])) return usage(*problem);
     warnAbout(key, &value);
     return changeUserSettings([&](NSMutableDictionary& settings) { settings.set(key, boxed(value)); });
 }
@@ -257,9 +258,12 @@ std::vector<std::string> settingsPlistProblems(objc::Object* top) {
     if (!dictionary) return {"its top level is " + (top ? top->isa()->name() : std::string("nothing")) + ", not a dictionary"};
     std::vector<std::string> problems;
     for (const auto& [key, value] : dictionary->entries()) {
+        auto* text = dynamic_cast<NSString*>(value.get());
         if (!key.starts_with("kQVL")) problems.push_back("the key \"" + key + "\" is not a setting's (they begin with kQVL)");
         else if (!settingValueOf(value.get()))
             problems.push_back(key + " holds " + value->isa()->name() + "; a setting holds a boolean, a number or a string");
+        else if (auto problem = unstorableSettingProblem(key, text ? text->utf8() : std::string()))
+            problems.push_back(*problem);
     }
     return problems;
 }

@@ -231,6 +231,7 @@ Action set(Args& args) {
     } catch (const NumberRangeError& error) {
         args.fail(std::string("VALUE ") + error.what() + "; write it in quotes for the text");
     }
+    if (auto problem = unstorableSettingProblem(key, value.text)) args.fail(*problem);
     return [=](Session& s) {
         for (const std::string& warning : settingWarnings(key, &setting)) s.warn("set: " + warning);
         s.host().setSetting(key, setting);
@@ -389,6 +390,8 @@ Action weather(Args& args) {
         std::string pair = args.text("KEY=VALUE");
         size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0) args.fail("\"" + pair + "\" is not KEY=VALUE");
+        // The weather data is an XML file too.
+        if (auto problem = unstorableSettingProblem(pair.substr(0, equals), pair.substr(equals + 1))) args.fail(*problem);
         values[pair.substr(0, equals)] = pair.substr(equals + 1);
     }
     return [=](Session& s) {

@@ -7,6 +7,7 @@
 
 #include "simhost/Host.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,5 +29,17 @@ bool isNumberOutOfRange(std::string_view text);
 
 // "#RRGGBB" or "#RRGGBB:ALPHA" with ALPHA a number from 0 to 1.
 bool isColourText(const std::string& text);
+
+// Why a text cannot be stored in the settings file, or nothing: bytes that
+// are not UTF-8 (a stray or truncated sequence, an overlong form, a
+// surrogate), a control character other than tab and line feed, or one of
+// the two noncharacters U+FFFE and U+FFFF. The file is XML, which holds
+// none of these; stored raw, they make it ill-formed for every other
+// reader of it.
+std::optional<std::string> unstorableTextProblem(std::string_view text);
+
+// The same for a setting a command line writes, its key included; the
+// problem names the word at fault ("KEY ...", "VALUE ...").
+std::optional<std::string> unstorableSettingProblem(std::string_view key, std::string_view value);
 
 } // namespace sim

@@ -2,14 +2,18 @@
 
 #include "foundation/DeviceRoot.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string_view>
 #include <utility>
 
 namespace foundation {
@@ -27,15 +31,57 @@ std::optional<std::vector<uint8_t>> readDeviceFile(std::string_view devicePath) 
 
 namespace {
 
+// A writer's temporary file is named after its target: "<name>.tmp-" and
+// ten of these letters.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::string_view kTemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTemporaryLetterCount = 10;
+// A temporary file nobody has written to for this long is a killed
+// writer's: a live one writes its whole file at once and renames it.
+constexpr time_t kStaleTemporarySeconds = 60;
+
+bool isTemporaryName(std::string_view name, std::string_view target) {
+    if (!name.starts_with(target)) return false;
+    name.remove_prefix(target.size());
+    if (!name.starts_with(kTemporaryInfix)) return false;
+    name.remove_prefix(kTemporaryInfix.size());
+    return name.size() == kTemporaryLetterCount &&
+           name.find_first_not_of(kTemporaryLetters) == std::string_view::npos;
+}
+
+// A writer killed before its rename leaves its temporary file behind, as
+// large as the file it was writing. Those of this target that are regular
+// files (a link of that name, a folder, anything else is left alone)
+// untouched for a minute by the wall clock, whatever the device's clock
+// says, are removed.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    std::string name = target.filename().string();
+    time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name, name)) continue;
+        struct stat status {};
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(status.st_mode) && now - status.st_mtime >= kStaleTemporarySeconds)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(listing);  // closes `folder` too
+}
+
 // Creates a file of an unpredictable name beside `path`, exclusively and
 // without following a link, so nothing planted in the folder is written
 // through. Answers the descriptor and the name, or -1.
 std::pair<int, std::string> createTemporaryBeside(const std::filesystem::path& path) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path.string() + ".tmp-";
-        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        std::string name = path.string() + std::string(kTemporaryInfix);
+        for (size_t i = 0; i < kTemporaryLetterCount; ++i) name += kTemporaryLetters[random() % kTemporaryLetters.size()];
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) return {fd, name};
         if (errno != EEXIST) break;
@@ -58,6 +104,7 @@ bool writeAll(int fd, std::string_view bytes) {
 bool writeDeviceFile(std::string_view devicePath, std::string_view bytes) {
     std::optional<std::filesystem::path> path = resolveDevicePathForWriting(devicePath);
     if (!path) return false;
+    removeStaleTemporaries(*path);
     auto [fd, temporary] = createTemporaryBeside(*path);
     if (fd < 0) return false;
     bool written = writeAll(fd, bytes);

@@ -11,9 +11,12 @@
 namespace foundation {
 
 std::optional<std::vector<uint8_t>> readDeviceFile(std::string_view devicePath);
-// Writes to a temporary file beside the target and renames it into place,
-// so a reader never sees half a file. The folder must exist, and lie under
-// the device root once its links are followed (resolveDevicePathForWriting).
+// Writes to a temporary file beside the target ("<name>.tmp-" and ten
+// letters) and renames it into place, so a reader never sees half a file.
+// The folder must exist, and lie under the device root once its links are
+// followed (resolveDevicePathForWriting). Temporary files of the target's
+// that a killed writer left (regular files untouched for a minute) are
+// removed first.
 bool writeDeviceFile(std::string_view devicePath, std::string_view bytes);
 
 // An advisory lock (flock) for a file's writers, held while the object

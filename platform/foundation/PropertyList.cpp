@@ -8,6 +8,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
+#include "foundation/XmlPropertyListShape.h"
 
 #include <plist/plist.h>
 
@@ -350,6 +351,10 @@ objc::Ref<objc::Object> parsePropertyList(const std::vector<uint8_t>& bytes, std
         // XML allows no NUL character; libplist's text reader keeps one in
         // a key or a string, and its getters then stop the process.
         objc::platformLog("property list: " + std::string(source) + " is refused: a NUL character in XML");
+        return nullptr;
+    } else if (auto why = xmlPropertyListRefusal(
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kMaxDepth)) {
+        objc::platformLog("property list: " + std::string(source) + " is refused: " + *why);
         return nullptr;
     }
     plist_t root = nullptr;

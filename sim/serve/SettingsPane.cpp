@@ -146,10 +146,12 @@ CheckedValue SettingsPane::check(const root::DefaultSetting& setting, const Json
         return {value.asString(), {}};
     case root::SettingType::String: break;
     }
-    // The settings file would end the text at a NUL, so the value stored
-    // would not be the one sent.
-    if (!value.isString() || value.asString().find('\0') != std::string::npos)
-        return refused(setting, "a string without NUL characters");
+    if (!value.isString()) return refused(setting, "a string");
+    // The settings file is XML: a NUL would end the text, and other
+    // control characters or bytes that are not UTF-8 make the file
+    // ill-formed for every other reader.
+    if (auto problem = unstorableTextProblem(value.asString()))
+        return refused(setting, "UTF-8 text without control characters other than tab and line feed; this one " + *problem);
     return {value.asString(), {}};
 }
 

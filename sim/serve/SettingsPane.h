@@ -42,8 +42,9 @@ public:
 
     // A JSON value for `setting`: a boolean for a switch, a whole number
     // that 32 bits hold for an integer, a number for a float or double, a
-    // string without NUL characters for a string, "#RRGGBB" or
-    // "#RRGGBB:ALPHA" for a colour; a number within the setting's range.
+    // string the settings file can hold for a string (UTF-8, no control
+    // character but tab and line feed: unstorableTextProblem), "#RRGGBB"
+    // or "#RRGGBB:ALPHA" for a colour; a number within the setting's range.
     static CheckedValue check(const root::DefaultSetting& setting, const Json& value);
 
     // The user's values of the catalogue's settings, as JSON ({} when none

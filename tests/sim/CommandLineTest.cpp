@@ -3,6 +3,7 @@
 // and that the files a scenario writes never go through a planted link.
 
 #include "sim/root/DeviceLayout.h"
+#include "simhost/libraries/Libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,39 @@ TEST_F(CommandLine, ValuesOfPrefsArePositional) {
     // Before and after the words, options are options.
     EXPECT_EQ(sim({"prefs", "-h"}).status, 0);
     EXPECT_NE(sim({"prefs", "--root", root(), "get", "kDash", "--bogus"}).err.find("unknown option --bogus"), std::string::npos);
+}
+
+// A file as deep as the one that once overflowed the stack of every
+// reader, as the user settings or the weather data: each command that
+// reads it says so on standard error and goes on.
+TEST_F(CommandLine, ADeepPropertyListStopsNoReader) {
+    std::string deep = "<?xml version=\"1.0\"?><plist><dict><key>kQVLEnabled</key>";
+    for (int i = 0; i < 220000; ++i) deep += "<array>";
+    std::ofstream(scratch_.path() / "load.scn") << "load\n";
+    std::string scenario = (scratch_.path() / "load.scn").string();
+    struct Case {
+        const char* file;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {sim::root::kUserSettingsPath, {"run", scenario, "--root", root(), "--out", scratch_.path().string()}},
+        {sim::root::kUserSettingsPath, {"prefs", "get", "kQVLEnabled", "--root", root()}},
+        {sim::root::kUserSettingsPath, {"prefs", "set", "kQVLEnabled", "false", "--root", root()}},
+        {sim::root::kUserSettingsPath, {"hooks", "--root", root()}},
+        {simhost::libraries::kWeatherDataPath, {"run", scenario, "--root", root(), "--out", scratch_.path().string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (" " + c.words[0] + " " + c.words[1]));
+        // Only this case's file is deep; a missing one is laid out afresh.
+        for (const char* other : {sim::root::kUserSettingsPath, simhost::libraries::kWeatherDataPath})
+            fs::remove(sim::root::underRoot(root_.path(), other));
+        fs::path file = sim::root::underRoot(root_.path(), c.file);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << deep;
+        Outcome run = sim(c.words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find(std::string(c.file) + " is refused: nesting deeper than 512"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CommandLine, DoubleDashLetsAScenarioNameBeginWithDashes) {

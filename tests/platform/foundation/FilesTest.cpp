@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +136,65 @@ TEST_F(FilesTest, WritesNeverFollowAPlantedLink) {
     // Beside the three files only the planted link: no temporary file is left.
     auto entries = std::distance(fs::directory_iterator(root / "Library/Preferences"), fs::directory_iterator());
     EXPECT_EQ(entries, 4);
+    fs::remove_all(outside);
+}
+
+// What a writer killed mid-write leaves: its temporary file. The next
+// write of that target removes those of its own that are old regular
+// files, and nothing else of the folder.
+TEST_F(FilesTest, AWriteRemovesTheStaleTemporaryFilesOfItsTarget) {
+    namespace fs = std::filesystem;
+    fs::path folder = root / "Library/Preferences";
+    fs::create_directories(folder);
+    fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "untouched";
+    const long now = long(::time(nullptr));
+    // Ages by the file's own modification time, in seconds before now.
+    auto plant = [&](const std::string& name, long age) {
+        std::ofstream(folder / name) << "half a file";
+        timespec times[2] = {{now - age, 0}, {now - age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        long age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a.plist.tmp-0123456789", 61, true},
+        {"a.plist.tmp-abcdefghij", 3600 * 24 * 30, true},
+        // A writer at work now, or not quite a minute ago.
+        {"a.plist.tmp-klmnopqrst", 0, false},
+        {"a.plist.tmp-uvwxyz0123", 50, false},
+        // Names the writer never makes.
+        {"a.plist.tmp-ABCDEFGHIJ", 3600, false},
+        {"a.plist.tmp-012345678", 3600, false},
+        {"a.plist.tmp-0123456789a", 3600, false},
+        {"a.plist.tmp-01234.6789", 3600, false},
+        {"xa.plist.tmp-0123456789", 3600, false},
+        {"a.plist.tmp-0123456789.keep", 3600, false},
+        // Another file's temporaries wait for that file's next write.
+        {"b.plist.tmp-0123456789", 3600, false},
+    };
+    for (const Case& c : cases) plant(c.name, c.age);
+    // Of the writer's pattern but not a regular file: a link (old itself,
+    // to an old file outside) and a folder.
+    fs::create_symlink(outside / "victim", folder / "a.plist.tmp-link000000");
+    timespec old[2] = {{now - 3600, 0}, {now - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (outside / "victim").c_str(), old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "a.plist.tmp-link000000").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    fs::create_directory(folder / "a.plist.tmp-folder0000");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "a.plist.tmp-folder0000").c_str(), old, 0), 0);
+
+    ASSERT_TRUE(foundation::writeDeviceFile("/Library/Preferences/a.plist", "written"));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(folder / "a.plist.tmp-link000000"));
+    EXPECT_TRUE(fs::is_directory(folder / "a.plist.tmp-folder0000"));
+    std::ifstream victim(outside / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
+    std::ifstream written(folder / "a.plist");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "written");
     fs::remove_all(outside);
 }
 

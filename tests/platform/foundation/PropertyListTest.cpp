@@ -1,9 +1,14 @@
 #include "foundation/Foundation.h"
+#include "foundation/XmlPropertyListShape.h"
 
 #include <gtest/gtest.h>
 
+#include <plist/plist.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -188,6 +193,137 @@ TEST_F(PropertyListTest, BinaryShapesAreMeasuredBeforeTheParserRecursesIntoThem)
         EXPECT_NE(log[0].find("nested.plist is refused"), std::string::npos) << log[0];
         EXPECT_NE(log[0].find(c.why), std::string::npos) << log[0];
     }
+}
+
+std::string repeated(const std::string& unit, size_t times) {
+    std::string text;
+    text.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
+// An XML property list of `levels` arrays, each holding the next, with
+// `inside` in the innermost one.
+std::string xmlArrays(size_t levels, const std::string& inside = "") {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + repeated("<array>", levels) + inside +
+           repeated("</array>", levels) + "</plist>";
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST_F(PropertyListTest, XmlNestingIsMeasuredBeforeTheParserSeesTheText) {
+    // Markup that opens nothing by the reader's rules: written empty, or
+    // inside a comment, a processing instruction, the document type or a
+    // string's CDATA section. None of it may count as a level.
+    const std::string manyOpens = repeated("<array>", 2000);
+    struct Fine {
+        const char* what;
+        std::string text;
+    };
+    const Fine fines[] = {
+        {"as deep as binary allows", xmlArrays(513)},
+        {"as deep, with a value innermost", xmlArrays(512, "<string>x</string>")},
+        {"empty arrays side by side", xmlArrays(1, repeated("<array/><dict/><array />", 2000))},
+        {"opens inside a comment", xmlArrays(3, "<!--" + manyOpens + "-->")},
+        {"opens inside a processing instruction", "<?pi " + manyOpens + "?>" + xmlArrays(3)},
+        {"opens inside the document type", "<!DOCTYPE plist [" + manyOpens + "]>" + xmlArrays(3)},
+        {"opens inside a string's CDATA", xmlArrays(3, "<string><![CDATA[" + manyOpens + "]]></string>")},
+        {"a key's text with a comment", "<plist><dict><key>k<!--" + manyOpens + "--></key><array/></dict></plist>"},
+    };
+    for (const Fine& c : fines) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_TRUE(foundation::parsePropertyList(bytesOf(c.text), "fine.plist"));
+        EXPECT_TRUE(log.empty()) << log[0];
+    }
+
+    // Closes where the reader sees none, which a scan that ended those
+    // parts too early would take for levels closed.
+    const std::string closes = repeated("</array>", 400);
+    struct Deep {
+        const char* what;
+        std::string text;
+    };
+    const Deep deeps[] = {
+        {"one level too deep", xmlArrays(514)},
+        {"a value one level too deep", xmlArrays(513, "<true/>")},
+        {"an empty array one level too deep", xmlArrays(513, "<array/>")},
+        // The file that stopped every reader: the opens are never closed.
+        {"two hundred thousand open arrays",
+         "<?xml version=\"1.0\"?><plist><dict><key>kQVLEnabled</key>" + repeated("<array>", 220000)},
+        {"dictionaries", "<plist>" + repeated("<dict><key>k</key>", 600) + "</plist>"},
+        // The reader adds what follows an empty array at the top to it.
+        {"arrays after an empty one at the top", "<plist><array/>" + repeated("<array>", 513) + "</plist>"},
+        {"closes quoted in a processing instruction",
+         "<plist>" + repeated("<array>", 400) + "<?pi \"?>" + closes + "\"?>" + repeated("<array>", 400)},
+        {"closes quoted in the document type",
+         repeated("<array>", 400) + "<!DOCTYPE plist \">" + closes + "\">" + repeated("<array>", 400)},
+        {"closes in a string's CDATA",
+         repeated("<array>", 400) + "<string><![CDATA[" + closes + "]]></string>" + repeated("<array>", 400)},
+        {"closes in a string's comment",
+         repeated("<array>", 400) + "<string>a<!--" + closes + "-->b</string>" + repeated("<array>", 400)},
+        {"closes in a quoted attribute", repeated("<array>", 400) + "<array x=\"" + closes + "\">" + repeated("<array>", 400)},
+    };
+    for (const Deep& c : deeps) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_EQ(foundation::parsePropertyList(bytesOf(c.text), "deep.plist"), nullptr);
+        ASSERT_EQ(log.size(), 1u);
+        // The line a binary file of that depth gets.
+        EXPECT_EQ(log[0], "property list: deep.plist is refused: nesting deeper than 512");
+    }
+}
+
+// How many levels below the top libplist built; small trees only.
+int treeDepth(plist_t node) {
+    int deepest = 0;
+    if (plist_get_node_type(node) == PLIST_ARRAY)
+        for (uint32_t i = 0; i < plist_array_get_size(node); ++i)
+            deepest = std::max(deepest, 1 + treeDepth(plist_array_get_item(node, i)));
+    if (plist_get_node_type(node) == PLIST_DICT) {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        for (plist_t value = nullptr;; ) {
+            char* key = nullptr;
+            plist_dict_next_item(node, iter, &key, &value);
+            std::free(key);
+            if (!value) break;
+            deepest = std::max(deepest, 1 + treeDepth(value));
+        }
+        std::free(iter);
+    }
+    return deepest;
+}
+
+// Text made of the pieces the scan treats apart (quotes, the ends of
+// comments, CDATA and processing instructions, empty and attributed
+// tags), thrown together at random: whatever the scan lets through at a
+// limit, the tree libplist builds from it is no deeper.
+TEST_F(PropertyListTest, XmlScanNeverMeasuresLessThanTheReaderBuilds) {
+    const std::vector<std::string> pieces = {
+        "<array>", "</array>", "<dict>", "</dict>", "<key>k</key>", "<string>", "</string>", "<![CDATA[", "]]>",
+        "<!--", "-->", "<?", "?>", "\"", "<!DOCTYPE ", "[", "]>", ">", "<", "/", " ", "\n", "x", "<array/>",
+        "<array />", "<dict/>", "<true/>", "<plist>", "</plist>", "<integer>1</integer>", "</array >",
+        "<array x=\"/\">", "<array x=\">\">", "<string x=\"\">", "</string\t>", "<!---->", "<?\"?>\"?>",
+    };
+    std::mt19937 random(20270103);
+    int parsed = 0;
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        for (size_t n = random() % 48; n > 0; --n) text += pieces[random() % pieces.size()];
+        for (int limit = 0; limit < 3; ++limit) {
+            if (text.size() < 8 || foundation::xmlPropertyListRefusal(text, limit)) continue;
+            plist_t root = nullptr;
+            plist_from_xml(text.data(), uint32_t(text.size()), &root);
+            if (!root) continue;
+            ++parsed;
+            int depth = treeDepth(root);
+            plist_free(root);
+            ASSERT_LE(depth, limit) << text;
+        }
+    }
+    // Enough of the soup parses for the comparison to mean something.
+    EXPECT_GT(parsed, 10000);
 }
 
 TEST_F(PropertyListTest, ValuesAPropertyListCannotHoldAreRefusedOnWrite) {
