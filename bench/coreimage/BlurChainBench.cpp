@@ -79,34 +79,27 @@ void OneBlur(benchmark::State& state) {
 }
 
 #if QUORVEL_WITH_OPENCV
-void OpenCVOneBlur(benchmark::State& state) {
+// `count` single-threaded OpenCV Gaussian blurs of sigma range(1), one
+// after the other, with a zero border, on the artwork's 8-bit pixels.
+void openCVBlurs(benchmark::State& state, int count) {
     cv::setNumThreads(1);
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
     const CGImage& bitmap = *image->cgImage();
     cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
     double sigma = static_cast<double>(state.range(1));
-    cv::Mat out;
+    cv::Mat buffers[2];  // the source itself is never written
     for (auto _ : state) {
-        cv::GaussianBlur(source, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
-        benchmark::DoNotOptimize(out.data);
+        const cv::Mat* in = &source;
+        for (int i = 0; i < count; ++i) {
+            cv::GaussianBlur(*in, buffers[i % 2], cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+            in = &buffers[i % 2];
+        }
+        benchmark::DoNotOptimize(in->data);
     }
 }
+void OpenCVOneBlur(benchmark::State& state) { openCVBlurs(state, 1); }
+void OpenCVThreeBlurs(benchmark::State& state) { openCVBlurs(state, 3); }
 BENCHMARK(OpenCVOneBlur)->Apply(SmallSigmas)->Unit(benchmark::kMillisecond);
-
-void OpenCVThreeBlurs(benchmark::State& state) {
-    cv::setNumThreads(1);
-    auto image = sampleArtwork(static_cast<int>(state.range(0)));
-    const CGImage& bitmap = *image->cgImage();
-    cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
-    double sigma = static_cast<double>(state.range(1));
-    cv::Mat a, b, c;
-    for (auto _ : state) {
-        cv::GaussianBlur(source, a, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
-        cv::GaussianBlur(a, b, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
-        cv::GaussianBlur(b, c, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
-        benchmark::DoNotOptimize(c.data);
-    }
-}
 BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 #endif
 
