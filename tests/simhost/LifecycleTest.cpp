@@ -205,9 +205,13 @@ TEST_F(LifecycleTest, LockBuildsANewLockScreenThatKeepsWidgetsAndMedia) {
 
 TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {
     EXPECT_EQ(artwork(), nullptr);
+    // Counted, not written down: a calendar peer an earlier test of the
+    // process loaded joins every lock screen with a controller of its own.
+    size_t withoutMedia = host().controllers().size();
     host().play("Song", "Artist", std::nullopt);
     layout();
     ASSERT_NE(artwork(), nullptr);
+    EXPECT_EQ(host().controllers().size(), withoutMedia + 1);  // the now-playing controller
     Weak<objc::Object> artworkView(static_cast<objc::Object*>(artwork()));
     Weak<objc::Object> controlsView(static_cast<objc::Object*>(controls()));
     // The container covers the page from its origin; the square sits inside it.
@@ -226,7 +230,7 @@ TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {
                                                "setContentAlpha:1"}));
     EXPECT_TRUE(artworkView.expired());
     EXPECT_TRUE(controlsView.expired());
-    EXPECT_EQ(host().controllers().size(), 4u);  // no now-playing controller among them
+    EXPECT_EQ(host().controllers().size(), withoutMedia);  // no now-playing controller among them
     EXPECT_FALSE(send(SBMediaController::sharedInstance(), mm::nowPlayingInfo));
 }
 

@@ -27,7 +27,7 @@ const uikit::AnimationRecord* springWith(CALayer* layer, const char* key) {
 }
 
 TEST_F(LabelTest, LightnessCountsWeightedComponents) {
-    loadWith();
+    loadWith({});
     Ref<UILabel> label = makeLabel(Time, 0);
     struct Case {
         Ref<UIColor> color;

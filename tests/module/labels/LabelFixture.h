@@ -14,7 +14,7 @@
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 
-#include <map>
+
 
 namespace labeltest {
 
@@ -41,8 +41,6 @@ inline const Message<double()> lastUpdate{"lastUpdate"};
 inline const Message<CGSize()> attatchmentSize{"attatchmentSize"};
 inline const Message<void(CGSize)> setAttatchmentSize{"setAttatchmentSize:"};
 
-inline const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-inline const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
 inline const Message<void()> postStateChangedNotification{"postStateChangedNotification"};
 inline const Message<Ref<Object>()> sharedProvider{"sharedProvider"};
 inline const Message<Ref<NSDictionary>()> currentWeather{"currentWeather"};
@@ -53,17 +51,7 @@ class LabelTest : public ModuleHostTest {
 protected:
     void TearDown() override { objc::setLogSink(nullptr); }
 
-    // Loads the module, then writes `settings` and lets the provider read them.
-    void loadWith(const std::map<std::string, simhost::SettingValue>& settings = {}) {
-        load();
-        set(settings);
-    }
-    void set(const std::map<std::string, simhost::SettingValue>& settings) {
-        for (const auto& [key, value] : settings) host->setSetting(key, value);
-        host->advance(0);
-    }
-
-    UIView* dateView() { return find(host->window(), "SBFLockScreenDateView"); }
+    UIView* dateView() { return viewOfClass("SBFLockScreenDateView"); }
     CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
 
     Ref<UILabel> makeLabel(unsigned long type, int labelState, CGPoint offset = {0, 0}) {
@@ -74,14 +62,7 @@ protected:
     }
 
     // The runtime store's state as the notification list and media would set it.
-    void setRuntimeState(int value) {
-        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withInt(value),
-             NSString::from("kQVLState"));
-    }
-    void setRuntimeFlag(const char* key, bool value) {
-        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withBool(value),
-             NSString::from(key));
-    }
+    static void setRuntimeState(int value) { setRuntimeValue("kQVLState", NSNumber::withInt(value)); }
 
     static void postLocal(const char* name) {
         NSNotificationCenter::defaultCenter()->post(NSString::from(name).get(), nullptr, nullptr);
@@ -103,15 +84,6 @@ protected:
         return logLines;
     }
     std::vector<std::string> logLines;
-
-private:
-    static UIView* find(UIView* view, const char* className) {
-        if (!view) return nullptr;
-        if (std::string(view->isa()->name()) == className) return view;
-        for (const auto& child : view->subviews())
-            if (UIView* found = find(child.get(), className)) return found;
-        return nullptr;
-    }
 };
 
 } // namespace labeltest

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(Rendering, FormatsLineMarksAndTokens) {
-    loadWith();  // Friday 18 December 2026, 9:41:00, en_US, UTC
+    loadWith({});  // Friday 18 December 2026, 9:41:00, en_US, UTC
     Ref<NSDictionary> weather = weatherOf({{"kCurrentTemperatureForLocale", NSString::from("21°")},
                                            {"kCurrentCityName", NSString::from("Porto")},
                                            {"kCurrentConditionString", NSString::from("Fog -low")},  // holds a later token
@@ -69,7 +69,7 @@ TEST_F(Rendering, ADisabledLabelShowsNothingWhateverItsFormat) {
 }
 
 TEST_F(Rendering, BatteryLevelAndState) {
-    loadWith();
+    loadWith({});
     UIDevice* device = UIDevice::currentDevice();
     struct Case {
         double level;
@@ -93,7 +93,7 @@ TEST_F(Rendering, BatteryLevelAndState) {
 }
 
 TEST_F(Rendering, EachFoundTokenIsLoggedOnce) {
-    loadWith();
+    loadWith({});
     auto& log = captureLog();
     showing("'-temp -cond -temp'");
     std::vector<std::string> keys;
@@ -150,7 +150,7 @@ TEST_F(Rendering, AnIconWithoutAnImageIsEmpty) {
 }
 
 TEST_F(Rendering, HugeOrBrokenFormatsNeitherCrashNorHang) {
-    loadWith();
+    loadWith({});
     std::string longPattern;
     for (int i = 0; i < 2000; ++i) longPattern += "h:mm '-temp' * ";
     std::string manyTokens = "'" + std::string(3000, '*') + "-icon-icon-level-state-temp-loc'";

@@ -17,33 +17,12 @@ protected:
         for (auto& token : observers_) NSNotificationCenter::defaultCenter()->removeObserver(token.get());
     }
 
-    // The first view of exactly `className` below `root` (the window by
-    // default), depth first.
-    UIView* find(const char* className, UIView* root = nullptr) {
-        if (!root) root = host->window();
-        if (!root) return nullptr;
-        if (root->isa() == objc::objc_getClass(className)) return root;
-        for (const objc::Ref<UIView>& subview : root->subviews())
-            if (UIView* found = find(className, subview.get())) return found;
-        return nullptr;
-    }
-    UIView* mediaControls() { return find("MPULockScreenMediaControlsView"); }
+    UIView* mediaControls() { return viewOfClass("MPULockScreenMediaControlsView"); }
     UIView* piece(const char* ivar) {
         return dynamic_cast<UIView*>(objc::object_getIvarObject(mediaControls(), ivar).get());
     }
 
-    objc::Object* contentController() {
-        for (auto& controller : host->controllers())
-            if (controller->isa() == objc::objc_getClass("SBDashBoardMainPageContentViewController")) return controller.get();
-        return nullptr;
-    }
-
-    objc::Ref<objc::Object> store() {
-        return objc::send(objc::objc_getClass("QVLProvider"), objc::Message<objc::Ref<objc::Object>()>{"sharedRuntimeProvider"});
-    }
-    bool storedFlag(const char* key) {
-        return objc::send(store(), objc::Message<bool(NSString*)>{"boolForKey:"}, NSString::from(key).get());
-    }
+    objc::Ref<objc::Object> contentController() { return hostObject("SBDashBoardMainPageContentViewController"); }
 
     // Runs `seen` while each post of `name` is delivered.
     void whilePosted(const char* name, std::function<void(NSNotification*)> seen) {

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "FreshClass.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(Runtime, AllocThroughTheClassBuildsTheRightObject) {
     ASSERT_NE(dynamic_cast<Dog*>(obj.get()), nullptr);
     EXPECT_EQ(obj->isa(), Dog::staticClass());
     // A runtime-only subclass is backed by its ancestor's C++ type.
-    Class* puppy = Class::define("TestPuppy", Dog::staticClass());
+    Class* puppy = freshClass("TestPuppy", Dog::staticClass());
     Ref<Object> pup = allocInit(puppy);
     EXPECT_NE(dynamic_cast<Dog*>(pup.get()), nullptr);
     EXPECT_EQ(object_getClass(pup), puppy);
@@ -98,7 +99,7 @@ TEST(Runtime, LiveInstancesAreCountedPerClassAndKind) {
 }
 
 TEST(Runtime, AddMethodOnlyWhereTheClassItselfLacksIt) {
-    Class* cls = Class::define("TestAddRules", Dog::staticClass());
+    Class* cls = freshClass("TestAddRules", Dog::staticClass());
     const Message<int()> paws{"testPaws"};
     EXPECT_TRUE(addMethod(cls, paws, +[](id, SEL) { return 4; }));
     EXPECT_FALSE(addMethod(cls, paws, +[](id, SEL) { return 5; }));
@@ -139,7 +140,8 @@ TEST(Runtime, DeallocRunsThroughDispatchAndMayMessageItself) {
     std::vector<std::string> journal;
     static std::vector<std::string>* sink;
     sink = &journal;
-    Class* cls = Class::define("TestNoisyDog", Dog::staticClass());
+    static Class* cls;
+    cls = freshClass("TestNoisyDog", Dog::staticClass());
     addMethod(cls, msg::dealloc, +[](id self, SEL) {
         {
             // Messaging and retaining oneself during dealloc is allowed, as
@@ -147,7 +149,7 @@ TEST(Runtime, DeallocRunsThroughDispatchAndMayMessageItself) {
             Ref<Object> again(self);
             sink->push_back("noisy dealloc legs=" + std::to_string(send(again, legs)));
         }
-        sendSuper(self, objc_getClass("TestNoisyDog"), msg::dealloc);
+        sendSuper(self, cls, msg::dealloc);
     });
     Weak<Object> weak;
     {
@@ -209,7 +211,7 @@ TEST(Runtime, KeyValueTriesTheAccessorThenTheIvar) {
     EXPECT_EQ(valueForKey(dog, "_friend"), pal);
     EXPECT_EQ(valueForKey(dog, "friend"), pal);
     Ref<Object> other = make<Animal>();
-    Class* cls = Class::define("TestAccessorDog", Dog::staticClass());
+    Class* cls = freshClass("TestAccessorDog", Dog::staticClass());
     addMethod(cls, friendAccessor, +[](id self, SEL) { return Ref<Object>(self); });
     Ref<Object> accessorDog = allocInit(cls);
     static_cast<Dog*>(accessorDog.get())->friend_ = other;
