@@ -19,6 +19,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
+#include "objc/Log.h"
 #include "objc/Runtime.h"
 #include "uikit/UIView.h"
 
@@ -26,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,9 @@ protected:
                          << program() << " --gtest_filter=" << info->test_suite_name() << "." << info->name();
         }
         host = std::make_unique<simhost::Host>(root.path());
+    }
+    void TearDown() override {
+        if (capturingLog_) objc::setLogSink(nullptr);
     }
 
     // Lays out the device (after any boot settings were changed) and loads.
@@ -102,6 +107,18 @@ protected:
         return objc::send(objc::objc_getClass("QVLProvider"), sharedRuntimeProvider);
     }
 
+    // Every log line from now on, until the test ends.
+    std::vector<std::string>& captureLog() {
+        capturingLog_ = true;
+        objc::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+        return logLines_;
+    }
+    bool logged(std::string_view text) const {
+        for (const std::string& line : logLines_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
     // The local posts since the last take, as the host records them for
     // the simulator's dumps.
     std::vector<simhost::PostedNotification> takePosted() { return host->takePosted(); }
@@ -113,6 +130,9 @@ protected:
     std::unique_ptr<simhost::Host> host;
 
 private:
+    bool capturingLog_ = false;
+    std::vector<std::string> logLines_;
+
     void boot(const Settings& settings) {
         bootedInThisProcess() = true;
         sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());

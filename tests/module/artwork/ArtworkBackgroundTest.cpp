@@ -283,8 +283,11 @@ TEST_F(ArtworkBackground, ADashboardWithoutContentContainerGetsNoBackground) {
     // The content container and everything above it go.
     while (send(bare, ::msg::subviews)->count() > 2)
         send(dynamic_cast<UIView*>(send(bare, ::msg::subviews)->at(2)), ::msg::removeFromSuperview);
+    captureLog();
     send(bare, qvl_artworkDidChange, solidImage(64, 64, 200, 90, 40).get());
     EXPECT_FALSE(send(bare, qvl_artworkImageView));
+    EXPECT_EQ(send(bare, ::msg::subviews)->count(), 2u);
+    EXPECT_TRUE(logged("the dashboard view has no content container")) << "the log line the background promises";
 }
 
 // The straight sRGB byte of a linear value.

@@ -49,8 +49,6 @@ enum Type : unsigned long { Date = 0, Time = 1, Weather = 2 };
 
 class LabelTest : public ModuleHostTest {
 protected:
-    void TearDown() override { objc::setLogSink(nullptr); }
-
     UIView* dateView() { return viewOfClass("SBFLockScreenDateView"); }
     CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
 
@@ -77,13 +75,6 @@ protected:
     static CALayer* layerOf(UILabel* label) { return send(label, ::msg::layer).get(); }
     // The timer a label refreshes on, once it has one.
     static Ref<Object> timerOf(UILabel* label) { return objc::valueForKey(label, "updateTimer"); }
-
-    // Every log line from now on.
-    std::vector<std::string>& captureLog() {
-        objc::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        return logLines;
-    }
-    std::vector<std::string> logLines;
 };
 
 } // namespace labeltest

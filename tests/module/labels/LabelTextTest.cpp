@@ -3,6 +3,7 @@
 #include "uikit/UIDevice.h"
 #include "uikit/UIImage.h"
 
+#include <optional>
 #include <regex>
 
 namespace labeltest {
@@ -149,21 +150,44 @@ TEST_F(Rendering, AnIconWithoutAnImageIsEmpty) {
     EXPECT_EQ(send(label, attatchmentSize), CGSizeZero);
 }
 
+// Huge, unbalanced or unusable formats give the text they spell, or no
+// text at all, and the label stays usable.
 TEST_F(Rendering, HugeOrBrokenFormatsNeitherCrashNorHang) {
     loadWith({});
-    std::string longPattern;
-    for (int i = 0; i < 2000; ++i) longPattern += "h:mm '-temp' * ";
-    std::string manyTokens = "'" + std::string(3000, '*') + "-icon-icon-level-state-temp-loc'";
-    const std::string cases[] = {longPattern, manyTokens, "'unclosed -temp", "''''", std::string(5000, 'y'), "\\n\\n\\"};
-    for (const std::string& format : cases) {
-        showing(format);
-        Ref<NSString> text = send(label, ::msg::text);
-        if (text) {
-            EXPECT_GT(send(text, ::msg::length), 0u) << format.substr(0, 40);
-        }
+    std::string longPattern, longText;
+    for (int i = 0; i < 2000; ++i) {
+        longPattern += "h:mm '-temp' * ";
+        longText += "9:41 missing temp \n ";
     }
-    showing(longPattern);
-    EXPECT_NE(textOf(label.get()).find("9:41 missing temp \n 9:41"), std::string::npos);
+    // Marks become lines, the first icon an attachment; the battery is at
+    // 80 % unplugged and no weather has come.
+    std::string manyTokens = "'" + std::string(3000, '*') + "-icon-icon-level-state-temp-loc'";
+    std::string manyTokensText = std::string(3000, '\n') + "\xEF\xBF\xBC-icon80%Unpluggedmissing tempmissing loc";
+    const struct {
+        std::string format;
+        std::optional<std::string> text;  // none: the label shows no text
+    } cases[] = {
+        {longPattern, longText},
+        {manyTokens, manyTokensText},
+        {"'unclosed -temp", "unclosed missing temp"},
+        {"''''", "''"},                  // two quoted quotes
+        {"\\n\\n\\", std::nullopt},      // letters the date format refuses
+    };
+    for (const auto& c : cases) {
+        showing(c.format);
+        Ref<NSString> text = send(label, ::msg::text);
+        if (c.text) EXPECT_EQ(text ? stringText(text.get()) : "<none>", *c.text) << c.format.substr(0, 40);
+        else EXPECT_EQ(text, nullptr) << c.format;
+    }
+    // A year of 5000 letters is the year, padded with zeros.
+    showing(std::string(5000, 'y'));
+    std::string year = textOf(label.get());
+    EXPECT_TRUE(year.ends_with("2026")) << year;
+    EXPECT_LE(year.size(), 5000u);
+    EXPECT_EQ(year.find_first_not_of('0'), year.size() - 4) << year;
+    // After all of them an ordinary format shows again.
+    showing("h:mm");
+    EXPECT_EQ(textOf(label.get()), "9:41");
 }
 
 } // namespace

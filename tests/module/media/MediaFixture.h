@@ -14,6 +14,7 @@
 class MediaTest : public ModuleHostTest {
 protected:
     void TearDown() override {
+        ModuleHostTest::TearDown();
         for (auto& token : observers_) NSNotificationCenter::defaultCenter()->removeObserver(token.get());
     }
 
