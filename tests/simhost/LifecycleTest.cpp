@@ -346,12 +346,10 @@ TEST_F(LifecycleTest, ASettingIsDeliveredBeforeTheCallReturns) {
 
 // Device state given before the boot is the state the boot starts in.
 TEST(HostBoot, BatteryAndLowPowerBeforeLoadAreTheBootState) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-boot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path root = pattern;
-    std::filesystem::create_directories(root / "Library/MobileSubstrate/DynamicLibraries");
+    sim::root::TemporaryRoot root;
+    std::filesystem::create_directories(root.path() / "Library/MobileSubstrate/DynamicLibraries");
     {
-        simhost::Host host(root);
+        simhost::Host host(root.path());
         host.setBattery(0.15, simhost::BatteryState::Charging);
         host.setLowPowerMode(true);
         host.load(false);
@@ -362,8 +360,6 @@ TEST(HostBoot, BatteryAndLowPowerBeforeLoadAreTheBootState) {
         EXPECT_FALSE(objc::object_getIvar<bool>(host.controllers().front().get(), "_chargingViewVisible").value_or(true));
         host.setLowPowerMode(false);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace

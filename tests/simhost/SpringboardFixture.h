@@ -3,6 +3,7 @@
 // loaded: the lock screen as the home screen builds it on its own.
 
 #include "objc/Runtime.h"
+#include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
 #include "simhost/springboard/SBDashBoardViewController.h"
 #include "simhost/springboard/SBLockScreenManager.h"
@@ -10,28 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 class SpringboardHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-sb-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "Library/MobileSubstrate/DynamicLibraries");
-        std::filesystem::create_directories(root_ / "var/mobile/Library/Preferences");
-        host_ = std::make_unique<simhost::Host>(root_);
+        std::filesystem::create_directories(root_.path() / "Library/MobileSubstrate/DynamicLibraries");
+        std::filesystem::create_directories(root_.path() / "var/mobile/Library/Preferences");
+        host_ = std::make_unique<simhost::Host>(root_.path());
         host_->load(false);
         layout();
     }
 
-    void TearDown() override {
-        host_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void TearDown() override { host_.reset(); }
 
     // What the platform runs before every frame.
     void layout() { uikit::layoutAllWindows(); }
@@ -62,6 +55,6 @@ private:
         return nullptr;
     }
 
-    std::filesystem::path root_;
+    sim::root::TemporaryRoot root_;
     std::unique_ptr<simhost::Host> host_;
 };

@@ -1,6 +1,7 @@
-#include "Fixtures.h"
-#include "FreshClass.h"
 #include "substrate/Hook.h"
+
+#include "../objc/Fixtures.h"
+#include "../objc/FreshClass.h"
 
 #include <gtest/gtest.h>
 
