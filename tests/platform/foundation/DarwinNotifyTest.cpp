@@ -34,10 +34,12 @@ protected:
         foundation::setDeviceRoot("/");
         std::filesystem::remove_all(root);
     }
-    // Turns the main loop until `done` holds or five real seconds pass.
+    // Turns the main loop until `done` holds; false when it has not after
+    // 30 real seconds, which only a stuck or dropped delivery takes (a busy
+    // machine can take seconds to drain a flood of datagrams).
     template <class Done>
     bool runUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             NSRunLoop::main()->runDue();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

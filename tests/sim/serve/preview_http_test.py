@@ -97,15 +97,17 @@ class EventStream:
                 return None
             self.buffer += chunk
 
-    def frames_within(self, seconds):
-        """The arrival times of the frames that come within `seconds`."""
+    def frames_within(self, seconds, count=None):
+        """The arrival times of the frames that come within `seconds`; with
+        a `count`, as soon as that many have come."""
         times, deadline = [], time.monotonic() + seconds
-        while True:
+        while count is None or len(times) < count:
             event = self.next(deadline - time.monotonic())
             if event is None:
-                return times
+                break
             if event[0] == "frame":
                 times.append(event[2])
+        return times
 
     def frames_until_still(self, quiet, seconds):
         """The arrival times of the frames that come until the picture is
@@ -133,18 +135,6 @@ class EventStream:
         """Reads events until the picture is still; False when frames still
         come after `seconds`."""
         return self.frames_until_still(quiet, seconds) is not None
-
-    def next_frames(self, count, seconds):
-        """The arrival times of the next `count` frames, or of as many as
-        come within `seconds`."""
-        times, deadline = [], time.monotonic() + seconds
-        while len(times) < count:
-            event = self.next(deadline - time.monotonic())
-            if event is None:
-                break
-            if event[0] == "frame":
-                times.append(event[2])
-        return times
 
     def until_event(self, wanted, seconds):
         """Reads events until `wanted(name, data)` holds; the frames' arrival
@@ -324,7 +314,7 @@ class ServeTest(unittest.TestCase):
             # behind pans on while the item plays).
             before = stream.until_event(lambda name, data: name == "state" and showing_media(data), 60)
             self.assertIsNotNone(before, "the stream never said the media controls show")
-            moving = before + stream.next_frames(max(5 - len(before), 0), 60)
+            moving = before + stream.frames_within(60, count=max(5 - len(before), 0))
             self.assertGreaterEqual(len(moving), 5, "the media controls' springs are drawn as they run")
             pace = (moving[-1] - moving[0]) / (len(moving) - 1)
             self.assertGreaterEqual(pace, 0.8 / 30, "faster than the frame rate")
