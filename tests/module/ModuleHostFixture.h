@@ -12,6 +12,8 @@
 // bundle writes them, views and host objects found by class, the module's
 // runtime store.
 
+#include "../ViewsByClass.h"
+
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
 
@@ -70,18 +72,7 @@ protected:
     // The `index`-th view of exactly `className` below `below` (the window
     // when null), itself included, depth first; null when there is none.
     UIView* viewOfClass(const char* className, UIView* below = nullptr, int index = 0) const {
-        for (UIView* view : viewsBelow(below ? below : host->window()))
-            if (view->isa()->name() == std::string_view(className) && index-- == 0) return view;
-        return nullptr;
-    }
-    // `root` and every view below it, depth first.
-    static std::vector<UIView*> viewsBelow(UIView* root) {
-        std::vector<UIView*> views;
-        if (!root) return views;
-        views.push_back(root);
-        for (const objc::Ref<UIView>& sub : root->subviews())
-            for (UIView* view : viewsBelow(sub.get())) views.push_back(view);
-        return views;
+        return views_by_class::viewOfClass(below ? below : host->window(), className, index);
     }
     // The first controller or other host object of exactly that class.
     objc::Ref<objc::Object> hostObject(const char* className) const {

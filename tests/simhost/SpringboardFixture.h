@@ -2,6 +2,8 @@
 // A host booted on a fresh, nearly empty device root with no library
 // loaded: the lock screen as the home screen builds it on its own.
 
+#include "../ViewsByClass.h"
+
 #include "objc/Runtime.h"
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
@@ -37,7 +39,7 @@ protected:
 
     // The first view of exactly `className` below `root`, depth first.
     static UIView* find(UIView* root, const char* className, int index = 0) {
-        return root ? findCounting(root, className, index) : nullptr;
+        return views_by_class::viewOfClass(root, className, index);
     }
 
     template <class T>
@@ -48,13 +50,6 @@ protected:
     }
 
 private:
-    static UIView* findCounting(UIView* view, const char* className, int& index) {
-        if (view->isa()->name() == className && index-- == 0) return view;
-        for (const auto& child : view->subviews())
-            if (UIView* found = findCounting(child.get(), className, index)) return found;
-        return nullptr;
-    }
-
     sim::root::TemporaryRoot root_;
     std::unique_ptr<simhost::Host> host_;
 };

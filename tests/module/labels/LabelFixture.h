@@ -14,8 +14,6 @@
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 
-
-
 namespace labeltest {
 
 using namespace objc;

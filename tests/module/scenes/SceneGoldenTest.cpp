@@ -71,7 +71,7 @@ protected:
 
     // The module's first label of the type given, depth first.
     UIView* label(long labelType) {
-        for (UIView* view : viewsBelow(host->window()))
+        for (UIView* view : views_by_class::viewsBelow(host->window()))
             if (view->isa()->name() == std::string_view("HVFormatLabel") && static_cast<long>(send(view, kLabelType)) == labelType)
                 return view;
         return nullptr;
