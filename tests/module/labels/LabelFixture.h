@@ -14,6 +14,9 @@
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 
+#include <cctype>
+#include <string>
+
 namespace labeltest {
 
 using namespace objc;
@@ -44,6 +47,18 @@ inline const Message<Ref<Object>()> sharedProvider{"sharedProvider"};
 inline const Message<Ref<NSDictionary>()> currentWeather{"currentWeather"};
 
 enum Type : unsigned long { Date = 0, Time = 1, Weather = 2 };
+
+// A log line of the module with its source line number written as N:
+// "-[HVFormatLabel update] [Line 123] ..." becomes "... [Line N] ...".
+inline std::string withLineNumberN(std::string line) {
+    const std::string mark = "[Line ";
+    for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + 1)) {
+        size_t digits = at + mark.size(), end = digits;
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+        if (end > digits && end < line.size() && line[end] == ']') line.replace(digits, end - digits, "N");
+    }
+    return line;
+}
 
 class LabelTest : public ModuleHostTest {
 protected:

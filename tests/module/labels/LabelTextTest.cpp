@@ -4,7 +4,6 @@
 #include "uikit/UIImage.h"
 
 #include <optional>
-#include <regex>
 
 namespace labeltest {
 namespace {
@@ -98,11 +97,9 @@ TEST_F(Rendering, EachFoundTokenIsLoggedOnce) {
     auto& log = captureLog();
     showing("'-temp -cond -temp'");
     std::vector<std::string> keys;
-    std::regex line(R"(^-\[HVFormatLabel populateStringWithData:\] \[Line \d+\] QVL has key: (.*)$)");
-    for (const std::string& each : log) {
-        std::smatch match;
-        if (std::regex_match(each, match, line)) keys.push_back(match[1]);
-    }
+    const std::string found = "-[HVFormatLabel populateStringWithData:] [Line N] QVL has key: ";
+    for (const std::string& each : log)
+        if (std::string line = withLineNumberN(each); line.starts_with(found)) keys.push_back(line.substr(found.size()));
     EXPECT_EQ(keys, (std::vector<std::string>{"-temp", "-cond"}));
 }
 
