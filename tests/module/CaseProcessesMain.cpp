@@ -7,7 +7,8 @@
 //
 // CTest runs one case per process already. Run directly, repeated or
 // filtered, a program hands each selected case to a fresh process of its
-// own (itself, with the case as the filter) and reports as GoogleTest does.
+// own (itself, with the case as the filter) and reports as GoogleTest does,
+// with a case's output shown when it fails, as CTest shows it.
 // A run that names one case once, lists the cases, or is itself such a
 // process runs in place.
 
