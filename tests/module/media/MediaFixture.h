@@ -1,7 +1,7 @@
 #pragma once
-// A loaded lock screen with a way to the media objects: views found by
-// class below the window, the content controller, the runtime store, and
-// an observer that sees each post while it is delivered.
+// A loaded lock screen with a way to the media objects: the controls and
+// their pieces, the content controller, and an observer that sees each
+// post while it is delivered.
 
 #include "../ModuleHostFixture.h"
 

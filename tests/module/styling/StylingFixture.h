@@ -1,8 +1,8 @@
 #pragma once
 // A lock screen with the module loaded and the styling settings set, and
 // the little the styling tests need to reach the host's cells: looks made
-// the way the host makes them, icons of a chosen size and colour, views
-// found by class, colours read as four components.
+// the way the host makes them, icons of a chosen size and colour, colours
+// read as four components.
 
 #include "../ModuleHostFixture.h"
 #include "../SolidImage.h"
