@@ -122,9 +122,9 @@ TEST(FontRegistry, ANameAskedForBeforeItsFontIsRegisteredIsFoundAfter) {
     // A family no earlier run of this process registered (fonts stay
     // registered for the process), as long as the name it replaces.
     static int run = 0;
-    char family[] = "QuorvelT00";
-    std::snprintf(family + 8, 3, "%02d", ++run % 100);
-    std::string bold = std::string(family) + "-Bold";
+    int two = ++run % 100;
+    std::string family = "QuorvelT" + std::string{char('0' + two / 10), char('0' + two % 10)};
+    std::string bold = family + "-Bold";
     auto file = renamedFont(kFonts / "DejaVuSans-Bold.ttf", "DejaVuSans", family);
     EXPECT_FALSE(text::Font::named(bold, 12));
     ASSERT_EQ(text::registerFontFile(file), (std::vector<std::string>{bold}));
