@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -25,6 +24,25 @@ std::string contents(const fs::path& file) {
     return text.str();
 }
 
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The last line printed is "demo: N pictures in S.T s": whole numbers N
+// and S, one digit T.
+bool endsWithTheSummary(const std::string& printed) {
+    const std::string head = "\ndemo: ", middle = " pictures in ", tail = " s\n";
+    size_t start = printed.rfind(head);
+    if (start == std::string::npos || !printed.ends_with(tail) || start + head.size() + tail.size() > printed.size())
+        return false;
+    std::string line = printed.substr(start + head.size(), printed.size() - start - head.size() - tail.size());
+    size_t split = line.find(middle);
+    if (split == std::string::npos) return false;
+    std::string count = line.substr(0, split), seconds = line.substr(split + middle.size());
+    return allDigits(count) && seconds.size() >= 3 && seconds[seconds.size() - 2] == '.' &&
+           allDigits(seconds.substr(0, seconds.size() - 2)) && allDigits(seconds.substr(seconds.size() - 1));
+}
+
 TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
     sim::root::TemporaryRoot out;
     std::string command = std::string(QUORVEL_SIM) + " demo --out '" + out.path().string() + "' 2>&1";
@@ -37,7 +55,7 @@ TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
 
     const fs::path index = out.path() / "index.html";
     EXPECT_NE(printed.find("index: " + index.string() + "\n"), std::string::npos) << printed;
-    EXPECT_TRUE(std::regex_search(printed, std::regex("\ndemo: [0-9]+ pictures in [0-9]+\\.[0-9] s\n$"))) << printed;
+    EXPECT_TRUE(endsWithTheSummary(printed)) << printed;
 
     std::string page = contents(index);
     for (const sim::DemoStep& step : sim::demoSteps())
@@ -57,10 +75,14 @@ TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
             << stop.picture;
 
     // Every picture the page shows was written, and every step shows one.
-    std::regex image("<img src=\"([^\"]+)\"");
+    const std::string image = "<img src=\"";
     int shown = 0;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), image); it != std::sregex_iterator(); ++it, ++shown)
-        EXPECT_TRUE(fs::exists(out.path() / (*it)[1].str())) << (*it)[1];
+    for (size_t at = page.find(image); at != std::string::npos; at = page.find(image, at + 1), ++shown) {
+        size_t start = at + image.size(), end = page.find('"', start);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_GT(end, start) << "an empty picture name";
+        EXPECT_TRUE(fs::exists(out.path() / page.substr(start, end - start))) << page.substr(start, end - start);
+    }
     EXPECT_GE(shown, static_cast<int>(sim::demoSteps().size()));
     EXPECT_EQ(page.find("<div class=\"frames\">\n</div>"), std::string::npos) << "a step without a picture";
 

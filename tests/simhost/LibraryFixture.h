@@ -6,10 +6,10 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/PropertyList.h"
 #include "objc/Log.h"
+#include "sim/root/DeviceLayout.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,22 +18,17 @@
 class DeviceRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-lib-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        foundation::setDeviceRoot(root_);
+        foundation::setDeviceRoot(root_.path());
         previousSink_ = objc::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
 
     void TearDown() override {
         objc::setLogSink(previousSink_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
     std::filesystem::path underRoot(const std::string& devicePath) const {
-        return root_ / std::filesystem::path(devicePath).relative_path();
+        return root_.path() / std::filesystem::path(devicePath).relative_path();
     }
 
     void writeFile(const std::string& devicePath, const std::string& bytes) {
@@ -51,7 +46,7 @@ protected:
     }
 
 private:
-    std::filesystem::path root_;
+    sim::root::TemporaryRoot root_;
     objc::LogSink previousSink_;
     std::vector<std::string> log_;
 };

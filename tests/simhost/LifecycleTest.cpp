@@ -205,9 +205,13 @@ TEST_F(LifecycleTest, LockBuildsANewLockScreenThatKeepsWidgetsAndMedia) {
 
 TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {
     EXPECT_EQ(artwork(), nullptr);
+    // Counted, not written down: a calendar peer an earlier test of the
+    // process loaded joins every lock screen with a controller of its own.
+    size_t withoutMedia = host().controllers().size();
     host().play("Song", "Artist", std::nullopt);
     layout();
     ASSERT_NE(artwork(), nullptr);
+    EXPECT_EQ(host().controllers().size(), withoutMedia + 1);  // the now-playing controller
     Weak<objc::Object> artworkView(static_cast<objc::Object*>(artwork()));
     Weak<objc::Object> controlsView(static_cast<objc::Object*>(controls()));
     // The container covers the page from its origin; the square sits inside it.
@@ -226,7 +230,7 @@ TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {
                                                "setContentAlpha:1"}));
     EXPECT_TRUE(artworkView.expired());
     EXPECT_TRUE(controlsView.expired());
-    EXPECT_EQ(host().controllers().size(), 4u);  // no now-playing controller among them
+    EXPECT_EQ(host().controllers().size(), withoutMedia);  // no now-playing controller among them
     EXPECT_FALSE(send(SBMediaController::sharedInstance(), mm::nowPlayingInfo));
 }
 
@@ -342,12 +346,10 @@ TEST_F(LifecycleTest, ASettingIsDeliveredBeforeTheCallReturns) {
 
 // Device state given before the boot is the state the boot starts in.
 TEST(HostBoot, BatteryAndLowPowerBeforeLoadAreTheBootState) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-boot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path root = pattern;
-    std::filesystem::create_directories(root / "Library/MobileSubstrate/DynamicLibraries");
+    sim::root::TemporaryRoot root;
+    std::filesystem::create_directories(root.path() / "Library/MobileSubstrate/DynamicLibraries");
     {
-        simhost::Host host(root);
+        simhost::Host host(root.path());
         host.setBattery(0.15, simhost::BatteryState::Charging);
         host.setLowPowerMode(true);
         host.load(false);
@@ -358,8 +360,6 @@ TEST(HostBoot, BatteryAndLowPowerBeforeLoadAreTheBootState) {
         EXPECT_FALSE(objc::object_getIvar<bool>(host.controllers().front().get(), "_chargingViewVisible").value_or(true));
         host.setLowPowerMode(false);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace

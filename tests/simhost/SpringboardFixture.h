@@ -2,7 +2,10 @@
 // A host booted on a fresh, nearly empty device root with no library
 // loaded: the lock screen as the home screen builds it on its own.
 
+#include "../ViewsByClass.h"
+
 #include "objc/Runtime.h"
+#include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
 #include "simhost/springboard/SBDashBoardViewController.h"
 #include "simhost/springboard/SBLockScreenManager.h"
@@ -10,28 +13,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 class SpringboardHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-sb-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "Library/MobileSubstrate/DynamicLibraries");
-        std::filesystem::create_directories(root_ / "var/mobile/Library/Preferences");
-        host_ = std::make_unique<simhost::Host>(root_);
+        std::filesystem::create_directories(root_.path() / "Library/MobileSubstrate/DynamicLibraries");
+        std::filesystem::create_directories(root_.path() / "var/mobile/Library/Preferences");
+        host_ = std::make_unique<simhost::Host>(root_.path());
         host_->load(false);
         layout();
     }
 
-    void TearDown() override {
-        host_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void TearDown() override { host_.reset(); }
 
     // What the platform runs before every frame.
     void layout() { uikit::layoutAllWindows(); }
@@ -44,7 +39,7 @@ protected:
 
     // The first view of exactly `className` below `root`, depth first.
     static UIView* find(UIView* root, const char* className, int index = 0) {
-        return root ? findCounting(root, className, index) : nullptr;
+        return views_by_class::viewOfClass(root, className, index);
     }
 
     template <class T>
@@ -55,13 +50,6 @@ protected:
     }
 
 private:
-    static UIView* findCounting(UIView* view, const char* className, int& index) {
-        if (view->isa()->name() == className && index-- == 0) return view;
-        for (const auto& child : view->subviews())
-            if (UIView* found = findCounting(child.get(), className, index)) return found;
-        return nullptr;
-    }
-
-    std::filesystem::path root_;
+    sim::root::TemporaryRoot root_;
     std::unique_ptr<simhost::Host> host_;
 };

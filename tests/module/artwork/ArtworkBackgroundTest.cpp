@@ -44,8 +44,8 @@ CGRect panStart(const uikit::AnimationRecord& pan) { return std::get<CGRect>(pan
 
 class ArtworkBackground : public ArtworkTest {
 protected:
-    void loadCounting(std::initializer_list<std::pair<const char*, simhost::SettingValue>> settings) {
-        loadWith(settings);
+    void loadCounting(const Settings& settings) {
+        loadEnabled(settings);
         substrate::MSHookMessageEx(UIImage::staticClass(), blurredImageWithTint, &countingBlur, &originalBlur);
         blurs = 0;
     }
@@ -230,7 +230,7 @@ TEST_F(ArtworkBackground, WithPanningOffTheEnlargedImageStaysCentred) {
 }
 
 TEST_F(ArtworkBackground, TheDateViewIsNeverVibrant) {
-    loadWith({});
+    loadEnabled({});
     EXPECT_EQ(object_getIvar<bool>(dashboard().get(), "_dateViewIsVibrant"), false) << "the host asked at presentation";
     for (bool enabled : {true, false}) {
         set("kQVLEnabled", enabled);
@@ -278,13 +278,16 @@ TEST_F(ArtworkBackground, WithTheFeatureOffNothingIsActedOn) {
 }
 
 TEST_F(ArtworkBackground, ADashboardWithoutContentContainerGetsNoBackground) {
-    loadWith({});
+    loadEnabled({});
     Ref<UIView> bare = send(send(objc_getClass("SBDashBoardView"), objc::msg::alloc), ::msg::initWithFrame, CGRectMake(0, 0, 375, 667));
     // The content container and everything above it go.
     while (send(bare, ::msg::subviews)->count() > 2)
         send(dynamic_cast<UIView*>(send(bare, ::msg::subviews)->at(2)), ::msg::removeFromSuperview);
+    captureLog();
     send(bare, qvl_artworkDidChange, solidImage(64, 64, 200, 90, 40).get());
     EXPECT_FALSE(send(bare, qvl_artworkImageView));
+    EXPECT_EQ(send(bare, ::msg::subviews)->count(), 2u);
+    EXPECT_TRUE(logged("the dashboard view has no content container")) << "the log line the background promises";
 }
 
 // The straight sRGB byte of a linear value.
@@ -300,7 +303,7 @@ int srgbByte(double linear) {
 // At the corners the blurred picture is about a quarter covered, so the
 // alpha falls to about 0.25 + 0.5 x 0.75.
 TEST_F(ArtworkBackground, ThePixelsAreTheColourDodgeOfTheBlurredArtworkOverTheTintAndFadeAtTheEdges) {
-    loadWith({{"kQVLArtworkBlurTintColor", "#0000FF:0.5"},
+    loadEnabled({{"kQVLArtworkBlurTintColor", "#0000FF:0.5"},
               {"kQVLArtworkBlurDominantSaturation", 0.5},
               {"kQVLArtworkBlurRadius", 8.0},
               {"kQVLArtworkBlurSaturation", 1.0},

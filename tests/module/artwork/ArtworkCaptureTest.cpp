@@ -49,7 +49,7 @@ HeldArtworkView artworkViewInside(Class* holderClass) {
 using ArtworkCapture = ArtworkTest;
 
 TEST_F(ArtworkCapture, PublishesEachArtworkWithTheFallbackFlagAndShowsItThroughTheTransition) {
-    loadWith({{"kQVLArtworkAnimationOption", 3.0}, {"kQVLArtworkBlurTransitionLength", 0.25}});
+    loadEnabled({{"kQVLArtworkAnimationOption", 3.0}, {"kQVLArtworkBlurTransitionLength", 0.25}});
     play(solidImage(120, 90, 200, 40, 10).get());
     Ref<UIView> view = artworkView();
     ASSERT_TRUE(view);
@@ -89,7 +89,7 @@ TEST_F(ArtworkCapture, PublishesEachArtworkWithTheFallbackFlagAndShowsItThroughT
 }
 
 TEST_F(ArtworkCapture, TheMasterSwitchLeavesTheFrameToTheHostButNotTheTransitionOrThePublishing) {
-    loadWith({{"kQVLArtworkScale", 0.5}, {"kQVLArtworkOriginX", 0.0}, {"kQVLArtworkOriginY", 1.0}});
+    loadEnabled({{"kQVLArtworkScale", 0.5}, {"kQVLArtworkOriginX", 0.0}, {"kQVLArtworkOriginY", 1.0}});
     play(solidImage(40, 40, 255, 0, 0).get());
     Ref<UIView> view = artworkView();
     set("kQVLEnabled", false);
@@ -109,7 +109,7 @@ TEST_F(ArtworkCapture, TheMasterSwitchLeavesTheFrameToTheHostButNotTheTransition
 }
 
 TEST_F(ArtworkCapture, TheSquareFollowsTheSettingsForTheNotificationsListed) {
-    loadWith({{"kQVLArtworkScale", 0.8},
+    loadEnabled({{"kQVLArtworkScale", 0.8},
               {"kQVLArtworkOriginX", 0.5},
               {"kQVLArtworkOriginY", 0.25},
               {"kQVLArtworkScaleWithNotifications", 0.2},
@@ -139,7 +139,7 @@ TEST_F(ArtworkCapture, TheSquareFollowsTheSettingsForTheNotificationsListed) {
 }
 
 TEST_F(ArtworkCapture, NotificationsHideTheArtworkUnlessItIsForcedVisible) {
-    loadWith({{"kQVLArtworkScaleWithNotifications", 0.2}, {"kQVLArtworkScale", 0.6}});
+    loadEnabled({{"kQVLArtworkScaleWithNotifications", 0.2}, {"kQVLArtworkScale", 0.6}});
     play(solidImage(40, 40, 255, 0, 0).get());
     Ref<UIView> view = artworkView();
     host->notify("Messages", "Ada", "Lunch?", std::nullopt);
@@ -164,7 +164,7 @@ TEST_F(ArtworkCapture, NotificationsHideTheArtworkUnlessItIsForcedVisible) {
 
 // Holders that are not exactly the lock screen's artwork holder.
 TEST_F(ArtworkCapture, AViewOutsideTheLockScreenBehavesAsTheHostsYetPublishesWhenActivated) {
-    loadWith({{"kQVLForceArtworkVisible", true}});
+    loadEnabled({{"kQVLForceArtworkVisible", true}});
     Class* subclass = Class::define("SBDashBoardMediaArtworkViewSubclassForTest", objc_getClass("SBDashBoardMediaArtworkView"));
     for (Class* holder : {UIView::staticClass(), subclass}) {
         SCOPED_TRACE(holder->name());
@@ -196,7 +196,7 @@ TEST_F(ArtworkCapture, AViewOutsideTheLockScreenBehavesAsTheHostsYetPublishesWhe
 }
 
 TEST_F(ArtworkCapture, TheSetUpWaitsHalfASecondThenListensAndPublishes) {
-    loadWith({});
+    loadEnabled({});
     HeldArtworkView held = artworkViewInside(objc_getClass("SBDashBoardMediaArtworkView"));
     Ref<UIView> view = held.view;
     takePosted();
@@ -213,7 +213,7 @@ TEST_F(ArtworkCapture, TheSetUpWaitsHalfASecondThenListensAndPublishes) {
 }
 
 TEST_F(ArtworkCapture, TheScreenComingOnRepublishesOnlyWhileMediaShowsWithAnArtwork) {
-    loadWith({});
+    loadEnabled({});
     play(nullptr);
     takePosted();
     host->screenOff();
@@ -237,7 +237,7 @@ TEST_F(ArtworkCapture, TheScreenComingOnRepublishesOnlyWhileMediaShowsWithAnArtw
 }
 
 TEST_F(ArtworkCapture, AViewGoingAwayPublishesNoArtwork) {
-    loadWith({});
+    loadEnabled({});
     play(solidImage(40, 40, 255, 0, 0).get());
     takePosted();
     host->stop();
@@ -249,7 +249,7 @@ TEST_F(ArtworkCapture, AViewGoingAwayPublishesNoArtwork) {
 }
 
 TEST_F(ArtworkCapture, NeitherArtworkNorPlaceholderPublishesNoArtwork) {
-    loadWith({});
+    loadEnabled({});
     play(nullptr);
     Ref<UIView> view = artworkView();
     object_setIvarObject(view.get(), "_placeholderImage", nullptr);

@@ -38,8 +38,8 @@ using module_test::solidImage;
 class ArtworkTest : public LockScreenTest {
 protected:
     // The lock screen's artwork view and the dashboard view.
-    objc::Ref<UIView> artworkView() const { return view("MPUNowPlayingArtworkView"); }
-    objc::Ref<UIView> dashboard() const { return view("SBDashBoardView"); }
+    objc::Ref<UIView> artworkView() const { return viewOfClass("MPUNowPlayingArtworkView"); }
+    objc::Ref<UIView> dashboard() const { return viewOfClass("SBDashBoardView"); }
     objc::Ref<UIImageView> background() const {
         return objc::dynamic_ref_cast<UIImageView>(objc::send(dashboard(), artwork_test::qvl_artworkImageView));
     }

@@ -66,12 +66,12 @@ protected:
     void SetUp() override {
         ModuleHostTest::SetUp();
         load();
-        host->setSetting("kQVLBatteryLabelColor", std::string("#102030"));
-        host->setSetting("kQVLBatteryBackgroundColor", std::string("#0000FF"));
-        host->setSetting("kQVLBatteryFillColorNormal", std::string("#FF0000"));
-        host->setSetting("kQVLBatteryFillColorLow", std::string("#FFCC00"));
-        host->setSetting("kQVLBatteryCornerRadius", 0.25);
-        host->setSetting("kQVLBatteryTipEnabled", 1.0);
+        set({{"kQVLBatteryLabelColor", std::string("#102030")},
+             {"kQVLBatteryBackgroundColor", std::string("#0000FF")},
+             {"kQVLBatteryFillColorNormal", std::string("#FF0000")},
+             {"kQVLBatteryFillColorLow", std::string("#FFCC00")},
+             {"kQVLBatteryCornerRadius", 0.25},
+             {"kQVLBatteryTipEnabled", 1.0}});
         send(UIDevice::currentDevice(), ::msg::setBatteryMonitoringEnabled, true);
         host->setBattery(0.5, simhost::BatteryState::Unplugged);
         host->advance(0);
@@ -89,13 +89,6 @@ protected:
         host->advance(0.5);
     }
 
-    static UIView* findView(UIView* view, std::string_view className) {
-        if (!view) return nullptr;
-        if (view->isa()->name() == className) return view;
-        for (const auto& child : view->subviews())
-            if (UIView* found = findView(child.get(), className)) return found;
-        return nullptr;
-    }
     static Ref<UIView> part(UIView* gauge, const char* ivar) {
         return dynamic_ref_cast<UIView>(object_getIvarObject(gauge, ivar));
     }
@@ -236,7 +229,7 @@ TEST_F(BatteryGauge, DeviceHandlersCalledOnAnotherThreadChangeTheViewsOnTheMainT
 // view's gauge ends showing the last state.
 TEST_F(BatteryGauge, ChangesPostedFromOtherThreadsWhileTheMainLoopTurnsEndInTheLastState) {
     host->advance(0.5);
-    UIView* gauge = findView(host->window(), "HVBatteryIndicator");
+    UIView* gauge = viewOfClass("HVBatteryIndicator");
     ASSERT_NE(gauge, nullptr);
     std::atomic<int> posting{2};
     std::thread battery([&] {

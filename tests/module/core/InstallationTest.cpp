@@ -193,27 +193,16 @@ TEST_F(Installation, ObjectPropertiesRetainTheirValueUntilTheHostObjectGoes) {
     EXPECT_EQ(weakValue.lock(), nullptr);
 }
 
-// The view of exactly that class first met depth-first, or null.
-UIView* findView(UIView* root, const char* className) {
-    if (!root) return nullptr;
-    if (root->isa()->name() == className) return root;
-    for (const auto& sub : root->subviews())
-        if (UIView* found = findView(sub.get(), className)) return found;
-    return nullptr;
-}
-
 // The table names where each added property's value is attached, so the
 // dump shows what the setters stored on the host's own objects.
 TEST_F(Installation, TheDumpShowsWhatTheAddedPropertiesHold) {
     // Disabled, the module fills none of the date view's properties itself.
-    sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());
-    host->setSetting("kQVLEnabled", false);
-    host->load(true);
+    loadWith({{"kQVLEnabled", false}});
     const Message<void(CGPoint)> setOffset{"setOffset:"};
     const Message<void(Object*)> setBatteryView{"setQvl_batteryView:"};
     const Message<void(Object*)> setArtworkBaseImage{"setQvl_artworkBaseImage:"};
-    UIView* dateView = findView(host->window(), "SBFLockScreenDateView");
-    UIView* dashboardView = findView(host->window(), "SBDashBoardView");
+    UIView* dateView = viewOfClass("SBFLockScreenDateView");
+    UIView* dashboardView = viewOfClass("SBDashBoardView");
     ASSERT_TRUE(dateView && dashboardView);
     sim::AddedProperties added(installedTable());
     auto shown = [&](const char* path) {

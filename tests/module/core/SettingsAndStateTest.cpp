@@ -10,7 +10,6 @@ using namespace objc;
 
 const Message<Ref<Object>()> sharedProvider{"sharedProvider"};
 const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
 const Message<bool(NSString*)> boolForKey{"boolForKey:"};
 const Message<int(NSString*)> intForKey{"intForKey:"};
 const Message<void()> postStateChangedNotification{"postStateChangedNotification"};
@@ -19,7 +18,6 @@ class SettingsAndState : public ModuleHostTest {
 protected:
     Class* provider() { return objc_getClass("QVLProvider"); }
     Ref<Object> store() { return send(provider(), sharedRuntimeProvider); }
-    void setFlag(const char* key, bool value) { send(store(), setValueForKey, NSNumber::withBool(value), NSString::from(key)); }
     int state() { return send(store(), intForKey, NSString::from("kQVLState")); }
 };
 
@@ -64,9 +62,9 @@ TEST_F(SettingsAndState, StateFollowsEveryCombinationAndAnnouncesTheStoredValue)
     const Case cases[] = {{false, false, false, 0}, {true, false, false, 1}, {false, true, false, 2}, {true, true, false, 3},
                           {true, true, true, 4},    {true, true, false, 3},  {true, true, false, 3},  {false, false, true, 4}};
     for (const Case& c : cases) {
-        setFlag("kQVLHasNotifications", c.notifications);
-        setFlag("kQVLIsShowingMediaControls", c.media);
-        setFlag("kQVLTodayViewVisible", c.today);
+        setRuntimeFlag("kQVLHasNotifications", c.notifications);
+        setRuntimeFlag("kQVLIsShowingMediaControls", c.media);
+        setRuntimeFlag("kQVLTodayViewVisible", c.today);
         takePosted();
         send(store(), postStateChangedNotification);
         EXPECT_EQ(state(), c.expected);

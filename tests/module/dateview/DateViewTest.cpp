@@ -33,13 +33,7 @@ const Message<void(NSString*, objc::id, NSDictionary*)> postNameObjectUserInfo{"
 
 class DateView : public LockScreenTest {
 protected:
-    Ref<UIView> dateView() const { return view("SBFLockScreenDateView"); }
-    void setRuntimeNumber(const char* key, int value) const {
-        const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
-        const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withInt(value),
-             NSString::from(key));
-    }
+    Ref<UIView> dateView() const { return viewOfClass("SBFLockScreenDateView"); }
     // The module's views among the date view's subviews, by class.
     size_t countOf(const char* className) const {
         size_t n = 0;
@@ -56,7 +50,7 @@ protected:
 };
 
 TEST_F(DateView, AlphaFollowsTheStateAndTheHideSettingsWhileTheHostTextStaysInvisible) {
-    loadWith({});
+    loadEnabled({});
     struct Case {
         bool today, notifications, media, hideWithMedia, hideWithDefault, hideWithNotifications;
         double alpha;
@@ -97,7 +91,7 @@ TEST_F(DateView, AlphaFollowsTheStateAndTheHideSettingsWhileTheHostTextStaysInvi
 }
 
 TEST_F(DateView, ListAndMediaAnnouncementsShowTheViewAgain) {
-    loadWith({});
+    loadEnabled({});
     Ref<UIView> view = dateView();
     auto post = [](const char* name, NSDictionary* info) {
         send(send(NSNotificationCenter::staticClass(), defaultCenter), postNameObjectUserInfo, NSString::from(name).get(),
@@ -123,10 +117,10 @@ TEST_F(DateView, ListAndMediaAnnouncementsShowTheViewAgain) {
 }
 
 TEST_F(DateView, OffsetIsTheFrameOriginExceptInTheTodayViewAndReachesLabelsAndGauge) {
-    loadWith({{"kQVLTimeFormat0", std::string("HH:mm")}, {"kQVLDateViewBatteryEnabled4", true}});
+    loadEnabled({{"kQVLTimeFormat0", std::string("HH:mm")}, {"kQVLDateViewBatteryEnabled4", true}});
     Ref<UIView> view = dateView();
     for (int state : {0, 2, 4}) {
-        setRuntimeNumber("kQVLState", state);
+        setRuntimeValue("kQVLState", NSNumber::withInt(state));
         send(view, ::msg::setFrame, CGRectMake(5, 100, 375, 118));
         CGPoint expected = state == 4 ? CGPointMake(5, 64) : CGPointMake(5, 100);
         EXPECT_EQ(send(view, offset), expected) << state;
@@ -136,7 +130,7 @@ TEST_F(DateView, OffsetIsTheFrameOriginExceptInTheTodayViewAndReachesLabelsAndGa
 }
 
 TEST_F(DateView, GaugeFramePlacesItsFractionPointAtTheSameFractionOfTheScreen) {
-    loadWith({{"kQVLBatteryOriginX0", 1.0}, {"kQVLBatteryOriginY0", 0.0}, {"kQVLBatteryWidth0", 0.1},
+    loadEnabled({{"kQVLBatteryOriginX0", 1.0}, {"kQVLBatteryOriginY0", 0.0}, {"kQVLBatteryWidth0", 0.1},
               {"kQVLBatteryHeight0", 0.05}});
     Ref<UIView> view = dateView();
     send(view, ::msg::setFrame, CGRectMake(0, 20, 375, 118));
@@ -161,7 +155,7 @@ TEST_F(DateView, GaugeFramePlacesItsFractionPointAtTheSameFractionOfTheScreen) {
 }
 
 TEST_F(DateView, GaugeIsCreatedPlacedAndRemovedWithTheStateAndTheSettings) {
-    loadWith({{"kQVLDateViewBatteryEnabled0", true}, {"kQVLDateViewBatteryEnabled1", false}});
+    loadEnabled({{"kQVLDateViewBatteryEnabled0", true}, {"kQVLDateViewBatteryEnabled1", false}});
     ASSERT_TRUE(send(dateView(), batteryView));
     EXPECT_EQ(dateView()->subviews()[1], send(dateView(), batteryView));
 
@@ -180,7 +174,7 @@ TEST_F(DateView, GaugeIsCreatedPlacedAndRemovedWithTheStateAndTheSettings) {
 }
 
 TEST_F(DateView, RebuildsNeverDuplicateTheLabelsOrTheGauge) {
-    loadWith({{"kQVLTimeFormat4", std::string("HH:mm")}, {"kQVLDateFormat0", std::string("EEEE")},
+    loadEnabled({{"kQVLTimeFormat4", std::string("HH:mm")}, {"kQVLDateFormat0", std::string("EEEE")},
               {"kQVLWeatherFormat2", std::string("'kCurrentTemperatureForLocale'")},
               {"kQVLDateViewBatteryEnabled0", true}});
     auto expectOneOfEach = [&](const char* when) {
@@ -212,7 +206,7 @@ TEST_F(DateView, RebuildsNeverDuplicateTheLabelsOrTheGauge) {
 
 TEST_F(DateView, LabelsExistWhenAnyStateHasAFormat) {
     const std::string none;
-    loadWith({{"kQVLTimeFormat0", none}, {"kQVLTimeFormat1", none}, {"kQVLTimeFormat2", none},
+    loadEnabled({{"kQVLTimeFormat0", none}, {"kQVLTimeFormat1", none}, {"kQVLTimeFormat2", none},
               {"kQVLTimeFormat3", none}, {"kQVLTimeFormat4", std::string("HH:mm")},
               {"kQVLDateFormat0", none}, {"kQVLDateFormat1", none}, {"kQVLDateFormat2", none},
               {"kQVLDateFormat3", none}, {"kQVLDateFormat4", none},
@@ -230,7 +224,7 @@ TEST_F(DateView, LabelsExistWhenAnyStateHasAFormat) {
 }
 
 TEST_F(DateView, LegibilityColoursAreTheSettingWhileSetUpAndWhiteAfterTeardown) {
-    loadWith({{"kQVLPrimaryLegibilityColor", std::string("#FF8000")}});
+    loadEnabled({{"kQVLPrimaryLegibilityColor", std::string("#FF8000")}});
     Ref<UIView> view = dateView();
     auto colours = [&] {
         Ref<Object> settings = send(view, legibilitySettings);
@@ -254,7 +248,7 @@ TEST_F(DateView, LegibilityColoursAreTheSettingWhileSetUpAndWhiteAfterTeardown) 
 }
 
 TEST_F(DateView, DeviceNotificationsReachTheGaugeOnTheMainThreadWhateverThreadPostsThem) {
-    loadWith({{"kQVLDateViewBatteryEnabled0", true}, {"kQVLBatteryFillColorLow", std::string("#FFCC00")}});
+    loadEnabled({{"kQVLDateViewBatteryEnabled0", true}, {"kQVLBatteryFillColorLow", std::string("#FFCC00")}});
     Ref<Object> gauge = send(dateView(), batteryView);
     ASSERT_TRUE(gauge);
     host->setBattery(0.3, simhost::BatteryState::Charging);
@@ -270,10 +264,7 @@ TEST_F(DateView, DeviceNotificationsReachTheGaugeOnTheMainThreadWhateverThreadPo
 }
 
 TEST_F(DateView, DisabledTheViewIsTheHostsAlone) {
-    sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());
-    host->setSetting("kQVLEnabled", false);
-    host->load(true);
-    host->advance(0);
+    loadWith({{"kQVLEnabled", false}});
     EXPECT_EQ(countOf("HVBatteryIndicator"), 0u);
     EXPECT_EQ(countOf("HVFormatLabel"), 0u);
     send(dateView(), ::msg::setFrame, CGRectMake(5, 100, 375, 118));

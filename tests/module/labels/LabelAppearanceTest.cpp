@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
 
 namespace labeltest {
@@ -27,7 +26,7 @@ const uikit::AnimationRecord* springWith(CALayer* layer, const char* key) {
 }
 
 TEST_F(LabelTest, LightnessCountsWeightedComponents) {
-    loadWith();
+    loadWith({});
     Ref<UILabel> label = makeLabel(Time, 0);
     struct Case {
         Ref<UIColor> color;
@@ -168,7 +167,7 @@ TEST_F(LabelTest, AFailedAnimationIsLoggedAndItsChangesStillApply) {
     EXPECT_GT(send(label, ::msg::frame).size.width, 0);
     std::vector<std::string> errors;
     for (const std::string& line : log)
-        if (line.find(" ERROR: ") != std::string::npos) errors.push_back(std::regex_replace(line, std::regex(R"(\[Line \d+\])"), "[Line N]"));
+        if (line.find(" ERROR: ") != std::string::npos) errors.push_back(withLineNumberN(line));
     EXPECT_EQ(errors, (std::vector<std::string>{"-[HVFormatLabel updateFrame] [Line N] HVFormatLabel updateFrame ERROR: springs are broken",
                                                 "-[HVFormatLabel updateShadow] [Line N] HVFormatLabel updateShadow ERROR: springs are broken"}));
 }

@@ -14,7 +14,8 @@
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 
-#include <map>
+#include <cctype>
+#include <string>
 
 namespace labeltest {
 
@@ -41,29 +42,27 @@ inline const Message<double()> lastUpdate{"lastUpdate"};
 inline const Message<CGSize()> attatchmentSize{"attatchmentSize"};
 inline const Message<void(CGSize)> setAttatchmentSize{"setAttatchmentSize:"};
 
-inline const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-inline const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
 inline const Message<void()> postStateChangedNotification{"postStateChangedNotification"};
 inline const Message<Ref<Object>()> sharedProvider{"sharedProvider"};
 inline const Message<Ref<NSDictionary>()> currentWeather{"currentWeather"};
 
 enum Type : unsigned long { Date = 0, Time = 1, Weather = 2 };
 
+// A log line of the module with its source line number written as N:
+// "-[HVFormatLabel update] [Line 123] ..." becomes "... [Line N] ...".
+inline std::string withLineNumberN(std::string line) {
+    const std::string mark = "[Line ";
+    for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + 1)) {
+        size_t digits = at + mark.size(), end = digits;
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+        if (end > digits && end < line.size() && line[end] == ']') line.replace(digits, end - digits, "N");
+    }
+    return line;
+}
+
 class LabelTest : public ModuleHostTest {
 protected:
-    void TearDown() override { objc::setLogSink(nullptr); }
-
-    // Loads the module, then writes `settings` and lets the provider read them.
-    void loadWith(const std::map<std::string, simhost::SettingValue>& settings = {}) {
-        load();
-        set(settings);
-    }
-    void set(const std::map<std::string, simhost::SettingValue>& settings) {
-        for (const auto& [key, value] : settings) host->setSetting(key, value);
-        host->advance(0);
-    }
-
-    UIView* dateView() { return find(host->window(), "SBFLockScreenDateView"); }
+    UIView* dateView() { return viewOfClass("SBFLockScreenDateView"); }
     CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
 
     Ref<UILabel> makeLabel(unsigned long type, int labelState, CGPoint offset = {0, 0}) {
@@ -74,14 +73,7 @@ protected:
     }
 
     // The runtime store's state as the notification list and media would set it.
-    void setRuntimeState(int value) {
-        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withInt(value),
-             NSString::from("kQVLState"));
-    }
-    void setRuntimeFlag(const char* key, bool value) {
-        send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), setValueForKey, NSNumber::withBool(value),
-             NSString::from(key));
-    }
+    static void setRuntimeState(int value) { setRuntimeValue("kQVLState", NSNumber::withInt(value)); }
 
     static void postLocal(const char* name) {
         NSNotificationCenter::defaultCenter()->post(NSString::from(name).get(), nullptr, nullptr);
@@ -96,22 +88,6 @@ protected:
     static CALayer* layerOf(UILabel* label) { return send(label, ::msg::layer).get(); }
     // The timer a label refreshes on, once it has one.
     static Ref<Object> timerOf(UILabel* label) { return objc::valueForKey(label, "updateTimer"); }
-
-    // Every log line from now on.
-    std::vector<std::string>& captureLog() {
-        objc::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        return logLines;
-    }
-    std::vector<std::string> logLines;
-
-private:
-    static UIView* find(UIView* view, const char* className) {
-        if (!view) return nullptr;
-        if (std::string(view->isa()->name()) == className) return view;
-        for (const auto& child : view->subviews())
-            if (UIView* found = find(child.get(), className)) return found;
-        return nullptr;
-    }
 };
 
 } // namespace labeltest

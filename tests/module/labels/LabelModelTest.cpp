@@ -10,7 +10,7 @@ std::string perStateKey(UILabel* label, const char* shortKey) {
 }
 
 TEST_F(LabelTest, PerStateKeysComeFromTheTypesSetAndTheState) {
-    loadWith();
+    loadWith({});
     struct Case {
         unsigned long type;
         int state;
@@ -36,7 +36,7 @@ TEST_F(LabelTest, PerStateKeysComeFromTheTypesSetAndTheState) {
 }
 
 TEST_F(LabelTest, AnUnknownTypeKeepsTheKeySetItHad) {
-    loadWith();
+    loadWith({});
     Ref<UILabel> label = makeLabel(Date, 2);
     send(label, setType, 3ul);
     EXPECT_EQ(send(label, labelType), 3ul);
@@ -62,7 +62,7 @@ TEST_F(LabelTest, AStateZeroLabelFollowsTheRuntimeStoreWithoutAnAnnouncement) {
     setRuntimeState(3);
     send(label, forceUpdate);
     EXPECT_EQ(textOf(label.get()), "one");
-    send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), postStateChangedNotification);
+    send(runtimeStore(), postStateChangedNotification);
     EXPECT_EQ(send(label, state), 0);  // derived from the store's flags: nothing listed
     EXPECT_EQ(textOf(label.get()), "zero");
 }
@@ -122,7 +122,7 @@ TEST_F(LabelTest, TeardownStopsEverythingSoTheLabelIsReleased) {
     // No announcement reaches a torn-down label.
     host->advance(2);
     setRuntimeFlag("kQVLHasNotifications", true);
-    send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), postStateChangedNotification);
+    send(runtimeStore(), postStateChangedNotification);
     host->colorFlowColorize("#102030", "#405060", "#708090", true);
     EXPECT_EQ(send(label, lastUpdate), refreshed);
 

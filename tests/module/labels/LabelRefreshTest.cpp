@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(Placement, TheAlignmentPointSitsOnTheSameFractionOfTheScreen) {
-    loadWith();  // 375 x 667
+    loadWith({});  // 375 x 667
     struct Case {
         CGSize size;
         double ax, ay;
@@ -45,7 +45,7 @@ TEST_F(Placement, TheAlignmentPointSitsOnTheSameFractionOfTheScreen) {
 TEST_F(Placement, OnAnotherScreen) {
     host->boot().screenWidth = 414;
     host->boot().screenHeight = 736;
-    loadWith();
+    loadWith({});
     CGRect frame = placed({100, 40}, 0.5, 0.25, {0, 20});
     EXPECT_NEAR(frame.origin.x, 157, 1e-4);
     EXPECT_NEAR(frame.origin.y, 154, 1e-4);
@@ -164,7 +164,7 @@ TEST_F(LabelTest, AStateChangeReReadsTheSettingsAndSpringsToTheNewFrame) {
     double top = send(label, ::msg::frame).origin.y;
 
     setRuntimeFlag("kQVLIsShowingMediaControls", true);
-    send(send(objc_getClass("QVLProvider"), sharedRuntimeProvider), postStateChangedNotification);
+    send(runtimeStore(), postStateChangedNotification);
     EXPECT_EQ(send(label, state), 3);
     EXPECT_EQ(textOf(label.get()), "three");
     EXPECT_GT(send(label, ::msg::frame).origin.y, top + 0.4 * screenSize().height);

@@ -3,7 +3,7 @@
 #include "uikit/UIDevice.h"
 #include "uikit/UIImage.h"
 
-#include <regex>
+#include <optional>
 
 namespace labeltest {
 namespace {
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(Rendering, FormatsLineMarksAndTokens) {
-    loadWith();  // Friday 18 December 2026, 9:41:00, en_US, UTC
+    loadWith({});  // Friday 18 December 2026, 9:41:00, en_US, UTC
     Ref<NSDictionary> weather = weatherOf({{"kCurrentTemperatureForLocale", NSString::from("21°")},
                                            {"kCurrentCityName", NSString::from("Porto")},
                                            {"kCurrentConditionString", NSString::from("Fog -low")},  // holds a later token
@@ -69,7 +69,7 @@ TEST_F(Rendering, ADisabledLabelShowsNothingWhateverItsFormat) {
 }
 
 TEST_F(Rendering, BatteryLevelAndState) {
-    loadWith();
+    loadWith({});
     UIDevice* device = UIDevice::currentDevice();
     struct Case {
         double level;
@@ -93,15 +93,13 @@ TEST_F(Rendering, BatteryLevelAndState) {
 }
 
 TEST_F(Rendering, EachFoundTokenIsLoggedOnce) {
-    loadWith();
+    loadWith({});
     auto& log = captureLog();
     showing("'-temp -cond -temp'");
     std::vector<std::string> keys;
-    std::regex line(R"(^-\[HVFormatLabel populateStringWithData:\] \[Line \d+\] QVL has key: (.*)$)");
-    for (const std::string& each : log) {
-        std::smatch match;
-        if (std::regex_match(each, match, line)) keys.push_back(match[1]);
-    }
+    const std::string found = "-[HVFormatLabel populateStringWithData:] [Line N] QVL has key: ";
+    for (const std::string& each : log)
+        if (std::string line = withLineNumberN(each); line.starts_with(found)) keys.push_back(line.substr(found.size()));
     EXPECT_EQ(keys, (std::vector<std::string>{"-temp", "-cond"}));
 }
 
@@ -144,7 +142,7 @@ TEST_F(Rendering, OnlyTheFirstIconBecomesTheImage) {
 // The weather map is outside input: an entry that is not text shows the
 // fallback, as a missing one does.
 TEST_F(Rendering, WeatherValuesOfAnotherTypeShowTheirFallback) {
-    loadWith();
+    loadWith({});
     showing("'-temp, -loc, -high'", weatherOf({{"kCurrentTemperatureForLocale", NSNumber::withInt(21)},
                                                {"kCurrentCityName", NSString::from("Porto")},
                                                {"kCurrentHighForLocale", NSDictionary::with({})}}));
@@ -159,21 +157,44 @@ TEST_F(Rendering, AnIconWithoutAnImageIsEmpty) {
     EXPECT_EQ(send(label, attatchmentSize), CGSizeZero);
 }
 
+// Huge, unbalanced or unusable formats give the text they spell, or no
+// text at all, and the label stays usable.
 TEST_F(Rendering, HugeOrBrokenFormatsNeitherCrashNorHang) {
-    loadWith();
-    std::string longPattern;
-    for (int i = 0; i < 2000; ++i) longPattern += "h:mm '-temp' * ";
-    std::string manyTokens = "'" + std::string(3000, '*') + "-icon-icon-level-state-temp-loc'";
-    const std::string cases[] = {longPattern, manyTokens, "'unclosed -temp", "''''", std::string(5000, 'y'), "\\n\\n\\"};
-    for (const std::string& format : cases) {
-        showing(format);
-        Ref<NSString> text = send(label, ::msg::text);
-        if (text) {
-            EXPECT_GT(send(text, ::msg::length), 0u) << format.substr(0, 40);
-        }
+    loadWith({});
+    std::string longPattern, longText;
+    for (int i = 0; i < 2000; ++i) {
+        longPattern += "h:mm '-temp' * ";
+        longText += "9:41 missing temp \n ";
     }
-    showing(longPattern);
-    EXPECT_NE(textOf(label.get()).find("9:41 missing temp \n 9:41"), std::string::npos);
+    // Marks become lines, the first icon an attachment; the battery is at
+    // 80 % unplugged and no weather has come.
+    std::string manyTokens = "'" + std::string(3000, '*') + "-icon-icon-level-state-temp-loc'";
+    std::string manyTokensText = std::string(3000, '\n') + "\xEF\xBF\xBC-icon80%Unpluggedmissing tempmissing loc";
+    const struct {
+        std::string format;
+        std::optional<std::string> text;  // none: the label shows no text
+    } cases[] = {
+        {longPattern, longText},
+        {manyTokens, manyTokensText},
+        {"'unclosed -temp", "unclosed missing temp"},
+        {"''''", "''"},                  // two quoted quotes
+        {"\\n\\n\\", std::nullopt},      // letters the date format refuses
+    };
+    for (const auto& c : cases) {
+        showing(c.format);
+        Ref<NSString> text = send(label, ::msg::text);
+        if (c.text) EXPECT_EQ(text ? stringText(text.get()) : "<none>", *c.text) << c.format.substr(0, 40);
+        else EXPECT_EQ(text, nullptr) << c.format;
+    }
+    // A year of 5000 letters is the year, padded with zeros.
+    showing(std::string(5000, 'y'));
+    std::string year = textOf(label.get());
+    EXPECT_TRUE(year.ends_with("2026")) << year;
+    EXPECT_LE(year.size(), 5000u);
+    EXPECT_EQ(year.find_first_not_of('0'), year.size() - 4) << year;
+    // After all of them an ordinary format shows again.
+    showing("h:mm");
+    EXPECT_EQ(textOf(label.get()), "9:41");
 }
 
 } // namespace

@@ -17,8 +17,8 @@ const Message<double()> accumulatedDragThresholdPercentage{"accumulatedDragThres
 using DashboardChrome = LockScreenTest;
 
 TEST_F(DashboardChrome, TheCallToActionLabelIsGoneOnlyWithBothSwitchesOn) {
-    loadWith({{"kQVLCallToActionLabelDisabled", true}});
-    Ref<UIView> page = view("SBDashBoardMainPageView");
+    loadEnabled({{"kQVLCallToActionLabelDisabled", true}});
+    Ref<UIView> page = viewOfClass("SBDashBoardMainPageView");
     EXPECT_EQ(send(page, callToActionLabel), nullptr);
     set("kQVLEnabled", false);
     EXPECT_NE(send(page, callToActionLabel), nullptr);
@@ -29,7 +29,7 @@ TEST_F(DashboardChrome, TheCallToActionLabelIsGoneOnlyWithBothSwitchesOn) {
 
 // The host shows the time in the status bar off the main page only.
 TEST_F(DashboardChrome, StatusBarTimeRule) {
-    loadWith({});
+    loadEnabled({});
     struct Case {
         bool enabled, disabled, forced;
         simhost::Page page;
@@ -54,7 +54,7 @@ TEST_F(DashboardChrome, StatusBarTimeRule) {
 }
 
 TEST_F(DashboardChrome, ScrollSettersReplaceWhateverTheHostAsksWhileEnabled) {
-    loadWith({{"kQVLScrollSensitivity", 77.25}});
+    loadEnabled({{"kQVLScrollSensitivity", 77.25}});
     Ref<Object> settings = hostObject("SBDashBoardScrollModifierSettings");
     for (double asked : {0.0, -5.0, 1e9}) {
         send(settings, setMaxScrollDistance, asked);
@@ -76,7 +76,7 @@ int postsNamed(const std::vector<simhost::PostedNotification>& posts, const std:
 }
 
 TEST_F(DashboardChrome, TodayPageIsRecordedAndAnnouncedOnlyOnAChange) {
-    loadWith({});
+    loadEnabled({});
     host->notify("Messages", "Ada", "Lunch at one?", std::nullopt);
     takePosted();
     host->settlePage(simhost::Page::Today);

@@ -21,7 +21,7 @@ protected:
 // On a 667-point screen the host suggests (8, 170, 359, 417); the band
 // replaces only its vertical placement.
 TEST_F(NotificationList, MediaControlsChooseTheWithMediaBandAndRePresentTheList) {
-    loadWith({{"kQVLNotificationOriginY", 0.25},
+    loadEnabled({{"kQVLNotificationOriginY", 0.25},
               {"kQVLNotificationHeight", 0.5},
               {"kQVLNotificationWithMediaOriginY", 0.5},
               {"kQVLNotificationWithMediaHeight", 0.25}});
@@ -41,7 +41,7 @@ TEST_F(NotificationList, MediaControlsChooseTheWithMediaBandAndRePresentTheList)
 }
 
 TEST_F(NotificationList, ContentChangesReachStateAndObserversBeforeTheHost) {
-    loadWith({});
+    loadEnabled({});
     struct Seen {
         std::string name;
         bool storedFlag, hostHasContent;

@@ -17,10 +17,10 @@ protected:
 };
 
 TEST_F(PasscodeStyling, StyledKeypadsGetClearBackgroundsAndNoBlurWhateverIsAsked) {
-    loadWith({{"kQVLPasscodeEnabled", true}});
+    loadEnabled({{"kQVLPasscodeEnabled", true}});
     host->showPasscode();
-    Ref<UIView> keypad = view("SBUIPasscodeLockViewSimpleFixedDigitKeypad");
-    Ref<UIView> button = view("TPNumberPadButton");
+    Ref<UIView> keypad = viewOfClass("SBUIPasscodeLockViewSimpleFixedDigitKeypad");
+    Ref<UIView> button = viewOfClass("TPNumberPadButton");
     for (UIColor* asked : {UIColor::rgb(1, 0, 0, 1).get(), static_cast<UIColor*>(nullptr)}) {
         send(keypad, setCustomBackgroundColor, asked);
         ASSERT_NE(customBackground(keypad.get()), nullptr);
@@ -33,21 +33,21 @@ TEST_F(PasscodeStyling, StyledKeypadsGetClearBackgroundsAndNoBlurWhateverIsAsked
 }
 
 TEST_F(PasscodeStyling, SwitchedOffTheHostsValuesPassThrough) {
-    loadWith({{"kQVLPasscodeEnabled", false}});
+    loadEnabled({{"kQVLPasscodeEnabled", false}});
     host->showPasscode();
-    Ref<UIView> keypad = view("SBUIPasscodeLockViewSimpleFixedDigitKeypad");
-    Ref<UIView> entryField = view("SBUISimpleFixedDigitPasscodeEntryField");
+    Ref<UIView> keypad = viewOfClass("SBUIPasscodeLockViewSimpleFixedDigitKeypad");
+    Ref<UIView> entryField = viewOfClass("SBUISimpleFixedDigitPasscodeEntryField");
     ASSERT_NE(keypad, nullptr);
     ASSERT_NE(entryField, nullptr);
-    for (UIView* v : {keypad.get(), entryField.get(), view("SBUIPasscodeLockNumberPad").get()}) {
+    for (UIView* v : {keypad.get(), entryField.get(), viewOfClass("SBUIPasscodeLockNumberPad")}) {
         ASSERT_NE(customBackground(v), nullptr);
         EXPECT_EQ(customBackground(v)->alpha(), 0.25);  // the host's frost
     }
     EXPECT_EQ(object_getIvar<long>(entryField.get(), "_numberOfDigits"), 4L);
-    Ref<UIView> button = view("TPNumberPadButton");
+    Ref<UIView> button = viewOfClass("TPNumberPadButton");
     EXPECT_TRUE(blurs(button.get()));
     EXPECT_EQ(object_getIvar<bool>(button.get(), "_usesOverlayBlendingForContents"), true);
-    EXPECT_EQ(object_getIvar<double>(view("TPRevealingRingView").get(), "_defaultRingStrokeWidth"), 1.5);
+    EXPECT_EQ(object_getIvar<double>(viewOfClass("TPRevealingRingView"), "_defaultRingStrokeWidth"), 1.5);
     host->pressDigit(1);
     EXPECT_EQ(send(button, ::msg::alpha), 1.0);
     EXPECT_EQ(object_getIvar<bool>(button.get(), "_highlighted"), true);

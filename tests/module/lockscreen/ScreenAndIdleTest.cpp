@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(ScreenAndIdle, IdleTimersGetTheDimDelayOfAtLeastThreeSeconds) {
-    loadWith({});
+    loadEnabled({});
     constexpr double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {{10, 10}, {1.5, 3}, {3, 3},  {2.999, 3}, {3.25, 3.25},
                                                {0, 3},   {-4, 3},  {inf, 3}, {-inf, 3},  {NAN, 3}};
@@ -35,7 +35,7 @@ TEST_F(ScreenAndIdle, IdleTimersGetTheDimDelayOfAtLeastThreeSeconds) {
 }
 
 TEST_F(ScreenAndIdle, EveryScreenOffModeCallRecordsOffUntilTheNextFullDisplayOn) {
-    loadWith({});
+    loadEnabled({});
     set("kQVLEnabled", false);  // the records do not depend on it
     Ref<Object> lockScreen = hostObject("SBDashBoardViewController");
     Ref<Object> backlight = hostObject("SBBacklightController");

@@ -70,13 +70,11 @@ protected:
     void SetUp() override {
         MediaTest::SetUp();
         load();
-        host->setSetting("kQVLMediaControlsPrimaryColor", std::string("#FF0000"));
-        host->setSetting("kQVLMediaControlsSecondaryColor", std::string("#00FF00:0.5"));
-        host->advance(0);
+        set({{"kQVLMediaControlsPrimaryColor", std::string("#FF0000")},
+             {"kQVLMediaControlsSecondaryColor", std::string("#00FF00:0.5")}});
     }
-    void set(bool enabled, bool colorFlow) {
-        host->setSetting("kQVLEnabled", enabled);
-        host->advance(0);
+    void switchTo(bool enabled, bool colorFlow) {
+        set("kQVLEnabled", enabled);
         simhost::peers::installColorFlow(root.path(), colorFlow, colorFlow ? std::optional<bool>(true) : std::nullopt);
     }
 };
@@ -86,7 +84,7 @@ TEST_F(MediaColors, ThePiecesTakeTheConfiguredColoursOnlyWhileEnabledAndWithoutC
         bool enabled, colorFlow;
     } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}, {true, false}};
     for (const auto& c : cases) {
-        set(c.enabled, c.colorFlow);
+        switchTo(c.enabled, c.colorFlow);
         Ref<MPUTransportButton> button = UIView::create<MPUTransportButton>();
         Ref<MPUMediaControlsVolumeView> volume = UIView::create<MPUMediaControlsVolumeView>();
         Ref<MPUNowPlayingTitlesView> titles = UIView::create<MPUNowPlayingTitlesView>();
@@ -112,7 +110,7 @@ TEST_F(MediaColors, ThePiecesTakeTheConfiguredColoursOnlyWhileEnabledAndWithoutC
 // The host would refuse a dictionary built around a missing colour, and a
 // progress view may come without its pieces: neither stops the colouring.
 TEST_F(MediaColors, AMissingColourOrPieceIsSkippedAndTheRestColoured) {
-    set(true, false);
+    switchTo(true, false);
     // No colour anywhere: neither the user's nor the defaults file's.
     ASSERT_TRUE(foundation::updateDictionaryFile(sim::root::kDefaultsPath, foundation::PropertyListFormat::Xml,
                                                  [](NSMutableDictionary& d) { d.remove("kQVLMediaControlsPrimaryColor"); }));
@@ -137,7 +135,7 @@ TEST_F(MediaColors, AMissingColourOrPieceIsSkippedAndTheRestColoured) {
 }
 
 TEST_F(MediaColors, AThumbWithAnImageIsTintedAndOnlyLockScreenStylesAreColoured) {
-    set(true, false);
+    switchTo(true, false);
     // A white square thumb.
     Ref<CGContext> context = CGContext::createImageContext({8, 8}, 2, false);
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);

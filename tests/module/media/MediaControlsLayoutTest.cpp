@@ -10,7 +10,6 @@ using namespace objc;
 
 const Message<CGRect(CGRect)> rectForItem{"qvl_rectForItemInScreenBoundsWithBaseFrame:"};
 const Message<CGRect(CGSize)> rectForMediaView{"qvl_rectForMediaViewWithContainer:"};
-const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
 const Message<bool()> isTrackActionsButtonVisible{"isTrackActionsButtonVisible"};
 
 void expectRect(CGRect actual, CGRect expected, const std::string& what) {
@@ -28,14 +27,10 @@ protected:
         host->advance(1);
         ASSERT_NE(mediaControls(), nullptr);
     }
-    void set(const std::string& key, const simhost::SettingValue& value) {
-        host->setSetting(key, value);
-        host->advance(0);
-    }
     // Writes the notifications-listed flag and announces it, as the
     // notification list does.
     void setNotificationsListed(bool listed) {
-        send(store(), setValueForKey, NSNumber::withBool(listed).get(), NSString::from("kQVLHasNotifications").get());
+        setRuntimeFlag("kQVLHasNotifications", listed);
         NSNotificationCenter::defaultCenter()->post(NSString::from("kQVLHasNotificationsChanged").get());
     }
 };

@@ -69,19 +69,11 @@ protected:
         host->advance(1);
     }
 
-    // The first view of the class, depth first; for the module's labels,
-    // the first of the label type given.
-    Ref<UIView> findView(const char* className, long labelType = -1) {
-        std::vector<Ref<Object>> stack{Ref<Object>(host->window())};
-        while (!stack.empty()) {
-            Ref<Object> view = stack.back();
-            stack.pop_back();
-            if (view->isa()->name() == className &&
-                (labelType < 0 || static_cast<long>(send(view, kLabelType)) == labelType))
-                return dynamic_ref_cast<UIView>(view);
-            if (Ref<NSArray> subviews = send(view, ::msg::subviews))
-                for (auto it = subviews->items().rbegin(); it != subviews->items().rend(); ++it) stack.push_back(*it);
-        }
+    // The module's first label of the type given, depth first.
+    UIView* label(long labelType) {
+        for (UIView* view : views_by_class::viewsBelow(host->window()))
+            if (view->isa()->name() == std::string_view("HVFormatLabel") && static_cast<long>(send(view, kLabelType)) == labelType)
+                return view;
         return nullptr;
     }
 
@@ -115,7 +107,7 @@ TEST_F(SceneGolden, TheTimeLabelWithItsShadow) {
     ASSERT_TRUE(png);
     std::ofstream(wallpaper, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
     boot(375, 667);
-    CGRect area = around(findView("HVFormatLabel", kTimeLabel).get(), 8);
+    CGRect area = around(label(kTimeLabel), 8);
     EXPECT_TRUE(golden::matches(picture(area).get(), "time-label-shadow"));
 
     // Labels read their settings when the state changes: through state 1
@@ -136,7 +128,7 @@ TEST_F(SceneGolden, TheBatteryGaugeWithItsTipWhileCharging) {
     host->setSetting("kQVLBatteryWidth0", 0.1);
     host->setSetting("kQVLBatteryHeight0", 0.1);
     host->advance(1);
-    Ref<UIView> gauge = findView("HVBatteryIndicator");
+    Ref<UIView> gauge = viewOfClass("HVBatteryIndicator");
     ASSERT_TRUE(gauge);
     CGRect frame = send(gauge, ::msg::bounds);
     EXPECT_NEAR(frame.size.width, 40, 1e-3);  // the settings are read as floats
@@ -163,7 +155,7 @@ TEST_F(SceneGolden, ABannerWithItsHeaderInTheIconsColour) {
     boot(375, 667);
     host->notify("Maps", "Turn left", "In 200 m onto Harbour Road.", std::nullopt);
     host->advance(1);
-    CGRect area = around(findView("NCNotificationShortLookView").get(), 0);
+    CGRect area = around(viewOfClass("NCNotificationShortLookView"), 0);
     EXPECT_TRUE(golden::matches(picture(area).get(), "banner-coloured-header"));
 
     host->setSetting("kQVLCellHeadersColored", false);
@@ -197,7 +189,7 @@ TEST_F(SceneGolden, TheBlurredBackgroundsFadingEdge) {
 TEST_F(SceneGolden, TheClockBehindThePasscodeKeypadIsBlurred) {
     boot(375, 667);
     host->setSetting("kQVLPasscodeEnabled", true);
-    Ref<UIView> clock = findView("HVFormatLabel", kTimeLabel);
+    Ref<UIView> clock = label(kTimeLabel);
     CGRect area = around(clock.get(), 0);
     auto addedByClock = [&] {
         Ref<CGImage> with = picture(area);

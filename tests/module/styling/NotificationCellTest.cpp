@@ -139,8 +139,8 @@ TEST_F(NotificationCell, WithoutBlurEveryOfferedBackgroundIsDetachedAndNothingIn
         send(banner, ::msg::setNeedsLayout);
         send(banner, ::msg::layoutIfNeeded);  // the host offers its own material again
         EXPECT_EQ(send(offered, ::msg::superview), nullptr) << pass;
-        EXPECT_EQ(findView(banner.get(), "NCMaterialView"), nullptr) << pass;
-        EXPECT_EQ(findView(banner.get(), "_UIBackdropView"), nullptr) << pass;
+        EXPECT_EQ(viewOfClass("NCMaterialView", dynamic_cast<UIView*>(banner.get())), nullptr) << pass;
+        EXPECT_EQ(viewOfClass("_UIBackdropView", dynamic_cast<UIView*>(banner.get())), nullptr) << pass;
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(NotificationCell, TheMasterSwitchKeepsTheHostsCellButNotTextLongLookOrRem
     host->expand(0);
     host->advance(1);
 
-    Ref<Object> banner = findView(window(), "NCNotificationShortLookView");
+    Ref<Object> banner = viewOfClass("NCNotificationShortLookView");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(headerStrip(banner.get()), kHostHeaderStrip);
     EXPECT_EQ(bodyOverlay(banner.get()), kHostBodyOverlay);
@@ -220,7 +220,7 @@ TEST_F(NotificationCell, TheMasterSwitchKeepsTheHostsCellButNotTextLongLookOrRem
 
     // The expanded notification's header takes the icon's colour (the
     // host's icon is one colour throughout).
-    Ref<Object> longLook = findView(window(), "NCNotificationLongLookView");
+    Ref<Object> longLook = viewOfClass("NCNotificationLongLookView");
     ASSERT_NE(longLook, nullptr);
     Ref<CGImage> bitmap = send(send(longLook, Message<Ref<UIImage>()>{"icon"}), ::msg::CGImage_);
     ASSERT_NE(bitmap, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // A lock screen with the module loaded and the styling settings set, and
 // the little the styling tests need to reach the host's cells: looks made
-// the way the host makes them, icons of a chosen size and colour, views
-// found by class, colours read as four components.
+// the way the host makes them, icons of a chosen size and colour, colours
+// read as four components.
 
 #include "../ModuleHostFixture.h"
 #include "../SolidImage.h"
@@ -57,20 +57,6 @@ using module_test::solidImage;
 
 inline bool isKindOfName(Object* object, const char* className) { return isKindOf(object, objc_getClass(className)); }
 
-// The `index`-th view of exactly `className` below `root`, depth first.
-inline Ref<Object> findView(Object* root, const char* className, int index = 0) {
-    std::vector<Ref<Object>> stack{Ref<Object>(root)};
-    while (!stack.empty()) {
-        Ref<Object> view = stack.back();
-        stack.pop_back();
-        if (view->isa()->name() == className && index-- == 0) return view;
-        Ref<NSArray> subviews = send(view, ::msg::subviews);
-        if (!subviews) continue;
-        for (auto it = subviews->items().rbegin(); it != subviews->items().rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
-}
-
 inline bool isSubviewOf(Object* view, Object* container) { return view && send(view, ::msg::superview).get() == container; }
 
 class StylingTest : public ModuleHostTest {
@@ -79,12 +65,6 @@ protected:
         ModuleHostTest::SetUp();
         load();
         set("kQVLEnabled", true);
-    }
-
-    // A setting, delivered before the next step.
-    void set(const std::string& key, const simhost::SettingValue& value) {
-        host->setSetting(key, value);
-        host->advance(0);
     }
 
     // A banner as the host makes one, at a cell's size, laid out.

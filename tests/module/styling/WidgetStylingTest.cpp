@@ -13,9 +13,9 @@ const Message<Ref<Object>(id)> initWithWidgetAttributedString{"initWithWidgetAtt
 
 class WidgetStyling : public StylingTest {
 protected:
-    Ref<Object> card(int index) { return findView(window(), "WGWidgetShortLookView", index); }
-    Ref<Object> footer() { return findView(window(), "WGWidgetListFooterView"); }
-    Ref<Object> footerButton(const char* name) { return ivarOf(footer().get(), name); }
+    UIView* card(int index) { return viewOfClass("WGWidgetShortLookView", nullptr, index); }
+    UIView* footer() { return viewOfClass("WGWidgetListFooterView"); }
+    Ref<Object> footerButton(const char* name) { return ivarOf(footer(), name); }
 
     // The long-press recognisers on a view.
     static std::vector<UILongPressGestureRecognizer*> longPresses(Object* view) {
@@ -99,7 +99,7 @@ TEST_F(WidgetStyling, TheFooterIsLaidOutAnewAndTheAttributionLeftEmpty) {
     EXPECT_EQ(send(footerButton("_editButton"), ::msg::frame), CGRectMake(0, 0, 320, 48));
     EXPECT_EQ(send(footerButton("_newWidgetsButton"), ::msg::center), CGPointMake(160, 40));
 
-    Ref<Object> label = findView(findView(card(0).get(), "WGWidgetAttributionView").get(), "UILabel");
+    Ref<Object> label = viewOfClass("UILabel", viewOfClass("WGWidgetAttributionView", card(0)));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(stringText(send(label, ::msg::text).get()), "");
 }
@@ -109,7 +109,7 @@ TEST_F(WidgetStyling, ActionButtonsKeepTheirBackdropsWhenOfferedACustomView) {
     host->notify("Messages", "Ada", "Lunch?", std::nullopt);
     host->swipe(0);
     host->advance(1);
-    Ref<Object> button = findView(window(), "NCNotificationListCellActionButton");
+    Ref<Object> button = viewOfClass("NCNotificationListCellActionButton");
     ASSERT_NE(button, nullptr);
     // The host offered its own custom view when it revealed the button.
     Ref<Object> custom = send(button, customBackgroundView);
@@ -143,15 +143,15 @@ TEST_F(WidgetStyling, TheMasterSwitchLeavesTheHostsWidgetsButNotTheLongPressOrAc
     EXPECT_EQ(send(send(edit, ::msg::layer), ::msg::cornerRadius), 18);
     EXPECT_EQ(send(footer(), ::msg::sizeThatFits, CGSizeMake(10, 10)).height, 100);
 
-    Ref<Object> reminders = card(0);
+    Ref<UIView> reminders = card(0);
     EXPECT_EQ(headerStrip(reminders.get()), (Rgba{1, 1, 1, 0.5}));
     EXPECT_TRUE(isKindOfName(send(reminders, backgroundView).get(), "NCMaterialView"));
-    Ref<Object> label = findView(findView(reminders.get(), "WGWidgetAttributionView").get(), "UILabel");
+    Ref<Object> label = viewOfClass("UILabel", viewOfClass("WGWidgetAttributionView", reminders.get()));
     EXPECT_EQ(stringText(send(label, ::msg::text).get()), "Reminders · Widget");
     ASSERT_EQ(longPresses(reminders.get()).size(), 1u);
     EXPECT_EQ(send(longPresses(reminders.get())[0], ::msg::minimumPressDuration), 0.25);
 
-    Ref<Object> button = findView(window(), "NCNotificationListCellActionButton");
+    Ref<Object> button = viewOfClass("NCNotificationListCellActionButton");
     EXPECT_TRUE(isKindOfName(send(button, backgroundView).get(), "_UIBackdropView"));
     EXPECT_TRUE(isKindOfName(send(button, customBackgroundView).get(), "_UIBackdropView"));
 }

@@ -171,14 +171,17 @@ TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {
 TEST(DominantColor, SamplesPixelsUnderAKeyAndStaysInsideTheImage) {
     auto red = imageOf(pictures::solid(8, 8, {255, 0, 0, 255}));
     auto blue = imageOf(pictures::solid(8, 8, {0, 0, 255, 255}));
-    auto key = NSString::from("com.example.mail");
+    // The cache lives as long as the process: keys no earlier run used.
+    static int run = 0;
+    std::string suffix = "." + std::to_string(++run);
+    auto key = NSString::from("com.example.mail" + suffix);
     auto first = components(colorAtPixel(red, {3, 3}, key));
     EXPECT_EQ(first, (std::array<double, 4>{1, 0, 0, 1}));
     // The key alone identifies the entry.
     EXPECT_EQ(components(colorAtPixel(blue, {5, 6}, key)), first);
 
     // Outside the image: nil, and nothing is stored under the key.
-    auto fresh = NSString::from("com.example.outside");
+    auto fresh = NSString::from("com.example.outside" + suffix);
     EXPECT_EQ(colorAtPixel(blue, {8, 2}, fresh), nullptr);
     EXPECT_EQ(colorAtPixel(blue, {-0.5, 2}, fresh), nullptr);
     EXPECT_EQ(components(colorAtPixel(blue, {2, 2}, fresh)), (std::array<double, 4>{0, 0, 1, 1}));

@@ -5,6 +5,7 @@
 #include "visual/VisualMessages.h"
 
 #include "foundation/DeviceRoot.h"
+#include "sim/root/DeviceLayout.h"
 #include "render/Snapshot.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace visual {
 namespace {
@@ -37,23 +37,19 @@ objc::Ref<NSArray> strings(int count) {
 class DeviceFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("quorvel-visual-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         previous_ = foundation::deviceRoot();
-        foundation::setDeviceRoot(root_);
+        foundation::setDeviceRoot(root_.path());
     }
     void TearDown() override {
         foundation::setDeviceRoot(previous_);
-        fs::remove_all(root_);
     }
     void write(const std::string& devicePath, const std::string& bytes) {
-        fs::path file = root_ / devicePath.substr(1);
+        fs::path file = root_.path() / devicePath.substr(1);
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
-    fs::path root_, previous_;
+    sim::root::TemporaryRoot root_;
+    fs::path previous_;
 };
 
 TEST(HalvaneUtils, IsSharedAndAnswersItsMessages) {
@@ -138,7 +134,7 @@ TEST_F(DeviceFolder, FindsFontFilesByPathWithoutMovingTheWorkingDirectory) {
     write("/Fonts/nested/deeper/C.ttc", "x");
     write("/Fonts/D.TTF", "x");  // extensions are compared exactly
     write("/Fonts/notes.txt", "x");
-    fs::create_directories(root_ / "Fonts/folder.otf");
+    fs::create_directories(root_.path() / "Fonts/folder.otf");
     fs::path before = fs::current_path();
     auto found = objc::send(HalvaneUtils::sharedInstance(), m::customFontsInDirectory, NSString::from("/Fonts").get());
     EXPECT_EQ(fs::current_path(), before);
@@ -194,7 +190,7 @@ TEST_F(DeviceFolder, RegistersFontFilesAndCachesTheirNames) {
     // Two faces: no single font to answer.
     EXPECT_EQ(customFontWithURL(NSString::from("/Fonts/Pair.ttf"), 12), nullptr);
     // The second call answers the cached list, even once the file is gone.
-    fs::remove(root_ / "Fonts/Pair.ttf");
+    fs::remove(root_.path() / "Fonts/Pair.ttf");
     EXPECT_EQ(registerFontFromURL(NSString::from("/Fonts/Pair.ttf")), names);
 
     std::ifstream in(installed / "DejaVuSans-Bold.ttf", std::ios::binary);

@@ -1,4 +1,5 @@
 #include "foundation/Foundation.h"
+#include "sim/root/DeviceLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,19 @@ namespace {
 class DarwinNotifyTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvnXXXXXX";
-        root = mkdtemp(pattern);
         foundation::setDeviceRoot(root);
         NSRunLoop::main()->discardAll();
     }
     void TearDown() override {
         for (auto token : tokens) center.removeObserver(token);
         foundation::setDeviceRoot("/");
-        std::filesystem::remove_all(root);
     }
-    // Turns the main loop until `done` holds or five real seconds pass.
+    // Turns the main loop until `done` holds; false when it has not after
+    // 30 real seconds, which only a stuck or dropped delivery takes (a busy
+    // machine can take seconds to drain a flood of datagrams).
     template <class Done>
     bool runUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             NSRunLoop::main()->runDue();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -67,7 +67,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path root;
+    sim::root::TemporaryRoot temporaryRoot;
+    std::filesystem::path root = temporaryRoot.path();
     foundation::DarwinNotifyCenter& center = foundation::DarwinNotifyCenter::shared();
     std::vector<foundation::DarwinNotifyCenter::Token> tokens;
 };

@@ -1,4 +1,5 @@
 #include "foundation/Foundation.h"
+#include "sim/root/DeviceLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ using objc::send;
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvfilesXXXXXX";
-        root = mkdtemp(pattern);
         std::filesystem::create_directories(root / "Library/MobileSubstrate/DynamicLibraries");
         std::ofstream(root / "Library/MobileSubstrate/DynamicLibraries/ColorFlow3.dylib") << "x";
         std::ofstream(root / "Library/MobileSubstrate/DynamicLibraries/Alpha.dylib") << "x";
@@ -28,9 +27,9 @@ protected:
     }
     void TearDown() override {
         foundation::setDeviceRoot("/");
-        std::filesystem::remove_all(root);
     }
-    std::filesystem::path root;
+    sim::root::TemporaryRoot temporaryRoot;
+    std::filesystem::path root = temporaryRoot.path();
     NSFileManager* files = NSFileManager::defaultManager();
 };
 

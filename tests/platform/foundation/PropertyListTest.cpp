@@ -1,5 +1,6 @@
 #include "foundation/Foundation.h"
 #include "foundation/XmlPropertyListShape.h"
+#include "sim/root/DeviceLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ using objc::send;
 class PropertyListTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvplistXXXXXX";
-        root = mkdtemp(pattern);
         foundation::setDeviceRoot(root);
         std::filesystem::create_directories(root / "Library/Preferences");
         previousSink = objc::setLogSink([this](const std::string& line) { log.push_back(line); });
@@ -27,7 +26,6 @@ protected:
     void TearDown() override {
         objc::setLogSink(previousSink);
         foundation::setDeviceRoot("/");
-        std::filesystem::remove_all(root);
     }
     void writeRaw(const std::string& devicePath, const std::string& bytes) {
         std::ofstream(foundation::resolveDevicePath(devicePath), std::ios::binary) << bytes;
@@ -45,7 +43,8 @@ protected:
         });
     }
 
-    std::filesystem::path root;
+    sim::root::TemporaryRoot temporaryRoot;
+    std::filesystem::path root = temporaryRoot.path();
     std::vector<std::string> log;
     objc::LogSink previousSink;
 };

@@ -1,42 +1,11 @@
 #include "Fixtures.h"
+#include "FreshClass.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 namespace fixtures {
-
-namespace {
-int legsImp(id self, SEL) { return static_cast<Animal*>(self)->legCount; }
-void setLegsImp(id self, SEL, int value) { static_cast<Animal*>(self)->legCount = value; }
-std::string animalSpeak(id, SEL) { return "..."; }
-std::string dogSpeak(id, SEL) { return "woof"; }
-CGRectLike frameImp(id, SEL) { return {1, 2, 3, 4}; }
-void animalDealloc(id self, SEL) {
-    auto* animal = static_cast<Animal*>(self);
-    if (animal->journal) animal->journal->push_back("animal dealloc");
-    sendSuper(self, Animal::staticClass(), msg::dealloc);
-}
-} // namespace
-
-Class* Animal::staticClass() {
-    static Class* cls = defineClass<Animal>("TestAnimal", Object::staticClass(), [](Class* c) {
-        addMethod(c, legs, &legsImp);
-        addMethod(c, setLegs, &setLegsImp);
-        addMethod(c, speak, &animalSpeak);
-        addMethod(c, frame, &frameImp);
-        addMethod(c, msg::dealloc, &animalDealloc);
-        c->addIvar("_legs", &Animal::legCount);
-        c->addIvar("_friend", &Animal::friend_);
-        c->addIvar("_owner", &Animal::owner);
-    });
-    return cls;
-}
-
-Class* Dog::staticClass() {
-    static Class* cls = defineClass<Dog>("TestDog", Animal::staticClass(), [](Class* c) { addMethod(c, speak, &dogSpeak); });
-    return cls;
-}
 
 TEST(Runtime, NilMessagingAnswersZeroOfEveryKind) {
     Animal* nobody = nullptr;
@@ -71,7 +40,7 @@ TEST(Runtime, AllocThroughTheClassBuildsTheRightObject) {
     ASSERT_NE(dynamic_cast<Dog*>(obj.get()), nullptr);
     EXPECT_EQ(obj->isa(), Dog::staticClass());
     // A runtime-only subclass is backed by its ancestor's C++ type.
-    Class* puppy = Class::define("TestPuppy", Dog::staticClass());
+    Class* puppy = freshClass("TestPuppy", Dog::staticClass());
     Ref<Object> pup = allocInit(puppy);
     EXPECT_NE(dynamic_cast<Dog*>(pup.get()), nullptr);
     EXPECT_EQ(object_getClass(pup), puppy);
@@ -98,7 +67,7 @@ TEST(Runtime, LiveInstancesAreCountedPerClassAndKind) {
 }
 
 TEST(Runtime, AddMethodOnlyWhereTheClassItselfLacksIt) {
-    Class* cls = Class::define("TestAddRules", Dog::staticClass());
+    Class* cls = freshClass("TestAddRules", Dog::staticClass());
     const Message<int()> paws{"testPaws"};
     EXPECT_TRUE(addMethod(cls, paws, +[](id, SEL) { return 4; }));
     EXPECT_FALSE(addMethod(cls, paws, +[](id, SEL) { return 5; }));
@@ -139,7 +108,8 @@ TEST(Runtime, DeallocRunsThroughDispatchAndMayMessageItself) {
     std::vector<std::string> journal;
     static std::vector<std::string>* sink;
     sink = &journal;
-    Class* cls = Class::define("TestNoisyDog", Dog::staticClass());
+    static Class* cls;
+    cls = freshClass("TestNoisyDog", Dog::staticClass());
     addMethod(cls, msg::dealloc, +[](id self, SEL) {
         {
             // Messaging and retaining oneself during dealloc is allowed, as
@@ -147,7 +117,7 @@ TEST(Runtime, DeallocRunsThroughDispatchAndMayMessageItself) {
             Ref<Object> again(self);
             sink->push_back("noisy dealloc legs=" + std::to_string(send(again, legs)));
         }
-        sendSuper(self, objc_getClass("TestNoisyDog"), msg::dealloc);
+        sendSuper(self, cls, msg::dealloc);
     });
     Weak<Object> weak;
     {
@@ -209,7 +179,7 @@ TEST(Runtime, KeyValueTriesTheAccessorThenTheIvar) {
     EXPECT_EQ(valueForKey(dog, "_friend"), pal);
     EXPECT_EQ(valueForKey(dog, "friend"), pal);
     Ref<Object> other = make<Animal>();
-    Class* cls = Class::define("TestAccessorDog", Dog::staticClass());
+    Class* cls = freshClass("TestAccessorDog", Dog::staticClass());
     addMethod(cls, friendAccessor, +[](id self, SEL) { return Ref<Object>(self); });
     Ref<Object> accessorDog = allocInit(cls);
     static_cast<Dog*>(accessorDog.get())->friend_ = other;

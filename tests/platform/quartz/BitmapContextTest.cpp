@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,84 @@ TEST(BitmapContext, TransformThatScalesToNothingDrawsNothingUntilRestored) {
     EXPECT_EQ(context->makeImage()->pixel(1, 1).alpha, 0);
     CGContextFillRect(context, CGRectMake(0, 0, 4, 4));
     EXPECT_EQ(context->makeImage()->pixel(1, 1), (CGImage::Pixel{255, 0, 0, 255}));
+}
+
+// Drawing code hands the C functions whatever context it has, null when
+// there is none to draw into: each is a no-op then, and one that answers
+// gives the empty answer.
+TEST(BitmapContext, EveryCFunctionToleratesANullContext) {
+    auto path = CGPathCreateMutable();
+    auto image = quadrants();
+    const CGRect rect = CGRectMake(0, 0, 2, 2);
+    const std::vector<std::pair<const char*, std::function<void(CGContext*)>>> calls{
+        {"SaveGState", [](CGContext* c) { CGContextSaveGState(c); }},
+        {"RestoreGState", [](CGContext* c) { CGContextRestoreGState(c); }},
+        {"SetRGBFillColor", [](CGContext* c) { CGContextSetRGBFillColor(c, 1, 0, 0, 1); }},
+        {"SetRGBStrokeColor", [](CGContext* c) { CGContextSetRGBStrokeColor(c, 1, 0, 0, 1); }},
+        {"SetGrayFillColor", [](CGContext* c) { CGContextSetGrayFillColor(c, 0.5, 1); }},
+        {"SetFillColorWithColor", [](CGContext* c) { CGContextSetFillColorWithColor(c, nullptr); }},
+        {"SetStrokeColorWithColor", [](CGContext* c) { CGContextSetStrokeColorWithColor(c, nullptr); }},
+        {"SetAlpha", [](CGContext* c) { CGContextSetAlpha(c, 0.5); }},
+        {"SetBlendMode", [](CGContext* c) { CGContextSetBlendMode(c, kCGBlendModeCopy); }},
+        {"SetLineWidth", [](CGContext* c) { CGContextSetLineWidth(c, 2); }},
+        {"SetLineJoin", [](CGContext* c) { CGContextSetLineJoin(c, kCGLineJoinRound); }},
+        {"SetLineCap", [](CGContext* c) { CGContextSetLineCap(c, kCGLineCapRound); }},
+        {"SetShouldAntialias", [](CGContext* c) { CGContextSetShouldAntialias(c, false); }},
+        {"SetInterpolationQuality", [](CGContext* c) { CGContextSetInterpolationQuality(c, 1); }},
+        {"TranslateCTM", [](CGContext* c) { CGContextTranslateCTM(c, 1, 1); }},
+        {"ScaleCTM", [](CGContext* c) { CGContextScaleCTM(c, 2, 2); }},
+        {"RotateCTM", [](CGContext* c) { CGContextRotateCTM(c, 1); }},
+        {"ConcatCTM", [](CGContext* c) { CGContextConcatCTM(c, CGAffineTransformMakeScale(2, 2)); }},
+        {"BeginPath", [](CGContext* c) { CGContextBeginPath(c); }},
+        {"AddPath", [&](CGContext* c) { CGContextAddPath(c, path); }},
+        {"AddRect", [&](CGContext* c) { CGContextAddRect(c, rect); }},
+        {"AddEllipseInRect", [&](CGContext* c) { CGContextAddEllipseInRect(c, rect); }},
+        {"MoveToPoint", [](CGContext* c) { CGContextMoveToPoint(c, 1, 1); }},
+        {"AddLineToPoint", [](CGContext* c) { CGContextAddLineToPoint(c, 2, 2); }},
+        {"ClosePath", [](CGContext* c) { CGContextClosePath(c); }},
+        {"FillPath", [](CGContext* c) { CGContextFillPath(c); }},
+        {"EOFillPath", [](CGContext* c) { CGContextEOFillPath(c); }},
+        {"StrokePath", [](CGContext* c) { CGContextStrokePath(c); }},
+        {"Clip", [](CGContext* c) { CGContextClip(c); }},
+        {"EOClip", [](CGContext* c) { CGContextEOClip(c); }},
+        {"FillRect", [&](CGContext* c) { CGContextFillRect(c, rect); }},
+        {"StrokeRect", [&](CGContext* c) { CGContextStrokeRect(c, rect); }},
+        {"FillEllipseInRect", [&](CGContext* c) { CGContextFillEllipseInRect(c, rect); }},
+        {"ClearRect", [&](CGContext* c) { CGContextClearRect(c, rect); }},
+        {"ClipToRect", [&](CGContext* c) { CGContextClipToRect(c, rect); }},
+        {"DrawImage", [&](CGContext* c) { CGContextDrawImage(c, rect, image); }},
+        {"BeginTransparencyLayer", [](CGContext* c) { CGContextBeginTransparencyLayer(c); }},
+        {"EndTransparencyLayer", [](CGContext* c) { CGContextEndTransparencyLayer(c); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        call(nullptr);
+    }
+    EXPECT_EQ(CGContextGetCTM(nullptr), CGAffineTransformIdentity);
+    EXPECT_EQ(CGBitmapContextCreateImage(nullptr), nullptr);
+    EXPECT_EQ(CGBitmapContextGetData(nullptr), nullptr);
+    EXPECT_EQ(CGBitmapContextGetWidth(nullptr), 0u);
+    EXPECT_EQ(CGBitmapContextGetHeight(nullptr), 0u);
+}
+
+// A null path or image given to a real context draws nothing; a null
+// colour is the clear colour.
+TEST(BitmapContext, NullPathImageOrColourDrawsNothing) {
+    std::array<uint8_t, 16> memory{};
+    memory.fill(7);
+    const std::array<uint8_t, 16> untouched = memory;
+    auto space = CGColorSpaceCreateDeviceRGB();
+    auto context = CGBitmapContextCreate(memory.data(), 2, 2, 8, 8, space, kCGImageAlphaPremultipliedLast);
+    ASSERT_TRUE(context);
+    CGContextDrawImage(context, CGRectMake(0, 0, 2, 2), nullptr);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextBeginPath(context);
+    CGContextAddPath(context, nullptr);
+    CGContextFillPath(context);
+    EXPECT_EQ(memory, untouched);
+    CGContextSetFillColorWithColor(context, nullptr);
+    CGContextFillRect(context, CGRectMake(0, 0, 2, 2));  // source-over a clear colour
+    EXPECT_EQ(memory, untouched);
 }
 
 } // namespace

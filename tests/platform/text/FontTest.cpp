@@ -119,10 +119,16 @@ std::filesystem::path renamedFont(const std::filesystem::path& font, const std::
 }
 
 TEST(FontRegistry, ANameAskedForBeforeItsFontIsRegisteredIsFoundAfter) {
-    auto file = renamedFont(kFonts / "DejaVuSans-Bold.ttf", "DejaVuSans", "QuorvelTst");
-    EXPECT_FALSE(text::Font::named("QuorvelTst-Bold", 12));
-    ASSERT_EQ(text::registerFontFile(file), (std::vector<std::string>{"QuorvelTst-Bold"}));
-    auto found = text::Font::named("QuorvelTst-Bold", 12);
+    // A family no earlier run of this process registered (fonts stay
+    // registered for the process), as long as the name it replaces.
+    static int run = 0;
+    int two = ++run % 100;
+    std::string family = "QuorvelT" + std::string{char('0' + two / 10), char('0' + two % 10)};
+    std::string bold = family + "-Bold";
+    auto file = renamedFont(kFonts / "DejaVuSans-Bold.ttf", "DejaVuSans", family);
+    EXPECT_FALSE(text::Font::named(bold, 12));
+    ASSERT_EQ(text::registerFontFile(file), (std::vector<std::string>{bold}));
+    auto found = text::Font::named(bold, 12);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->face().file, file);
     std::filesystem::remove(file);

@@ -1,6 +1,7 @@
 #include "foundation/NSString.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIKitMessages.h"
+#include "../objc/FreshClass.h"
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,10 @@ TEST(ViewControls, ALongPressFiresOnlyWhenHeldLongEnoughAndTheDelegateAgrees) {
 }
 
 TEST(ViewControls, AViewControllerLoadsItsViewOnceOnFirstRequest) {
-    static int loads = 0, didLoads = 0;
-    objc::Class* cls = objc::Class::define("TestLoadingController", UIViewController::staticClass());
+    static int loads, didLoads;
+    loads = didLoads = 0;
+    static objc::Class* cls;
+    cls = freshClass("TestLoadingController", UIViewController::staticClass());
     addMethod(cls, msg::loadView, +[](objc::id self, objc::SEL) {
         ++loads;
         EXPECT_EQ(send(self, msg::isViewLoaded), false);
@@ -142,7 +145,7 @@ TEST(ViewControls, AViewControllerLoadsItsViewOnceOnFirstRequest) {
     });
     addMethod(cls, msg::viewDidLoad, +[](objc::id self, objc::SEL) {
         ++didLoads;
-        objc::sendSuper(self, objc::objc_getClass("TestLoadingController"), msg::viewDidLoad);
+        objc::sendSuper(self, cls, msg::viewDidLoad);
     });
     Ref<objc::Object> controller = objc::allocInit(cls);
     EXPECT_FALSE(send(controller, msg::isViewLoaded));

@@ -1,4 +1,5 @@
 #include "uikit/UIKitMessages.h"
+#include "../objc/FreshClass.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,9 @@ TEST(ViewGeometry, AutoresizingSharesAGrowthAmongTheFlexibleParts) {
 }
 
 TEST(ViewGeometry, LayoutRunsLayoutSubviewsOnlyWhereNeeded) {
-    static int layouts = 0;
-    objc::Class* cls = objc::Class::define("TestLayoutCountingView", UIView::staticClass());
+    static int layouts;
+    layouts = 0;
+    objc::Class* cls = freshClass("TestLayoutCountingView", UIView::staticClass());
     addMethod(cls, msg::layoutSubviews, +[](objc::id, objc::SEL) { ++layouts; });
     Ref<UIView> parent = UIView::createOfClass(cls, CGRectMake(0, 0, 10, 10));
     Ref<UIView> child = UIView::createOfClass(cls, CGRectMake(0, 0, 5, 5));

@@ -1,7 +1,9 @@
 #include "uikit/UIKitMessages.h"
+#include "../objc/FreshClass.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,31 +61,74 @@ protected:
 
 } // namespace
 
+// Every way of placing a view among four siblings tagged 1 to 4: a view
+// from outside (5), one of the siblings moved, and a neighbour that is no
+// subview (9).
 TEST_F(ViewHierarchy, InsertionAndReorderingKeepThePlatformOrder) {
+    enum class Op { AtIndex, Below, Above, ToFront, ToBack, Exchange };
+    struct Case {
+        const char* what;
+        Op op;
+        long view;   // the tag of the view placed; for Exchange the first index
+        long other;  // the neighbour's tag, or the index
+        std::vector<long> order;
+    } cases[] = {
+        {"a new view at the start", Op::AtIndex, 5, 0, {5, 1, 2, 3, 4}},
+        {"a new view past the end appends", Op::AtIndex, 5, 99, {1, 2, 3, 4, 5}},
+        {"a negative index is the start", Op::AtIndex, 5, -1, {5, 1, 2, 3, 4}},
+        {"a sibling moved to an index", Op::AtIndex, 1, 2, {2, 3, 1, 4}},
+        {"a new view above", Op::Above, 5, 2, {1, 2, 5, 3, 4}},
+        {"above, from below its new neighbour", Op::Above, 1, 3, {2, 3, 1, 4}},
+        {"above, from right below it", Op::Above, 2, 3, {1, 3, 2, 4}},
+        {"above, from above its new neighbour", Op::Above, 4, 1, {1, 4, 2, 3}},
+        {"above where it already is", Op::Above, 3, 2, {1, 2, 3, 4}},
+        {"above a view that is no subview appends", Op::Above, 1, 9, {2, 3, 4, 1}},
+        {"a new view below", Op::Below, 5, 3, {1, 2, 5, 3, 4}},
+        {"below, from below its new neighbour", Op::Below, 1, 3, {2, 1, 3, 4}},
+        {"below where it already is", Op::Below, 1, 2, {1, 2, 3, 4}},
+        {"below, from above its new neighbour", Op::Below, 4, 1, {4, 1, 2, 3}},
+        {"below, from right above it", Op::Below, 3, 2, {1, 3, 2, 4}},
+        {"below a view that is no subview appends", Op::Below, 5, 9, {1, 2, 3, 4, 5}},
+        {"brought to the front", Op::ToFront, 2, 0, {1, 3, 4, 2}},
+        {"sent to the back", Op::ToBack, 3, 0, {3, 1, 2, 4}},
+        {"only a subview is brought to the front", Op::ToFront, 5, 0, {1, 2, 3, 4}},
+        {"only a subview is sent to the back", Op::ToBack, 5, 0, {1, 2, 3, 4}},
+        {"two indices exchanged", Op::Exchange, 0, 3, {4, 2, 3, 1}},
+        {"an index out of range exchanges nothing", Op::Exchange, 1, 4, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Ref<UIView> parent = tagged(0);
+        std::map<long, Ref<UIView>> views;
+        for (long tag : {1, 2, 3, 4, 5, 9}) views[tag] = tagged(tag);
+        for (long tag : {1, 2, 3, 4}) send(parent, msg::addSubview, views[tag].get());
+        auto view = [&] { return views.at(c.view).get(); };
+        auto other = [&] { return views.at(c.other).get(); };
+        switch (c.op) {
+        case Op::AtIndex: send(parent, msg::insertSubviewAtIndex, view(), c.other); break;
+        case Op::Below: send(parent, msg::insertSubviewBelowSubview, view(), other()); break;
+        case Op::Above: send(parent, msg::insertSubviewAboveSubview, view(), other()); break;
+        case Op::ToFront: send(parent, msg::bringSubviewToFront, view()); break;
+        case Op::ToBack: send(parent, msg::sendSubviewToBack, view()); break;
+        case Op::Exchange: send(parent, msg::exchangeSubviewAtIndexWithSubviewAtIndex, c.view, c.other); break;
+        }
+        EXPECT_EQ(tags(parent), c.order) << c.what;
+        for (const auto& sub : parent->subviews()) EXPECT_EQ(sub->superview(), parent) << c.what;
+    }
+}
+
+TEST_F(ViewHierarchy, RemovedViewsLeaveTheTreeAndNoViewJoinsItsOwnDescendant) {
     Ref<UIView> parent = tagged(0);
-    Ref<UIView> a = tagged(1), b = tagged(2), c = tagged(3), d = tagged(4);
+    Ref<UIView> a = tagged(1), c = tagged(3);
     send(parent, msg::addSubview, a.get());
-    send(parent, msg::insertSubviewAtIndex, b.get(), 0L);
-    send(parent, msg::insertSubviewAtIndex, c.get(), 99L);  // past the end appends
-    EXPECT_EQ(tags(parent), (std::vector<long>{2, 1, 3}));
-    send(parent, msg::insertSubviewAboveSubview, d.get(), b.get());
-    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 1, 3}));
-    // Moving a view that already sits below its new neighbour.
-    send(parent, msg::insertSubviewAboveSubview, b.get(), a.get());
-    EXPECT_EQ(tags(parent), (std::vector<long>{4, 1, 2, 3}));
-    send(parent, msg::insertSubviewBelowSubview, c.get(), d.get());
-    EXPECT_EQ(tags(parent), (std::vector<long>{3, 4, 1, 2}));
-    send(parent, msg::bringSubviewToFront, c.get());
-    send(parent, msg::sendSubviewToBack, b.get());
-    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 1, 3}));
+    send(parent, msg::addSubview, c.get());
     send(a, msg::removeFromSuperview);
-    EXPECT_EQ(tags(parent), (std::vector<long>{2, 4, 3}));
+    EXPECT_EQ(tags(parent), (std::vector<long>{3}));
     EXPECT_EQ(send(a, msg::superview), nullptr);
     EXPECT_EQ(send(parent, msg::viewWithTag, 3L), c);
     EXPECT_EQ(send(parent, msg::viewWithTag, 1L), nullptr);
-    // A view cannot become a subview of its own descendant.
     send(c, msg::addSubview, parent.get());
     EXPECT_EQ(send(parent, msg::superview), nullptr);
+    EXPECT_EQ(tags(c), (std::vector<long>{}));
 }
 
 TEST_F(ViewHierarchy, ParentHoldsChildrenStronglyAndChildrenHoldTheParentWeakly) {
@@ -155,11 +200,13 @@ TEST_F(ViewHierarchy, TintColourIsInheritedUntilAViewSetsItsOwn) {
 TEST_F(ViewHierarchy, AReplacedSetterSeesTheCallsPlatformCodeMakes) {
     // sizeToFit sets the frame through the message, so a replacement of
     // setFrame: on a subclass sees it.
-    static int framesSeen = 0;
-    objc::Class* cls = objc::Class::define("TestFrameCountingView", UIView::staticClass());
+    static int framesSeen;
+    framesSeen = 0;
+    static objc::Class* cls;
+    cls = freshClass("TestFrameCountingView", UIView::staticClass());
     addMethod(cls, msg::setFrame, +[](objc::id self, objc::SEL, CGRect rect) {
         ++framesSeen;
-        objc::sendSuper(self, objc::objc_getClass("TestFrameCountingView"), msg::setFrame, rect);
+        objc::sendSuper(self, cls, msg::setFrame, rect);
     });
     addMethod(cls, msg::sizeThatFits, +[](objc::id, objc::SEL, CGSize) { return CGSize{30, 20}; });
     Ref<UIView> view = UIView::createOfClass(cls, CGRectMake(5, 5, 1, 1));

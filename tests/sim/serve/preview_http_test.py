@@ -51,6 +51,11 @@ def outward_address():
     return None if address.startswith("127.") or address == "0.0.0.0" else address
 
 
+def showing_media(state):
+    """Whether a state event's document says the media controls show."""
+    return json.loads(state).get("runtime", {}).get("kQVLIsShowingMediaControls") is True
+
+
 class EventStream:
     """The server's event stream, read event by event."""
 
@@ -58,6 +63,7 @@ class EventStream:
         self.socket = socket.create_connection(("127.0.0.1", port), timeout=10)
         self.socket.sendall(b"GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % port)
         self.buffer = b""
+        self.frames = []  # the arrival time of every frame so far
 
     def __enter__(self):
         return self
@@ -75,7 +81,10 @@ class EventStream:
                 event, self.buffer = self.buffer.split(b"\n\n", 1)
                 fields = dict(line.split(b": ", 1) for line in event.split(b"\n") if b": " in line)
                 if b"event" in fields:
-                    return fields[b"event"].decode(), fields.get(b"data", b"").decode(), time.monotonic()
+                    name, arrival = fields[b"event"].decode(), time.monotonic()
+                    if name == "frame":
+                        self.frames.append(arrival)
+                    return name, fields.get(b"data", b"").decode(), arrival
             left = deadline - time.monotonic()
             if left <= 0:
                 return None
@@ -88,24 +97,57 @@ class EventStream:
                 return None
             self.buffer += chunk
 
-    def frames_within(self, seconds):
-        """The arrival times of the frames that come within `seconds`."""
+    def frames_within(self, seconds, count=None):
+        """The arrival times of the frames that come within `seconds`; with
+        a `count`, as soon as that many have come."""
         times, deadline = [], time.monotonic() + seconds
-        while True:
+        while count is None or len(times) < count:
             event = self.next(deadline - time.monotonic())
+            if event is None:
+                break
+            if event[0] == "frame":
+                times.append(event[2])
+        return times
+
+    def frames_until_still(self, quiet, seconds):
+        """The arrival times of the frames that come until the picture is
+        still, or None when frames still come after `seconds`. Still is no
+        frame for `quiet` seconds, or for four of the longest gap between
+        the last frames the stream brought where that is longer: a slow
+        machine draws a running spring at a slower pace, and one of its gaps
+        is no end."""
+        times, deadline = [], time.monotonic() + seconds
+        last = self.frames[-1] if self.frames else time.monotonic()
+        while True:
+            recent = self.frames[-10:]
+            gaps = [later - earlier for earlier, later in zip(recent, recent[1:])]
+            still_at = last + max([quiet] + [4 * gap for gap in gaps])
+            if still_at > deadline:
+                return None
+            event = self.next(still_at - time.monotonic())
             if event is None:
                 return times
             if event[0] == "frame":
                 times.append(event[2])
+                last = event[2]
 
     def settle(self, quiet, seconds):
-        """Reads events until no frame has come for `quiet` seconds; False
-        when frames still come after `seconds`."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if not self.frames_within(quiet):
-                return True
-        return False
+        """Reads events until the picture is still; False when frames still
+        come after `seconds`."""
+        return self.frames_until_still(quiet, seconds) is not None
+
+    def until_event(self, wanted, seconds):
+        """Reads events until `wanted(name, data)` holds; the frames' arrival
+        times on the way, or None when it does not come within `seconds`."""
+        times, deadline = [], time.monotonic() + seconds
+        while True:
+            event = self.next(deadline - time.monotonic())
+            if event is None:
+                return None
+            if event[0] == "frame":
+                times.append(event[2])
+            if wanted(event[0], event[1]):
+                return times
 
 
 class ServeTest(unittest.TestCase):
@@ -284,7 +326,9 @@ class ServeTest(unittest.TestCase):
 
     # Frames are pushed while something moves, at most kFramesPerSecond
     # (30) a second, and not at all while nothing does. A quiet second may
-    # still hold one frame: the clock's minute can turn in it.
+    # still hold one frame: the clock's minute can turn in it. Each step
+    # waits for what the stream says (the play heard, the picture still),
+    # not for a time a slow machine could outlast.
     def test_frames_follow_what_moves(self):
         # Springs of 3 s, so that even a slow (sanitized) build draws several
         # frames of one.
@@ -295,19 +339,22 @@ class ServeTest(unittest.TestCase):
             # new duration the setting itself gave them: 3 s after the
             # springs' delay, from the turn in which the host heard of the
             # setting, so no fixed wait is sure to outlast them.
-            self.assertTrue(stream.settle(0.5, 15), "the labels' springs never end")
+            self.assertTrue(stream.settle(0.5, 60), "the labels' springs never end")
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames while nothing moves")
             self.play("play Song Artist artwork-dusk.png")
-            moving = stream.frames_within(2.5)
+            # The state that says the controls show comes in the turn that
+            # played the item; the springs run from there (and the artwork
+            # behind pans on while the item plays).
+            before = stream.until_event(lambda name, data: name == "state" and showing_media(data), 60)
+            self.assertIsNotNone(before, "the stream never said the media controls show")
+            moving = before + stream.frames_within(60, count=max(5 - len(before), 0))
             self.assertGreaterEqual(len(moving), 5, "the media controls' springs are drawn as they run")
             pace = (moving[-1] - moving[0]) / (len(moving) - 1)
             self.assertGreaterEqual(pace, 0.8 / 30, "faster than the frame rate")
             self.play("stop")
-            deadline = time.monotonic() + 15
-            while len(stream.frames_within(1.5)) > 1:
-                self.assertLess(time.monotonic(), deadline, "frames go on after everything stopped")
+            self.assertTrue(stream.settle(0.5, 60), "frames go on after everything stopped")
+            self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames go on after everything stopped")
         self.request("DELETE", "/api/settings/kQVLAnimationDuration")
-
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

@@ -7,8 +7,6 @@ namespace {
 
 using namespace objc;
 
-const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-const Message<void(Object*, NSString*)> setValueForKey{"setValue:forKey:"};
 const Message<long()> presentationPriority{"presentationPriority"};
 
 // The calendar peer's views take the notification band: on a 667-point
@@ -19,16 +17,11 @@ protected:
         ModuleHostTest::SetUp();
         host->boot().calendarInstalled = true;
         load();
-        host->setSetting("kQVLEnabled", true);
-        host->setSetting("kQVLNotificationOriginY", 0.5);
-        host->setSetting("kQVLNotificationHeight", 0.25);
-        host->setSetting("kQVLNotificationWithMediaOriginY", 0.75);
-        host->setSetting("kQVLNotificationWithMediaHeight", 0.125);
-        host->advance(0);
-    }
-    void setFlag(const char* key, bool value) {
-        Ref<Object> store = send(objc_getClass("QVLProvider"), sharedRuntimeProvider);
-        send(store, setValueForKey, NSNumber::withBool(value), NSString::from(key));
+        set({{"kQVLEnabled", true},
+             {"kQVLNotificationOriginY", 0.5},
+             {"kQVLNotificationHeight", 0.25},
+             {"kQVLNotificationWithMediaOriginY", 0.75},
+             {"kQVLNotificationWithMediaHeight", 0.125}});
     }
     CGRect placed(const char* className) {
         Ref<Object> view = allocInit(objc_getClass(className));
@@ -40,21 +33,20 @@ protected:
 TEST_F(CalendarBand, ViewsTakeTheBandAndTheTableMovesUpWithNotifications) {
     EXPECT_EQ(placed("CFLCollectionFooterView"), CGRectMake(10, 333.5, 300, 166.75));
     EXPECT_EQ(placed("CFLEventTable"), CGRectMake(10, 333.5, 300, 166.75));
-    setFlag("kQVLHasNotifications", true);
+    setRuntimeFlag("kQVLHasNotifications", true);
     EXPECT_EQ(placed("CFLEventTable"), CGRectMake(10, 0, 300, 166.75));
     EXPECT_EQ(placed("CFLCollectionFooterView"), CGRectMake(10, 333.5, 300, 166.75));
 }
 
 TEST_F(CalendarBand, MediaControlsSelectTheWithMediaBand) {
-    setFlag("kQVLIsShowingMediaControls", true);
+    setRuntimeFlag("kQVLIsShowingMediaControls", true);
     EXPECT_EQ(placed("CFLCollectionFooterView"), CGRectMake(10, 500.25, 300, 83.375));
     EXPECT_EQ(placed("CFLEventTable"), CGRectMake(10, 500.25, 300, 83.375));
 }
 
 TEST_F(CalendarBand, MasterSwitchOffKeepsThePeersRectanglesButNotItsPriority) {
-    host->setSetting("kQVLEnabled", false);
-    host->advance(0);
-    setFlag("kQVLHasNotifications", true);
+    set("kQVLEnabled", false);
+    setRuntimeFlag("kQVLHasNotifications", true);
     EXPECT_EQ(placed("CFLCollectionFooterView"), CGRectMake(10, 20, 300, 40));
     EXPECT_EQ(placed("CFLEventTable"), CGRectMake(10, 20, 300, 40));
     Ref<Object> controller = allocInit(objc_getClass("CFLSBDashBoardViewControllerBase"));

@@ -1,5 +1,7 @@
-#include "Fixtures.h"
 #include "substrate/Hook.h"
+
+#include "../objc/Fixtures.h"
+#include "../objc/FreshClass.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,10 @@ const Message<std::string()> greet{"testGreet"};
 std::string baseGreet(id, SEL) { return "hello"; }
 std::string otherBaseGreet(id, SEL) { return "hi"; }
 
-Class* greeterBase() {
-    static Class* cls = defineClass<Animal>("TestGreeterBase", Object::staticClass(),
-                                            [](Class* c) { addMethod(c, greet, &baseGreet); });
+// A base greeting "hello", fresh for each run: the test replaces its method.
+Class* freshGreeterBase() {
+    Class* cls = freshClass("TestGreeterBase", Object::staticClass());
+    addMethod(cls, greet, &baseGreet);
     return cls;
 }
 
@@ -27,17 +30,18 @@ std::string hookedOwnSpeak(id self, SEL cmd) { return ownSlot(self, cmd) + "!"; 
 } // namespace
 
 TEST(Hooking, InheritedMethodSlotCallsTheSuperclassEveryTime) {
-    Class* child = Class::define("TestGreeterChild", greeterBase());
+    Class* base = freshGreeterBase();
+    Class* child = freshClass("TestGreeterChild", base);
     ASSERT_TRUE(MSHookMessageEx(child, greet, &hookedGreet, &inheritedSlot));
     EXPECT_EQ(send(allocInit(child), greet), "[hello]");
     // The superclass is untouched and later changes to it are followed.
-    EXPECT_EQ(send(allocInit(greeterBase()), greet), "hello");
-    greeterBase()->replaceMethod(greet.sel(), reinterpret_cast<IMP>(&otherBaseGreet), greet.signature());
+    EXPECT_EQ(send(allocInit(base), greet), "hello");
+    base->replaceMethod(greet.sel(), reinterpret_cast<IMP>(&otherBaseGreet), greet.signature());
     EXPECT_EQ(send(allocInit(child), greet), "[hi]");
 }
 
 TEST(Hooking, OwnMethodSlotReceivesTheOldImplementation) {
-    Class* cls = Class::define("TestHookedDog", Dog::staticClass());
+    Class* cls = freshClass("TestHookedDog", Dog::staticClass());
     addMethod(cls, speak, +[](id, SEL) { return std::string("arf"); });
     ASSERT_TRUE(MSHookMessageEx(cls, speak, &hookedOwnSpeak, &ownSlot));
     EXPECT_EQ(send(allocInit(cls), speak), "arf!");
@@ -63,7 +67,7 @@ TEST(Hooking, AReplacementOfAnotherSignatureIsRefused) {
 }
 
 TEST(Hooking, HookingFlushesCachedDispatch) {
-    Class* cls = Class::define("TestCachedDog", Dog::staticClass());
+    Class* cls = freshClass("TestCachedDog", Dog::staticClass());
     Ref<Object> dog = allocInit(cls);
     EXPECT_EQ(send(dog, speak), "woof");  // now cached
     static Slot<std::string()> slot;
