@@ -23,6 +23,7 @@
 // server's to refuse before it reads it.
 
 #include "sim/serve/LivePreview.h"
+#include "sim/serve/ServerLimits.h"
 
 #include <functional>
 #include <map>
@@ -34,7 +35,7 @@
 namespace sim::serve {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
-inline constexpr size_t kMaxBodyBytes = 64 * 1024;
+inline constexpr size_t kMaxBodyBytes = limits::kBodyBytes;
 
 // A request as the HTTP library read it: the path percent-decoded and
 // without its query, the query's parameters decoded.

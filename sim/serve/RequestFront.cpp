@@ -1,0 +1,190 @@
+#include "sim/serve/RequestFront.h"
+
+#include "sim/serve/PreviewRequests.h"
+#include "sim/serve/ServerLimits.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+namespace sim::serve {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A short answer the front gives itself before it closes the connection.
+void answerAndClose(Connection& connection, int status, const char* reason, const std::string& problem) {
+    HttpAnswer answer = errorAnswer(status, problem);
+    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + answer.contentType +
+                       "\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                       "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n\r\n" +
+                       answer.body;
+    // The socket's buffer takes an answer this small at once; a client that
+    // does not read it loses it.
+    sendSome(connection.socket, text);
+    connection.socket.close();
+}
+
+} // namespace
+
+HeadScan scanHead(std::string_view bytes) {
+    size_t end = bytes.find("\r\n\r\n");
+    size_t head = end == std::string_view::npos ? bytes.size() : end + 4;
+    size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(head), '\n'));
+    // The request line and the empty line come on top of the headers.
+    if (head > limits::kHeadBytes || lines > limits::kHeaderLines + 2) return {0, true};
+    return {end == std::string_view::npos ? 0 : head, false};
+}
+
+struct RequestFront::Waiting {
+    Connection connection;
+    Clock::time_point deadline;
+    bool started = false;  // a byte of this request came
+};
+
+RequestFront::RequestFront(Socket listener, Ready ready)
+    : listener_(std::move(listener)), ready_(std::move(ready)), wakeUp_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+RequestFront::~RequestFront() {
+    stop();
+    join();
+}
+
+void RequestFront::start() {
+    thread_ = std::thread([this] { run(); });
+}
+
+void RequestFront::stop() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake();
+}
+
+void RequestFront::join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void RequestFront::resume(Connection connection) {
+    {
+        std::lock_guard guard(lock_);
+        if (stopping_) return;  // closed with it
+        resumed_.push_back(std::move(connection));
+    }
+    wake();
+}
+
+void RequestFront::wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wakeUp_.fd(), &one, sizeof one);
+}
+
+void RequestFront::run() {
+    std::vector<Waiting> waiting;
+    std::vector<pollfd> watched;
+    while (true) {
+        std::vector<Connection> resumed;
+        {
+            std::lock_guard guard(lock_);
+            if (stopping_) break;
+            resumed.swap(resumed_);
+        }
+        for (Connection& connection : resumed) {
+            Waiting next{std::move(connection), Clock::now() + limits::kIdlePatience, false};
+            // It may hold its next request already.
+            if (next.connection.buffered.empty() || read(next)) waiting.push_back(std::move(next));
+        }
+        auto now = Clock::now();
+        std::erase_if(waiting, [&](Waiting& connection) {
+            if (now < connection.deadline) return false;
+            if (connection.started)
+                answerAndClose(connection.connection, 408, "Request Timeout",
+                               "the request's headers did not arrive in time");
+            return true;
+        });
+
+        watched.assign({{listener_.fd(), POLLIN, 0}, {wakeUp_.fd(), POLLIN, 0}});
+        auto next = now + limits::kIdlePatience;
+        for (const Waiting& connection : waiting) {
+            watched.push_back({connection.connection.socket.fd(), POLLIN, 0});
+            next = std::min(next, connection.deadline);
+        }
+        auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+        if (::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(patience, 1))) < 0 &&
+            errno != EINTR)
+            break;
+
+        if (watched[1].revents) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t drained = ::read(wakeUp_.fd(), &count, sizeof count);
+        }
+        // The connections watched are the first of `waiting`, in order;
+        // those accepted below come after them.
+        size_t polled = waiting.size();
+        if (watched[0].revents & POLLIN) accept(waiting);
+        for (size_t i = 0; i < polled; ++i)
+            if (watched[i + 2].revents && !read(waiting[i])) waiting[i].connection.socket.close();
+        std::erase_if(waiting, [](const Waiting& connection) { return !connection.connection.socket; });
+    }
+    // Stopping: the listener and whatever still waits are closed with it.
+    listener_.close();
+}
+
+void RequestFront::accept(std::vector<Waiting>& waiting) {
+    while (true) {
+        int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return;  // nothing more to accept now (or a passing error: the next poll tries again)
+        }
+        Connection connection{Socket(fd), {}, 0, 0};
+        if (waiting.size() >= limits::kWaitingConnections) {
+            answerAndClose(connection, 503, "Service Unavailable", "too many connections are waiting; try again");
+            continue;
+        }
+        waiting.push_back({std::move(connection), std::chrono::steady_clock::now() + limits::kHeadPatience, false});
+    }
+}
+
+bool RequestFront::read(Waiting& waiting) {
+    Connection& connection = waiting.connection;
+    char chunk[4096];
+    while (connection.buffered.size() <= limits::kHeadBytes) {
+        ssize_t got = ::recv(connection.socket.fd(), chunk, sizeof chunk, 0);
+        if (got > 0) {
+            connection.buffered.append(chunk, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return false;  // closed by the client, or broken
+    }
+    if (connection.buffered.empty()) return true;
+    if (!waiting.started) {
+        // The head's time runs from its first byte, also on a kept-alive
+        // connection.
+        waiting.started = true;
+        waiting.deadline = std::chrono::steady_clock::now() + limits::kHeadPatience;
+    }
+    HeadScan head = scanHead(connection.buffered);
+    if (head.tooLarge) {
+        answerAndClose(connection, 431, "Request Header Fields Too Large",
+                       "the request's headers are larger than the server takes (" +
+                           std::to_string(limits::kHeaderLines) + " lines, " +
+                           std::to_string(limits::kHeadBytes / 1024) + " KiB)");
+        return false;
+    }
+    if (head.end == 0) return true;
+    connection.headBytes = head.end;
+    ready_(std::move(connection));
+    return false;
+}
+
+} // namespace sim::serve

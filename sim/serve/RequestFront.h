@@ -1,0 +1,59 @@
+#pragma once
+// The preview server's front: one thread that accepts connections and
+// reads each request's line and headers, for every connection at once, so
+// a client that sends them slowly, or not at all, holds no worker. A head
+// that is complete goes to `ready` (a worker answers it there); one past
+// the limits is answered 431, one that takes longer than kHeadPatience
+// 408, and a kept-alive connection handed back with resume() waits here
+// for its next request.
+
+#include "sim/serve/Connection.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sim::serve {
+
+class RequestFront {
+public:
+    using Ready = std::function<void(Connection)>;
+
+    RequestFront(Socket listener, Ready ready);
+    ~RequestFront();
+
+    void start();
+    // Closes the listener and every connection waiting here; the thread ends.
+    void stop();
+    void join();
+    // Thread-safe.
+    void resume(Connection connection);
+
+private:
+    struct Waiting;
+    void run();
+    void accept(std::vector<Waiting>& waiting);
+    // False when the connection is done with: answered, closed or handed on.
+    bool read(Waiting& connection);
+    void wake();
+
+    Socket listener_;
+    Ready ready_;
+    Socket wakeUp_;  // an eventfd: resume() and stop() write it
+    std::mutex lock_;
+    std::vector<Connection> resumed_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Where the head of a request ends in `bytes` (past its empty line), 0 when
+// it has not ended yet; or why it is refused: too many bytes or lines.
+struct HeadScan {
+    size_t end = 0;
+    bool tooLarge = false;
+};
+HeadScan scanHead(std::string_view bytes);
+
+} // namespace sim::serve
