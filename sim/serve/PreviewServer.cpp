@@ -52,6 +52,10 @@ void send(const HttpAnswer& answer, httplib::Response& res) {
     res.set_content(answer.body, answer.contentType);
 }
 
+HttpAnswer tooLargeAnswer() {
+    return errorAnswer(413, "the body is larger than the server takes (" + std::to_string(kMaxBodyBytes / 1024) + " KiB)");
+}
+
 // The body, decoded, whatever its codings, up to kMaxBodyBytes; nothing,
 // with `res` answered and the connection to be closed, when it is larger
 // or cannot be read.
@@ -66,7 +70,7 @@ std::optional<std::string> readBody(const httplib::ContentReader& reader, httpli
     if (read && !tooLarge) return body;
     tServing->closeAfter();
     if (tooLarge || res.status == 413 || tServing->overLimit())
-        send(errorAnswer(413, "the body is larger than the server takes (" + std::to_string(kMaxBodyBytes / 1024) + " KiB)"), res);
+        send(tooLargeAnswer(), res);
     else
         send(errorAnswer(res.status >= 400 ? res.status : 400, "the body could not be read"), res);
     return std::nullopt;
@@ -98,6 +102,7 @@ struct PreviewServer::Impl {
         // taken (and the connection cannot carry another).
         http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             std::optional<HttpAnswer> refusal = requests.refusal(plainRequest(req, {}));
+            if (!refusal && req.get_header_value<uint64_t>("Content-Length") > kMaxBodyBytes) refusal = tooLargeAnswer();
             if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
             tServing->closeAfter();
             send(*refusal, res);
@@ -108,9 +113,9 @@ struct PreviewServer::Impl {
         http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (res.status == 400 || res.status == 413) tServing->closeAfter();
             if (!res.body.empty()) return;
-            send(errorAnswer(res.status, res.status == 413 ? "the body is larger than the server takes"
-                                         : res.status == 404 ? "nothing is served at this path"
-                                                             : "the request was refused"),
+            send(res.status == 413 ? tooLargeAnswer()
+                                   : errorAnswer(res.status, res.status == 404 ? "nothing is served at this path"
+                                                                               : "the request was refused"),
                  res);
         });
         route();
@@ -176,7 +181,7 @@ struct PreviewServer::Impl {
         tServing = nullptr;
         if (stream.handedOver()) return;
         stream.finish();
-        if (!answered || closed || last || stream.mustClose()) return;
+        if (!answered || closed || last || stream.mustClose()) return front->close(std::move(connection));
         ++connection.served;
         front->resume(std::move(connection));
     }

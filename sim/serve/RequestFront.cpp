@@ -19,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A short answer the front gives itself before it closes the connection.
-void answerAndClose(Connection& connection, int status, const char* reason, const std::string& problem) {
+void answer(Connection& connection, int status, const char* reason, const std::string& problem) {
     HttpAnswer answer = errorAnswer(status, problem);
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + answer.contentType +
                        "\r\nContent-Length: " + std::to_string(answer.body.size()) +
@@ -28,7 +28,6 @@ void answerAndClose(Connection& connection, int status, const char* reason, cons
     // The socket's buffer takes an answer this small at once; a client that
     // does not read it loses it.
     sendSome(connection.socket, text);
-    connection.socket.close();
 }
 
 } // namespace
@@ -45,7 +44,15 @@ HeadScan scanHead(std::string_view bytes) {
 struct RequestFront::Waiting {
     Connection connection;
     Clock::time_point deadline;
-    bool started = false;  // a byte of this request came
+    bool started = false;    // a byte of this request came
+    bool lingering = false;  // answered: what comes is dropped until the client stops
+
+    void linger() {
+        ::shutdown(connection.socket.fd(), SHUT_WR);
+        connection.buffered.clear();
+        lingering = true;
+        deadline = Clock::now() + limits::kLingerPatience;
+    }
 };
 
 RequestFront::RequestFront(Socket listener, Ready ready)
@@ -72,11 +79,15 @@ void RequestFront::join() {
     if (thread_.joinable()) thread_.join();
 }
 
-void RequestFront::resume(Connection connection) {
+void RequestFront::resume(Connection connection) { handBack(std::move(connection), false); }
+
+void RequestFront::close(Connection connection) { handBack(std::move(connection), true); }
+
+void RequestFront::handBack(Connection connection, bool closing) {
     {
         std::lock_guard guard(lock_);
         if (stopping_) return;  // closed with it
-        resumed_.push_back(std::move(connection));
+        handedBack_.emplace_back(std::move(connection), closing);
     }
     wake();
 }
@@ -90,24 +101,25 @@ void RequestFront::run() {
     std::vector<Waiting> waiting;
     std::vector<pollfd> watched;
     while (true) {
-        std::vector<Connection> resumed;
+        std::vector<std::pair<Connection, bool>> handedBack;
         {
             std::lock_guard guard(lock_);
             if (stopping_) break;
-            resumed.swap(resumed_);
+            handedBack.swap(handedBack_);
         }
-        for (Connection& connection : resumed) {
-            Waiting next{std::move(connection), Clock::now() + limits::kIdlePatience, false};
-            // It may hold its next request already.
-            if (next.connection.buffered.empty() || read(next)) waiting.push_back(std::move(next));
+        for (auto& [connection, closing] : handedBack) {
+            Waiting next{std::move(connection), Clock::now() + limits::kIdlePatience};
+            if (closing) next.linger();
+            // A kept-alive connection may hold its next request already.
+            if (closing || next.connection.buffered.empty() || read(next)) waiting.push_back(std::move(next));
         }
         auto now = Clock::now();
         std::erase_if(waiting, [&](Waiting& connection) {
             if (now < connection.deadline) return false;
-            if (connection.started)
-                answerAndClose(connection.connection, 408, "Request Timeout",
-                               "the request's headers did not arrive in time");
-            return true;
+            if (!connection.started || connection.lingering) return true;
+            answer(connection.connection, 408, "Request Timeout", "the request's headers did not arrive in time");
+            connection.linger();
+            return false;
         });
 
         watched.assign({{listener_.fd(), POLLIN, 0}, {wakeUp_.fd(), POLLIN, 0}});
@@ -146,10 +158,10 @@ void RequestFront::accept(std::vector<Waiting>& waiting) {
         }
         Connection connection{Socket(fd), {}, 0, 0};
         if (waiting.size() >= limits::kWaitingConnections) {
-            answerAndClose(connection, 503, "Service Unavailable", "too many connections are waiting; try again");
+            answer(connection, 503, "Service Unavailable", "too many connections are waiting; try again");
             continue;
         }
-        waiting.push_back({std::move(connection), std::chrono::steady_clock::now() + limits::kHeadPatience, false});
+        waiting.push_back({std::move(connection), Clock::now() + limits::kHeadPatience});
     }
 }
 
@@ -159,14 +171,14 @@ bool RequestFront::read(Waiting& waiting) {
     while (connection.buffered.size() <= limits::kHeadBytes) {
         ssize_t got = ::recv(connection.socket.fd(), chunk, sizeof chunk, 0);
         if (got > 0) {
-            connection.buffered.append(chunk, static_cast<size_t>(got));
+            if (!waiting.lingering) connection.buffered.append(chunk, static_cast<size_t>(got));
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         return false;  // closed by the client, or broken
     }
-    if (connection.buffered.empty()) return true;
+    if (waiting.lingering || connection.buffered.empty()) return true;
     if (!waiting.started) {
         // The head's time runs from its first byte, also on a kept-alive
         // connection.
@@ -175,11 +187,11 @@ bool RequestFront::read(Waiting& waiting) {
     }
     HeadScan head = scanHead(connection.buffered);
     if (head.tooLarge) {
-        answerAndClose(connection, 431, "Request Header Fields Too Large",
-                       "the request's headers are larger than the server takes (" +
-                           std::to_string(limits::kHeaderLines) + " lines, " +
-                           std::to_string(limits::kHeadBytes / 1024) + " KiB)");
-        return false;
+        answer(connection, 431, "Request Header Fields Too Large",
+               "the request's headers are larger than the server takes (" + std::to_string(limits::kHeaderLines) +
+                   " lines, " + std::to_string(limits::kHeadBytes / 1024) + " KiB)");
+        waiting.linger();
+        return true;
     }
     if (head.end == 0) return true;
     connection.headBytes = head.end;

@@ -5,7 +5,8 @@
 // that is complete goes to `ready` (a worker answers it there); one past
 // the limits is answered 431, one that takes longer than kHeadPatience
 // 408, and a kept-alive connection handed back with resume() waits here
-// for its next request.
+// for its next request; one handed back with close() lingers here until
+// its client has stopped sending (kLingerPatience at most).
 
 #include "sim/serve/Connection.h"
 
@@ -30,20 +31,22 @@ public:
     void join();
     // Thread-safe.
     void resume(Connection connection);
+    void close(Connection connection);
 
 private:
     struct Waiting;
     void run();
     void accept(std::vector<Waiting>& waiting);
-    // False when the connection is done with: answered, closed or handed on.
+    // False when the connection is done with: closed or handed on.
     bool read(Waiting& connection);
+    void handBack(Connection connection, bool closing);
     void wake();
 
     Socket listener_;
     Ready ready_;
-    Socket wakeUp_;  // an eventfd: resume() and stop() write it
+    Socket wakeUp_;  // an eventfd: resume(), close() and stop() write it
     std::mutex lock_;
-    std::vector<Connection> resumed_;
+    std::vector<std::pair<Connection, bool>> handedBack_;  // and whether to close it
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -20,6 +20,10 @@ inline constexpr size_t kHeaderLines = 100;
 inline constexpr auto kHeadPatience = 5s;
 // A kept-alive connection with no new request is closed after this.
 inline constexpr auto kIdlePatience = 2s;
+// A connection closed while its client may still be sending (a body too
+// large, headers refused) is read and its bytes dropped for this long
+// first, so the answer reaches the client rather than a reset.
+inline constexpr auto kLingerPatience = 2s;
 inline constexpr size_t kRequestsPerConnection = 100;
 // A request's body, once decoded, whatever its transfer or content coding
 // (413); on the wire, with a chunked coding's framing, at most twice that.
