@@ -36,8 +36,9 @@ HeadScan scanHead(std::string_view bytes) {
     size_t end = bytes.find("\r\n\r\n");
     size_t head = end == std::string_view::npos ? bytes.size() : end + 4;
     size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(head), '\n'));
-    // The request line and the empty line come on top of the headers.
-    if (head > limits::kHeadBytes || lines > limits::kHeaderLines + 2) return {0, true};
+    // Not headers: the request line, and the empty line once it came.
+    size_t headers = lines - std::min<size_t>(lines, end == std::string_view::npos ? 1 : 2);
+    if (head > limits::kHeadBytes || headers > limits::kHeaderLines) return {0, true};
     return {end == std::string_view::npos ? 0 : head, false};
 }
 
