@@ -1,6 +1,6 @@
 #pragma once
 // What the preview page is told, as server-sent events, shared between the
-// host thread that publishes and the HTTP threads that stream: the latest
+// host thread that publishes and the thread that writes the streams: the latest
 // picture (a PNG), the lock-screen state, the user's settings and the log
 // of local notifications posted. Only the newest picture is kept, so a
 // slow page skips frames and never queues them; the log keeps its last
