@@ -123,8 +123,9 @@ void RequestFront::run() {
             return false;
         });
 
-        watched.assign({{listener_.fd(), POLLIN, 0}, {wakeUp_.fd(), POLLIN, 0}});
-        auto next = now + limits::kIdlePatience;
+        bool accepting = now >= acceptAgain_;
+        watched.assign({{listener_.fd(), static_cast<short>(accepting ? POLLIN : 0), 0}, {wakeUp_.fd(), POLLIN, 0}});
+        auto next = accepting ? now + limits::kIdlePatience : std::min(acceptAgain_, now + limits::kIdlePatience);
         for (const Waiting& connection : waiting) {
             watched.push_back({connection.connection.socket.fd(), POLLIN, 0});
             next = std::min(next, connection.deadline);
@@ -155,7 +156,9 @@ void RequestFront::accept(std::vector<Waiting>& waiting) {
         int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) continue;
-            return;  // nothing more to accept now (or a passing error: the next poll tries again)
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                acceptAgain_ = Clock::now() + std::chrono::milliseconds(100);
+            return;  // nothing more to accept now
         }
         Connection connection{Socket(fd), {}, 0, 0};
         if (waiting.size() >= limits::kWaitingConnections) {

@@ -10,6 +10,7 @@
 
 #include "sim/serve/Connection.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,9 @@ private:
     void wake();
 
     Socket listener_;
+    // Out of descriptors: the listener is left alone until then, rather
+    // than polled as ready again and again.
+    std::chrono::steady_clock::time_point acceptAgain_;
     Ready ready_;
     Socket wakeUp_;  // an eventfd: resume(), close() and stop() write it
     std::mutex lock_;
