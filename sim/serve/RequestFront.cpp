@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 
 namespace sim::serve {
@@ -32,14 +34,45 @@ void answer(Connection& connection, int status, const char* reason, const std::s
 
 } // namespace
 
+namespace {
+
+bool namedAs(std::string_view line, std::string_view name) {
+    return line.size() > name.size() && line[name.size()] == ':' &&
+           std::equal(name.begin(), name.end(), line.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::optional<size_t> bodyLengthOf(std::string_view head) {
+    std::optional<size_t> length;
+    size_t lengths = 0;
+    for (size_t at = head.find("\r\n") + 2; at < head.size();) {
+        size_t end = head.find("\r\n", at);
+        std::string_view line = head.substr(at, end - at);
+        at = end + 2;
+        if (namedAs(line, "transfer-encoding")) return std::nullopt;
+        if (!namedAs(line, "content-length")) continue;
+        std::string_view value = line.substr(15);
+        value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
+        value = value.substr(0, value.find_last_not_of(" \t") + 1);
+        size_t parsed = 0;
+        auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+        if (error != std::errc() || stop != value.data() + value.size() || ++lengths > 1) return std::nullopt;
+        length = parsed;
+    }
+    return length;
+}
+
+} // namespace
+
 HeadScan scanHead(std::string_view bytes) {
     size_t end = bytes.find("\r\n\r\n");
     size_t head = end == std::string_view::npos ? bytes.size() : end + 4;
     size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(head), '\n'));
     // Not headers: the request line, and the empty line once it came.
     size_t headers = lines - std::min<size_t>(lines, end == std::string_view::npos ? 1 : 2);
-    if (head > limits::kHeadBytes || headers > limits::kHeaderLines) return {0, true};
-    return {end == std::string_view::npos ? 0 : head, false};
+    if (head > limits::kHeadBytes || headers > limits::kHeaderLines) return {0, true, std::nullopt};
+    if (end == std::string_view::npos) return {0, false, std::nullopt};
+    return {head, false, bodyLengthOf(bytes.substr(0, head))};
 }
 
 struct RequestFront::Waiting {
@@ -47,6 +80,7 @@ struct RequestFront::Waiting {
     Clock::time_point deadline;
     bool started = false;    // a byte of this request came
     bool lingering = false;  // answered: what comes is dropped until the client stops
+    size_t bodyLength = 0;   // once the head is in (headBytes): the body waited for
 
     void linger() {
         ::shutdown(connection.socket.fd(), SHUT_WR);
@@ -171,34 +205,43 @@ void RequestFront::accept(std::vector<Waiting>& waiting) {
 
 bool RequestFront::read(Waiting& waiting) {
     Connection& connection = waiting.connection;
+    // The head, and then the body when its length is known and within the
+    // limit.
+    size_t wanted = connection.headBytes > 0 ? connection.headBytes + waiting.bodyLength : limits::kHeadBytes;
+    bool ended = false;  // the client sent all it will (or the connection broke)
     char chunk[4096];
-    while (connection.buffered.size() <= limits::kHeadBytes) {
+    while (connection.buffered.size() <= wanted) {
         ssize_t got = ::recv(connection.socket.fd(), chunk, sizeof chunk, 0);
         if (got > 0) {
             if (!waiting.lingering) connection.buffered.append(chunk, static_cast<size_t>(got));
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        return false;  // closed by the client, or broken
+        ended = !(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        break;
     }
-    if (waiting.lingering || connection.buffered.empty()) return true;
+    if (waiting.lingering || connection.buffered.empty()) return !ended;
     if (!waiting.started) {
         // The head's time runs from its first byte, also on a kept-alive
         // connection.
         waiting.started = true;
-        waiting.deadline = std::chrono::steady_clock::now() + limits::kHeadPatience;
+        waiting.deadline = Clock::now() + limits::kHeadPatience;
     }
-    HeadScan head = scanHead(connection.buffered);
-    if (head.tooLarge) {
-        answer(connection, 431, "Request Header Fields Too Large",
-               "the request's headers are larger than the server takes (" + std::to_string(limits::kHeaderLines) +
-                   " lines, " + std::to_string(limits::kHeadBytes / 1024) + " KiB)");
-        waiting.linger();
-        return true;
+    if (connection.headBytes == 0) {
+        HeadScan head = scanHead(connection.buffered);
+        if (head.tooLarge) {
+            answer(connection, 431, "Request Header Fields Too Large",
+                   "the request's headers are larger than the server takes (" + std::to_string(limits::kHeaderLines) +
+                       " lines, " + std::to_string(limits::kHeadBytes / 1024) + " KiB)");
+            waiting.linger();
+            return !ended;
+        }
+        if (head.end == 0) return !ended;
+        connection.headBytes = head.end;
+        if (head.bodyLength && *head.bodyLength <= limits::kBodyBytes) waiting.bodyLength = *head.bodyLength;
     }
-    if (head.end == 0) return true;
-    connection.headBytes = head.end;
+    // A client that ended early still gets its answer, of a request cut short.
+    if (connection.buffered.size() < connection.headBytes + waiting.bodyLength && !ended) return true;
     ready_(std::move(connection));
     return false;
 }

@@ -4,7 +4,9 @@
 // a client that sends them slowly, or not at all, holds no worker. A head
 // that is complete goes to `ready` (a worker answers it there); one past
 // the limits is answered 431, one that takes longer than kHeadPatience
-// 408, and a kept-alive connection handed back with resume() waits here
+// 408 (a body of a Content-Length within kBodyBytes is waited for here as
+// well, in the same time, so a client that sends it slowly holds no worker
+// either), and a kept-alive connection handed back with resume() waits here
 // for its next request; one handed back with close() lingers here until
 // its client has stopped sending (kLingerPatience at most).
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -57,9 +60,12 @@ private:
 
 // Where the head of a request ends in `bytes` (past its empty line), 0 when
 // it has not ended yet; or why it is refused: too many bytes or lines.
+// Once it ended, the length of the body that follows when the head gives
+// one plainly: one Content-Length of digits and no Transfer-Encoding.
 struct HeadScan {
     size_t end = 0;
     bool tooLarge = false;
+    std::optional<size_t> bodyLength;
 };
 HeadScan scanHead(std::string_view bytes);
 

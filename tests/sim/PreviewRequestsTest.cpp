@@ -42,34 +42,43 @@ TEST_F(Admission, MediaTypesCompareWithoutCase) {
 }
 
 // The front's rule for a request's head: its end is found past the empty
-// line, and a head of too many lines or bytes is refused whether or not
-// it has ended.
+// line, a head of too many lines or bytes is refused whether or not it has
+// ended, and the body it announces is known only when plainly given.
 TEST(RequestHead, EndsAtItsEmptyLineWithinItsLimits) {
     const std::string line = "GET / HTTP/1.1\r\n";
-    auto headers = [](size_t count, size_t width) {
+    auto headers = [](size_t count) {
         std::string text;
-        for (size_t i = 0; i < count; ++i) text += "X-" + std::to_string(i) + ": " + std::string(width, 'y') + "\r\n";
+        for (size_t i = 0; i < count; ++i) text += "X-" + std::to_string(i) + ": y\r\n";
         return text;
     };
+    const std::string full = line + headers(limits::kHeaderLines) + "\r\n";
     const struct {
         std::string bytes;
         size_t end;
         bool tooLarge;
+        std::optional<size_t> bodyLength;
     } cases[] = {
-        {line + "Host: a\r\n\r\nbody", line.size() + 11, false},
-        {line + "Host: a\r\n", 0, false},                     // more to come
-        {line + "Host: a\n\n", 0, false},                     // bare line feeds end nothing
-        {line + headers(limits::kHeaderLines, 1) + "\r\n", line.size() + headers(limits::kHeaderLines, 1).size() + 2, false},
-        {line + headers(limits::kHeaderLines + 1, 1) + "\r\n", 0, true},
-        {line + headers(limits::kHeaderLines + 1, 1), 0, true},  // refused before it ends
-        {line + "X: " + std::string(limits::kHeadBytes, 'y') + "\r\n\r\n", 0, true},
-        {line + "X: " + std::string(limits::kHeadBytes, 'y'), 0, true},
-        {line + "\r\n" + std::string(limits::kHeadBytes, 'b'), line.size() + 2, false},  // a large body is no head
+        {line + "Host: a\r\n\r\nbody", line.size() + 11, false, std::nullopt},
+        {line + "Host: a\r\n", 0, false, std::nullopt},  // more to come
+        {line + "Host: a\n\n", 0, false, std::nullopt},  // bare line feeds end nothing
+        {full, full.size(), false, std::nullopt},
+        {line + headers(limits::kHeaderLines + 1) + "\r\n", 0, true, std::nullopt},
+        {line + headers(limits::kHeaderLines + 1), 0, true, std::nullopt},  // refused before it ends
+        {line + "X: " + std::string(limits::kHeadBytes, 'y') + "\r\n\r\n", 0, true, std::nullopt},
+        {line + "X: " + std::string(limits::kHeadBytes, 'y'), 0, true, std::nullopt},
+        {line + "\r\n" + std::string(limits::kHeadBytes, 'b'), line.size() + 2, false, std::nullopt},  // a large body is no head
+        {line + "Content-Length: 12\r\n\r\n", line.size() + 22, false, 12},
+        {line + "content-LENGTH:  7 \r\n\r\n", line.size() + 23, false, 7},
+        {line + "Content-Length: 7\r\nContent-Length: 7\r\n\r\n", line.size() + 40, false, std::nullopt},
+        {line + "Content-Length: 7\r\nTransfer-Encoding: chunked\r\n\r\n", line.size() + 49, false, std::nullopt},
+        {line + "Content-Length: 7x\r\n\r\n", line.size() + 22, false, std::nullopt},
+        {line + "X-Content-Length: 7\r\n\r\n", line.size() + 23, false, std::nullopt},
     };
     for (const auto& c : cases) {
         HeadScan scan = scanHead(c.bytes);
         EXPECT_EQ(scan.end, c.end) << c.bytes.substr(0, 60);
         EXPECT_EQ(scan.tooLarge, c.tooLarge) << c.bytes.substr(0, 60);
+        EXPECT_EQ(scan.bodyLength, c.bodyLength) << c.bytes.substr(0, 60);
     }
 }
 

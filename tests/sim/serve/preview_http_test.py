@@ -344,8 +344,10 @@ class ServeTest(unittest.TestCase):
             stop.set()
             self.assertEqual(status_of(answer), 408, answer[:200])
 
-    # Open streams and clients that never finish their headers hold no
-    # thread that answers requests.
+    # Open streams and clients that never finish their headers or their
+    # body hold no thread that answers requests: a request is answered at
+    # once, well before any of them is given up on (5 s for a head, 10 for
+    # a body).
     def test_requests_are_answered_with_100_streams_and_20_slow_clients_open(self):
         streams, slow = [], []
         try:
@@ -354,14 +356,18 @@ class ServeTest(unittest.TestCase):
                 streams.append(stream)
             for stream in streams:
                 self.assertIsNotNone(stream.next(15), "a stream did not start")
-            for _ in range(20):
+            half_head = b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Slow: y" % self.server.port
+            half_body = (b"PUT /api/settings/kQVLEnabled HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+                         b"Content-Type: application/json\r\nContent-Length: 5\r\n\r\nfal" % self.server.port)
+            for i in range(20):
                 connection = socket.create_connection(("127.0.0.1", self.server.port), timeout=10)
-                connection.sendall(b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Slow: y" % self.server.port)
+                connection.sendall(half_head if i % 2 else half_body)
                 slow.append(connection)
             started = time.monotonic()
             status, _, _ = self.request("GET", "/api/pane")
             answered = time.monotonic() - started
             self.assertEqual(status, 200)
+            self.assertLess(answered, 4, "the request waited for a slow client to be given up on")
             self.assertEqual(self.request("PUT", "/api/settings/kQVLCellHeadersAlpha", "0.3")[0], 200)
             # The news reaches every stream.
             for stream in streams:
