@@ -33,14 +33,26 @@ def request_seconds(port):
     return time.monotonic() - started
 
 
+def started_stream(port):
+    """An event stream whose first event came. The streams of the round
+    before may not all have been seen closing yet, so a stream refused
+    (503: too many open) is asked for again."""
+    for _ in range(100):
+        stream = EventStream(port)
+        if stream.next(15) is not None:
+            return stream
+        refused = status_of(stream.buffer) == 503
+        stream.socket.close()
+        if not refused:
+            break
+    raise RuntimeError("a stream did not start")
+
+
 def latencies(port, streams, slow, rounds):
     opened, trickling = [], []
     try:
         for _ in range(streams):
-            opened.append(EventStream(port))
-        for stream in opened:
-            if stream.next(15) is None:
-                raise RuntimeError("a stream did not start")
+            opened.append(started_stream(port))
         for _ in range(slow):
             connection = socket.create_connection(("127.0.0.1", port), timeout=10)
             connection.sendall(b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Slow: y" % port)
