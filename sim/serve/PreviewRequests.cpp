@@ -13,10 +13,6 @@ namespace sim::serve {
 namespace {
 
 constexpr std::string_view kSettingsPrefix = "/api/settings/";
-// How long a settings write waits for another process's lock on the
-// settings file, and how often it tries meanwhile.
-constexpr auto kLockPatience = std::chrono::seconds(3);
-constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 bool sameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -135,15 +131,15 @@ HttpAnswer PreviewRequests::removeSetting(const std::string& key) {
 
 // The host's thread never waits for the settings file's lock: each try
 // answers at once, and this thread tries again until the lock is free or
-// kLockPatience has passed (503, the file as it was).
+// kSettingsLockPatience has passed (503, the file as it was).
 HttpAnswer PreviewRequests::settingsWrite(const std::function<HostAnswer()>& work) {
-    auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    auto deadline = std::chrono::steady_clock::now() + limits::kSettingsLockPatience;
     while (true) {
         std::optional<HostAnswer> answer = onHost_(work);
         if (!answer) return hostGone();
         if (answer->outcome != HostAnswer::Outcome::Busy || std::chrono::steady_clock::now() >= deadline)
             return jsonAnswer(statusOf(answer->outcome), answer->body);
-        std::this_thread::sleep_for(kLockRetry);
+        std::this_thread::sleep_for(limits::kSettingsLockRetry);
     }
 }
 

@@ -44,5 +44,9 @@ inline constexpr auto kStreamStall = 30s;
 // How often a quiet stream sends a comment, so a page that went away is
 // noticed.
 inline constexpr auto kStreamHeartbeat = 10s;
+// How long a settings write waits for another process's lock on the
+// settings file (its worker, not the host's thread), trying this often.
+inline constexpr auto kSettingsLockPatience = 3s;
+inline constexpr auto kSettingsLockRetry = 20ms;
 
 } // namespace sim::serve::limits
