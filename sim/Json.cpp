@@ -1,6 +1,6 @@
 #include "sim/Json.h"
 
-#include <unicode/utf8.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -33,14 +33,35 @@ const Json* Json::find(std::string_view key) const {
     return nullptr;
 }
 
+namespace {
+
+// Past 2^53 every double is a whole number: nothing to round, and scaling
+// it by a million could overflow.
+constexpr double kAllWhole = 9007199254740992.0;
+// From here on a whole number is written with an exponent, as JavaScript
+// writes it, rather than as up to 309 digits.
+constexpr double kExponentFrom = 1e21;
+
+// Any double in the notation asked, with its shortest digits that read
+// back as the same double.
+std::string shortestText(double value, std::chars_format notation) {
+    // Fixed notation of a double below kExponentFrom, or scientific of any,
+    // takes far less than this.
+    char buffer[64];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, notation);
+    if (written.ec != std::errc()) written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return std::string(buffer, written.ptr);
+}
+
+} // namespace
+
 std::string formatNumber(double value) {
-    if (std::isnan(value)) return "null";  // JSON has no NaN; a dump shows it as missing
-    if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";
+    if (!std::isfinite(value)) return "null";  // JSON has neither NaN nor infinity; a dump shows them as missing
+    if (std::fabs(value) >= kAllWhole)
+        return shortestText(value, std::fabs(value) < kExponentFrom ? std::chars_format::fixed : std::chars_format::scientific);
     double rounded = std::round(value * 1e6) / 1e6;
     if (rounded == 0) rounded = 0;  // no "-0"
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
+    std::string text = shortestText(rounded, std::chars_format::fixed);
     // Fixed notation of a value rounded to a millionth has at most six
     // meaningful decimals; the shortest round trip may still print float
     // noise past them, so cut it there.
@@ -133,156 +154,89 @@ std::string Json::write(bool pretty) const {
 
 namespace {
 
-class Parser {
+// Builds the document from nlohmann-json's reader, which follows RFC 8259's
+// grammar to the letter (no NaN, no leading zeros, no bare dots, UTF-8
+// checked), into the project's own value, so a document's members keep
+// their order and a repeated key keeps its first place and its last value.
+class Builder {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    using json = nlohmann::json;
 
-    std::optional<Json> document() {
-        auto value = parseValue();
-        skipSpace();
-        if (!value || pos_ != text_.size()) return std::nullopt;
-        return value;
+    std::optional<Json> document() { return done_; }
+    const std::string& problem() const { return problem_; }
+
+    bool null() { return add(Json()); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(json::number_integer_t value) { return add(Json(static_cast<double>(value))); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(Json(static_cast<double>(value))); }
+    bool number_float(json::number_float_t value, const std::string&) { return add(Json(value)); }
+    bool string(std::string& value) { return add(Json(std::move(value))); }
+    bool binary(json::binary_t&) { return refuse("binary values are not JSON"); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool key(std::string& name) {
+        keys_.push_back(std::move(name));
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) {
+        // 406: a number the reader read but a double cannot hold (1e999).
+        if (error.id == 406) return refuse("the number " + token + " is beyond the range of a double");
+        std::string what = error.what();
+        if (size_t end = what.find("] "); what.starts_with("[json.exception.") && end != std::string::npos)
+            what.erase(0, end + 2);
+        return refuse(what);
     }
 
 private:
-    void skipSpace() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
-            ++pos_;
-    }
-    bool consume(std::string_view token) {
-        if (text_.substr(pos_, token.size()) != token) return false;
-        pos_ += token.size();
+    // Deeper documents are nobody's settings or expectations, and the
+    // values' destructors recurse.
+    static constexpr size_t kMaxDepth = 64;
+
+    bool open(Json container) {
+        if (open_.size() >= kMaxDepth) return refuse("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        open_.push_back(std::move(container));
         return true;
     }
-
-    std::optional<Json> parseValue() {
-        skipSpace();
-        if (pos_ >= text_.size() || ++depth_ > 64) return std::nullopt;
-        std::optional<Json> result;
-        char c = text_[pos_];
-        if (c == '{') result = parseObject();
-        else if (c == '[') result = parseArray();
-        else if (c == '"') {
-            if (auto s = parseString()) result = Json(std::move(*s));
-        } else if (consume("true")) result = Json(true);
-        else if (consume("false")) result = Json(false);
-        else if (consume("null")) result = Json();
-        else result = parseNumber();
-        --depth_;
-        return result;
+    bool close() {
+        Json finished = std::move(open_.back());
+        open_.pop_back();
+        return add(std::move(finished));
     }
-
-    std::optional<Json> parseNumber() {
-        double value = 0;
-        auto [ptr, ec] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value);
-        if (ec != std::errc() || ptr == text_.data() + pos_) return std::nullopt;
-        pos_ = static_cast<size_t>(ptr - text_.data());
-        return Json(value);
-    }
-
-    // The four hex digits of a \u escape; a UTF-16 surrogate pair takes the
-    // escape that follows too, and a surrogate without its other half
-    // is no character.
-    std::optional<unsigned> hexQuad() {
-        unsigned code = 0;
-        if (pos_ + 4 > text_.size()) return std::nullopt;
-        auto [ptr, ec] = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
-        if (ec != std::errc() || ptr != text_.data() + pos_ + 4) return std::nullopt;
-        pos_ += 4;
-        return code;
-    }
-
-    std::optional<char32_t> codePoint() {
-        std::optional<unsigned> first = hexQuad();
-        if (!first || (*first >= 0xDC00 && *first <= 0xDFFF)) return std::nullopt;
-        if (*first < 0xD800 || *first > 0xDBFF) return *first;
-        if (!consume("\\u")) return std::nullopt;
-        std::optional<unsigned> second = hexQuad();
-        if (!second || *second < 0xDC00 || *second > 0xDFFF) return std::nullopt;
-        return 0x10000 + ((*first - 0xD800) << 10) + (*second - 0xDC00);
-    }
-
-    // ICU's encoder, as the platform's strings use it.
-    static void appendUtf8(std::string& out, char32_t code) {
-        char bytes[U8_MAX_LENGTH];
-        int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(code));
-        out.append(bytes, static_cast<size_t>(length));
-    }
-
-    std::optional<std::string> parseString() {
-        ++pos_;  // opening quote
-        std::string out;
-        while (pos_ < text_.size()) {
-            char c = text_[pos_++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos_ >= text_.size()) return std::nullopt;
-            char e = text_[pos_++];
-            switch (e) {
-            case '"': case '\\': case '/': out += e; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'u': {
-                std::optional<char32_t> code = codePoint();
-                if (!code) return std::nullopt;
-                appendUtf8(out, *code);
-                break;
-            }
-            default: return std::nullopt;
-            }
+    bool add(Json value) {
+        if (open_.empty()) {
+            done_ = std::move(value);
+        } else if (open_.back().isArray()) {
+            open_.back().push(std::move(value));
+        } else {
+            open_.back().set(std::move(keys_.back()), std::move(value));
+            keys_.pop_back();
         }
-        return std::nullopt;
+        return true;
+    }
+    bool refuse(std::string problem) {
+        problem_ = std::move(problem);
+        return false;
     }
 
-    std::optional<Json> parseArray() {
-        ++pos_;
-        Json result = Json::array();
-        skipSpace();
-        if (consume("]")) return result;
-        while (true) {
-            auto item = parseValue();
-            if (!item) return std::nullopt;
-            result.push(std::move(*item));
-            skipSpace();
-            if (consume("]")) return result;
-            if (!consume(",")) return std::nullopt;
-        }
-    }
-
-    std::optional<Json> parseObject() {
-        ++pos_;
-        Json result = Json::object();
-        skipSpace();
-        if (consume("}")) return result;
-        while (true) {
-            skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
-            auto key = parseString();
-            skipSpace();
-            if (!key || !consume(":")) return std::nullopt;
-            auto value = parseValue();
-            if (!value) return std::nullopt;
-            result.set(std::move(*key), std::move(*value));
-            skipSpace();
-            if (consume("}")) return result;
-            if (!consume(",")) return std::nullopt;
-        }
-    }
-
-    std::string_view text_;
-    size_t pos_ = 0;
-    int depth_ = 0;
+    std::vector<Json> open_;  // the arrays and objects not yet closed, the outermost first
+    std::vector<std::string> keys_;  // the key of each open object's member being read
+    std::optional<Json> done_;
+    std::string problem_;
 };
 
 } // namespace
 
-std::optional<Json> Json::parse(std::string_view text) { return Parser(text).document(); }
+JsonReading Json::read(std::string_view text) {
+    Builder builder;
+    bool read = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+    if (!read || !builder.document()) return {std::nullopt, builder.problem().empty() ? "not a JSON value" : builder.problem()};
+    return {builder.document(), {}};
+}
+
+std::optional<Json> Json::parse(std::string_view text) { return read(text).value; }
 
 } // namespace sim

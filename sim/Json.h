@@ -15,6 +15,8 @@
 
 namespace sim {
 
+struct JsonReading;
+
 class Json {
 public:
     using Array = std::vector<Json>;
@@ -60,7 +62,13 @@ public:
     // Pretty: arrays of scalars on one line, everything else indented by
     // two spaces; otherwise all on one line. Ends without a newline.
     std::string write(bool pretty = true) const;
-    // Parses one JSON value filling the whole text; nothing when malformed.
+    // Reads one JSON value filling the whole text, by RFC 8259's grammar:
+    // no NaN or infinity, no leading zero, no bare dot, strings of UTF-8.
+    // A number beyond a double's range (1e999) is refused rather than read
+    // as infinity, which the writer could not give back. Nesting is
+    // refused past 64 levels.
+    static JsonReading read(std::string_view text);
+    // The value read, or nothing when the text is not one.
     static std::optional<Json> parse(std::string_view text);
 
     friend bool operator==(const Json& a, const Json& b) { return a.value_ == b.value_; }
@@ -70,9 +78,18 @@ private:
     std::variant<std::monostate, bool, double, std::string, Array, Object> value_;
 };
 
+// The value of a JSON text, or why the text is not one (a line for a
+// person: "the number 1e999 is beyond the range of a double").
+struct JsonReading {
+    std::optional<Json> value;
+    std::string problem;
+};
+
 // Numbers are written rounded to a millionth (the dump holds geometry and
 // alpha values; float noise below that would make equal layouts differ),
-// without exponent for integral values, and -0 as 0.
+// so that reading the text gives back the rounded double; -0 as 0; whole
+// numbers without exponent below 1e21 and with one from there on (1e+64,
+// 1.8e+308); NaN and infinity, which JSON cannot hold, as null.
 std::string formatNumber(double value);
 
 } // namespace sim

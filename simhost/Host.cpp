@@ -61,12 +61,20 @@ std::optional<std::vector<uint8_t>> fileBytes(const std::filesystem::path& path)
 
 // Changes the user settings under their lock, as the settings bundle does,
 // and tells a provider to re-read them.
-void changeUserSettings(const std::function<void(NSMutableDictionary&)>& change) {
-    if (!foundation::updateDictionaryFile(kUserSettingsPath, foundation::PropertyListFormat::Xml, change))
-        platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
+foundation::DictionaryUpdate changeUserSettings(const std::function<void(NSMutableDictionary&)>& change,
+                                                foundation::LockWait wait = foundation::LockWait::Block) {
+    using foundation::DictionaryUpdate;
+    constexpr auto format = foundation::PropertyListFormat::Xml;
+    DictionaryUpdate update = wait == foundation::LockWait::Try
+                                  ? foundation::tryUpdateDictionaryFile(kUserSettingsPath, format, change)
+                                  : (foundation::updateDictionaryFile(kUserSettingsPath, format, change) ? DictionaryUpdate::Done
+                                                                                                         : DictionaryUpdate::Failed);
+    if (update == DictionaryUpdate::Busy) return update;
+    if (update == DictionaryUpdate::Failed) platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
     // The system delivers the change before anything else happens.
     NSRunLoop::main()->runDue();
+    return update;
 }
 } // namespace
 
@@ -147,12 +155,12 @@ void Host::showLockScreen() {
 
 bool Host::lockScreenShown() const { return state_ && state_->springBoard->lockScreenShown(); }
 
-void Host::setSetting(const std::string& key, const SettingValue& value) {
-    changeUserSettings([&](NSMutableDictionary& settings) { settings.set(key, boxed(value)); });
+foundation::DictionaryUpdate Host::setSetting(const std::string& key, const SettingValue& value, foundation::LockWait wait) {
+    return changeUserSettings([&](NSMutableDictionary& settings) { settings.set(key, boxed(value)); }, wait);
 }
 
-void Host::unsetSetting(const std::string& key) {
-    changeUserSettings([&](NSMutableDictionary& settings) { settings.remove(key); });
+foundation::DictionaryUpdate Host::unsetSetting(const std::string& key, foundation::LockWait wait) {
+    return changeUserSettings([&](NSMutableDictionary& settings) { settings.remove(key); }, wait);
 }
 
 bool Host::replaceSettings(const std::filesystem::path& plist) {

@@ -7,6 +7,8 @@
 // starting, a page settling...). Everything runs on the calling thread, on
 // virtual time unless the boot asks for the system clock.
 
+#include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "objc/Runtime.h"
 
 #include <filesystem>
@@ -84,9 +86,12 @@ public:
     // Settings: the user plist of the settings domain, then the system-wide
     // change notification, as the settings bundle does. The run loop turns
     // once (virtual time does not move), so the notification has been
-    // delivered when these return.
-    void setSetting(const std::string& key, const SettingValue& value);
-    void unsetSetting(const std::string& key);
+    // delivered when these return. With LockWait::Try they do not wait
+    // while another process holds the file's lock: Busy, and nothing is
+    // written or posted.
+    foundation::DictionaryUpdate setSetting(const std::string& key, const SettingValue& value,
+                                            foundation::LockWait wait = foundation::LockWait::Block);
+    foundation::DictionaryUpdate unsetSetting(const std::string& key, foundation::LockWait wait = foundation::LockWait::Block);
     // Replaces the user settings with a plist file; false when it is not a
     // readable plist dictionary.
     bool replaceSettings(const std::filesystem::path& plist);

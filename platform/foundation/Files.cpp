@@ -116,13 +116,15 @@ bool writeDeviceFile(std::string_view devicePath, std::string_view bytes) {
     return false;
 }
 
-DeviceFileLock::DeviceFileLock(std::string_view devicePath) {
+DeviceFileLock::DeviceFileLock(std::string_view devicePath, LockWait wait) {
     std::optional<std::filesystem::path> path = resolveDevicePathForWriting(std::string(devicePath) + ".lock");
     if (!path) return;
     fd_ = ::open(path->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
+    int operation = wait == LockWait::Try ? LOCK_EX | LOCK_NB : LOCK_EX;
+    while (::flock(fd_, operation) != 0) {
         if (errno == EINTR) continue;
+        busy_ = errno == EWOULDBLOCK;
         ::close(fd_);
         fd_ = -1;
         return;

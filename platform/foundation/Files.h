@@ -19,23 +19,30 @@ std::optional<std::vector<uint8_t>> readDeviceFile(std::string_view devicePath);
 // removed first.
 bool writeDeviceFile(std::string_view devicePath, std::string_view bytes);
 
+// Whether taking a lock waits for another holder to let go, or answers at
+// once (a thread that must stay responsive tries again later).
+enum class LockWait { Block, Try };
+
 // An advisory lock (flock) for a file's writers, held while the object
 // lives: writers that read, change and write the file take turns, in this
 // process and in others, so none loses another's change. It is taken on
 // `<file>.lock` beside the file, because a write replaces the file itself
-// by renaming. Blocks until the lock is held; held() is false when the lock
-// file cannot be opened.
+// by renaming. Blocking, it waits until the lock is held; trying, busy()
+// tells that another holds it. held() is false when it is not held: the
+// lock file cannot be opened, or the lock is busy.
 class DeviceFileLock {
 public:
-    explicit DeviceFileLock(std::string_view devicePath);
+    explicit DeviceFileLock(std::string_view devicePath, LockWait wait = LockWait::Block);
     ~DeviceFileLock();
     DeviceFileLock(const DeviceFileLock&) = delete;
     DeviceFileLock& operator=(const DeviceFileLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 } // namespace foundation

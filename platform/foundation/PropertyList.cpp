@@ -401,13 +401,11 @@ bool writePropertyListFile(objc::Object* root, std::string_view devicePath, Prop
     return written;
 }
 
-bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+namespace {
+
+// Reads, changes and writes back the dictionary; its caller holds the lock.
+bool changeDictionaryFile(std::string_view devicePath, PropertyListFormat format,
                           const std::function<void(NSMutableDictionary&)>& change) {
-    DeviceFileLock lock(devicePath);
-    if (!lock.held()) {
-        objc::platformLog("property list: cannot lock " + std::string(devicePath));
-        return false;
-    }
     objc::Ref<NSMutableDictionary> settings = NSMutableDictionary::make();
     std::error_code error;
     if (std::filesystem::exists(resolveDevicePath(devicePath), error))
@@ -415,6 +413,29 @@ bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format
             for (const auto& [key, value] : stored->entries()) settings->set(key, value);
     change(*settings);
     return writePropertyListFile(settings.get(), devicePath, format);
+}
+
+} // namespace
+
+bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                          const std::function<void(NSMutableDictionary&)>& change) {
+    DeviceFileLock lock(devicePath);
+    if (!lock.held()) {
+        objc::platformLog("property list: cannot lock " + std::string(devicePath));
+        return false;
+    }
+    return changeDictionaryFile(devicePath, format, change);
+}
+
+DictionaryUpdate tryUpdateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                                         const std::function<void(NSMutableDictionary&)>& change) {
+    DeviceFileLock lock(devicePath, LockWait::Try);
+    if (lock.busy()) return DictionaryUpdate::Busy;
+    if (!lock.held()) {
+        objc::platformLog("property list: cannot lock " + std::string(devicePath));
+        return DictionaryUpdate::Failed;
+    }
+    return changeDictionaryFile(devicePath, format, change) ? DictionaryUpdate::Done : DictionaryUpdate::Failed;
 }
 
 void logWrongTopLevel(std::string_view devicePath, const char* expected) {

@@ -34,6 +34,11 @@ bool writePropertyListFile(objc::Object* root, std::string_view devicePath, Prop
 // line, when the file cannot be locked or written.
 bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
                           const std::function<void(NSMutableDictionary&)>& change);
+// The same without waiting for the lock: Busy, with nothing read, changed
+// or written, while another writer holds it.
+enum class DictionaryUpdate { Done, Busy, Failed };
+DictionaryUpdate tryUpdateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                                         const std::function<void(NSMutableDictionary&)>& change);
 
 // The file's top level if it is a T (NSDictionary for
 // dictionaryWithContentsOfFile:), else nothing with a log line.

@@ -6,6 +6,7 @@
 
 #include "foundation/NSRunLoop.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -15,21 +16,30 @@
 namespace sim::serve {
 
 // The answer of `work`, run on the main run loop; nothing when the loop
-// did not run it within `patience` (the host is stopping). Work that runs
-// after its caller gave up still runs, on the host's thread, and its answer
-// is dropped; so `work` holds what it needs by value.
+// did not start it within `patience` (the host is stopping or busy), and
+// then it never runs, so a request answered 503 changed nothing. Work the
+// loop has started is waited for. `work` holds what it needs by value.
 template <class R>
 std::optional<R> callOnHost(std::function<R()> work, std::chrono::milliseconds patience) {
-    auto answer = std::make_shared<std::promise<R>>();
-    std::future<R> future = answer->get_future();
-    NSRunLoop::main()->enqueue([answer, work = std::move(work)] {
+    enum State { Waiting, Started, GivenUp };
+    struct Call {
+        std::atomic<State> state{Waiting};
+        std::promise<R> answer;
+    };
+    auto call = std::make_shared<Call>();
+    std::future<R> future = call->answer.get_future();
+    NSRunLoop::main()->enqueue([call, work = std::move(work)] {
+        State waiting = Waiting;
+        if (!call->state.compare_exchange_strong(waiting, Started)) return;
         try {
-            answer->set_value(work());
+            call->answer.set_value(work());
         } catch (...) {
-            answer->set_exception(std::current_exception());
+            call->answer.set_exception(std::current_exception());
         }
     });
-    if (future.wait_for(patience) != std::future_status::ready) return std::nullopt;
+    if (future.wait_for(patience) == std::future_status::ready) return future.get();
+    State waiting = Waiting;
+    if (call->state.compare_exchange_strong(waiting, GivenUp)) return std::nullopt;
     return future.get();
 }
 

@@ -33,6 +33,10 @@ Json error(const std::string& problem) {
 
 HostAnswer refused(const std::string& problem) { return {HostAnswer::Outcome::Refused, error(problem)}; }
 
+HostAnswer busy() {
+    return {HostAnswer::Outcome::Busy, error("another process holds the settings file's lock; nothing was written")};
+}
+
 HostAnswer unknownSetting(const std::string& key) {
     return {HostAnswer::Outcome::Unknown, error("no setting is called \"" + key + "\"")};
 }
@@ -193,7 +197,8 @@ HostAnswer LivePreview::writeSetting(const std::string& key, const Json& value) 
     if (!setting) return unknownSetting(key);
     CheckedValue checked = SettingsPane::check(*setting, value);
     if (!checked.value) return refused(checked.problem);
-    session_->host().setSetting(key, *checked.value);
+    if (session_->host().setSetting(key, *checked.value, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy)
+        return busy();
     Json body = Json::object();
     body.set("key", key);
     body.set("value", value);
@@ -202,7 +207,7 @@ HostAnswer LivePreview::writeSetting(const std::string& key, const Json& value) 
 
 HostAnswer LivePreview::removeSetting(const std::string& key) {
     if (!pane_.find(key)) return unknownSetting(key);
-    session_->host().unsetSetting(key);
+    if (session_->host().unsetSetting(key, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy) return busy();
     Json body = Json::object();
     body.set("key", key);
     return {HostAnswer::Outcome::Done, std::move(body)};

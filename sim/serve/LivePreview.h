@@ -30,9 +30,10 @@
 namespace sim::serve {
 
 // What a request to the host came to, and the JSON answer: the result, or
-// {"error": why}.
+// {"error": why}. Busy: another process holds the settings file's lock, so
+// nothing was written; the same request may be tried again.
 struct HostAnswer {
-    enum class Outcome { Done, Refused, Unknown };
+    enum class Outcome { Done, Refused, Unknown, Busy };
     Outcome outcome = Outcome::Done;
     Json body;
 };
@@ -62,7 +63,8 @@ public:
     // Turns until `stop` is set.
     void runUntil(const std::atomic<bool>& stop);
 
-    // Requests, on the host's thread.
+    // Requests, on the host's thread; none of them waits for another
+    // process (a settings write answers Busy instead).
     // The pane: the catalogue's groups with the user's values, the sample
     // images an event may name and the weather the device holds.
     Json pane() const;

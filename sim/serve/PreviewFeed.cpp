@@ -33,7 +33,7 @@ void PreviewFeed::publishFrame(const std::vector<uint8_t>& png) {
     std::lock_guard guard(lock_);
     frameEvent_ = std::move(text);
     ++frameVersion_;
-    changed_.notify_all();
+    changed();
 }
 
 void PreviewFeed::publishState(std::string json) {
@@ -41,7 +41,7 @@ void PreviewFeed::publishState(std::string json) {
     std::lock_guard guard(lock_);
     stateEvent_ = std::move(text);
     ++stateVersion_;
-    changed_.notify_all();
+    changed();
 }
 
 void PreviewFeed::publishSettings(std::string json) {
@@ -49,7 +49,7 @@ void PreviewFeed::publishSettings(std::string json) {
     std::lock_guard guard(lock_);
     settingsEvent_ = std::move(text);
     ++settingsVersion_;
-    changed_.notify_all();
+    changed();
 }
 
 void PreviewFeed::publishPosted(const std::vector<std::string>& entries) {
@@ -60,10 +60,21 @@ void PreviewFeed::publishPosted(const std::vector<std::string>& entries) {
         posted_.pop_front();
         ++postedStart_;
     }
-    changed_.notify_all();
+    changed();
 }
 
-std::string PreviewFeed::newsSince(Position& seen) const {
+void PreviewFeed::changed() {
+    if (listener_) listener_();
+}
+
+void PreviewFeed::setListener(std::function<void()> listener) {
+    std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
+}
+
+std::string PreviewFeed::news(Position& seen) const {
+    std::lock_guard guard(lock_);
+    if (closed_) return {};
     std::string news;
     if (seen.state < stateVersion_) news += stateEvent_, seen.state = stateVersion_;
     if (seen.settings < settingsVersion_) news += settingsEvent_, seen.settings = settingsVersion_;
@@ -79,20 +90,10 @@ std::string PreviewFeed::newsSince(Position& seen) const {
     return news;
 }
 
-std::string PreviewFeed::waitForNews(Position& seen, std::chrono::milliseconds patience) {
-    std::unique_lock guard(lock_);
-    changed_.wait_for(guard, patience, [&] {
-        return closed_ || seen.state < stateVersion_ || seen.settings < settingsVersion_ ||
-               seen.posted < postedStart_ + posted_.size() || seen.frame < frameVersion_;
-    });
-    if (closed_) return {};
-    return newsSince(seen);
-}
-
 void PreviewFeed::close() {
     std::lock_guard guard(lock_);
     closed_ = true;
-    changed_.notify_all();
+    changed();
 }
 
 bool PreviewFeed::closed() const {

@@ -1,15 +1,14 @@
 #pragma once
 // What the preview page is told, as server-sent events, shared between the
-// host thread that publishes and the HTTP threads that stream: the latest
+// host thread that publishes and the thread that writes the streams: the latest
 // picture (a PNG), the lock-screen state, the user's settings and the log
 // of local notifications posted. Only the newest picture is kept, so a
 // slow page skips frames and never queues them; the log keeps its last
 // kPostedKept entries.
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,20 +33,24 @@ public:
     void publishSettings(std::string json);
     void publishPosted(const std::vector<std::string>& entries);
 
-    // Waits up to `patience` for anything `seen` has not sent, and answers
-    // it as the text of server-sent events ("event: frame\ndata: ...\n\n"),
-    // moving `seen` past it. Empty when nothing came or the feed closed.
-    std::string waitForNews(Position& seen, std::chrono::milliseconds patience);
+    // Anything `seen` has not sent, as the text of server-sent events
+    // ("event: frame\ndata: ...\n\n"), moving `seen` past it; empty when
+    // nothing is new or the feed closed.
+    std::string news(Position& seen) const;
+    // Called on the publishing thread after each change and at close(), so
+    // a sender that waits for several things at once can be woken; it must
+    // not block, nor call back into the feed.
+    void setListener(std::function<void()> listener);
 
-    // Ends every wait, now and later: the server is stopping.
+    // The server is stopping: no news from now on.
     void close();
     bool closed() const;
 
 private:
-    std::string newsSince(Position& seen) const;  // under lock_
+    void changed();  // under lock_
 
     mutable std::mutex lock_;
-    std::condition_variable changed_;
+    std::function<void()> listener_;
     bool closed_ = false;
     uint64_t frameVersion_ = 0, stateVersion_ = 0, settingsVersion_ = 0;
     std::shared_ptr<const std::string> frameEvent_;  // shared with the streams sending it

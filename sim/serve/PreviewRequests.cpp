@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 namespace sim::serve {
 
@@ -25,19 +27,31 @@ bool isKey(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kSpace = " \t";
+    size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// A media type is case-insensitive and may carry parameters
+// ("Application/JSON; charset=utf-8").
 bool isJson(const HttpRequest& request) {
     std::string type = request.header("Content-Type");
-    return type == "application/json" || type.rfind("application/json;", 0) == 0;
+    return sameLetters(trimmed(std::string_view(type).substr(0, type.find(';'))), "application/json");
 }
 
 HttpAnswer jsonAnswer(int status, const Json& body) { return {status, "application/json", body.write(false), {}, false}; }
 
 HttpAnswer notServed() { return errorAnswer(404, "nothing is served at this path"); }
 
+HttpAnswer hostGone() { return errorAnswer(503, "the host did not answer; it may be stopping"); }
+
 int statusOf(HostAnswer::Outcome outcome) {
     switch (outcome) {
     case HostAnswer::Outcome::Refused: return 400;
     case HostAnswer::Outcome::Unknown: return 404;
+    case HostAnswer::Outcome::Busy: return 503;
     case HostAnswer::Outcome::Done: break;
     }
     return 200;
@@ -106,13 +120,27 @@ HttpAnswer PreviewRequests::page(const HttpRequest& request) const {
 }
 
 HttpAnswer PreviewRequests::writeSetting(const std::string& key, const HttpRequest& request) {
-    std::optional<Json> value = Json::parse(request.body);
-    if (!value) return errorAnswer(400, "the body is not a JSON value");
-    return fromHost([&preview = preview_, key, value = *value] { return preview.writeSetting(key, value); });
+    JsonReading value = Json::read(request.body);
+    if (!value.value) return errorAnswer(400, "the body is not a JSON value: " + value.problem);
+    return settingsWrite([&preview = preview_, key, value = *value.value] { return preview.writeSetting(key, value); });
 }
 
 HttpAnswer PreviewRequests::removeSetting(const std::string& key) {
-    return fromHost([&preview = preview_, key] { return preview.removeSetting(key); });
+    return settingsWrite([&preview = preview_, key] { return preview.removeSetting(key); });
+}
+
+// The host's thread never waits for the settings file's lock: each try
+// answers at once, and this thread tries again until the lock is free or
+// kSettingsLockPatience has passed (503, the file as it was).
+HttpAnswer PreviewRequests::settingsWrite(const std::function<HostAnswer()>& work) {
+    auto deadline = std::chrono::steady_clock::now() + limits::kSettingsLockPatience;
+    while (true) {
+        std::optional<HostAnswer> answer = onHost_(work);
+        if (!answer) return hostGone();
+        if (answer->outcome != HostAnswer::Outcome::Busy || std::chrono::steady_clock::now() >= deadline)
+            return jsonAnswer(statusOf(answer->outcome), answer->body);
+        std::this_thread::sleep_for(limits::kSettingsLockRetry);
+    }
 }
 
 HttpAnswer PreviewRequests::playEvent(const HttpRequest& request) {
@@ -130,11 +158,10 @@ HttpAnswer PreviewRequests::format(const HttpRequest& request) {
     });
 }
 
-// Work that runs after its caller gave up still runs, on the host's
-// thread, and its answer is dropped; so `work` holds what it needs by value.
+// `work` holds what it needs by value: it runs on the host's thread.
 HttpAnswer PreviewRequests::fromHost(std::function<HostAnswer()> work) {
     std::optional<HostAnswer> answer = onHost_(std::move(work));
-    if (!answer) return errorAnswer(503, "the host did not answer; it may be stopping");
+    if (!answer) return hostGone();
     return jsonAnswer(statusOf(answer->outcome), answer->body);
 }
 

@@ -14,13 +14,16 @@
 //
 // A request that is bad changes nothing and gets a 4xx: an unknown key
 // (404), a value of the wrong type or an event that is not one (400), a
-// body that is not JSON (415 for another media type), a path that is not
+// body that is not JSON (415 for another media type), a settings write
+// while another process holds the settings file's lock for longer than a
+// few seconds (503; the host's thread never waits for it), a path that is not
 // one of the above (404), and, so that no other web page the browser shows
 // can drive it, a Host that is not this loopback address or an Origin that
 // is not this server (403). A body over kMaxBodyBytes (413) is the
 // server's to refuse before it reads it.
 
 #include "sim/serve/LivePreview.h"
+#include "sim/serve/ServerLimits.h"
 
 #include <functional>
 #include <map>
@@ -32,7 +35,7 @@
 namespace sim::serve {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
-inline constexpr size_t kMaxBodyBytes = 64 * 1024;
+inline constexpr size_t kMaxBodyBytes = limits::kBodyBytes;
 
 // A request as the HTTP library read it: the path percent-decoded and
 // without its query, the query's parameters decoded.
@@ -58,7 +61,7 @@ struct HttpAnswer {
 };
 
 // Runs a request's work on the host's thread and answers what it came to,
-// or nothing when the host did not take it in time.
+// or nothing when the host did not take it in time (and then never runs it).
 using HostRunner = std::function<std::optional<HostAnswer>(std::function<HostAnswer()>)>;
 
 class PreviewRequests {
@@ -81,6 +84,7 @@ private:
     HttpAnswer playEvent(const HttpRequest& request);
     HttpAnswer format(const HttpRequest& request);
     HttpAnswer fromHost(std::function<HostAnswer()> work);
+    HttpAnswer settingsWrite(const std::function<HostAnswer()>& work);
 
     LivePreview& preview_;
     HostRunner onHost_;

@@ -1,12 +1,20 @@
 #include "sim/serve/PreviewServer.h"
 
+#include "sim/serve/EventStreams.h"
 #include "sim/serve/HostCall.h"
+#include "sim/serve/RequestFront.h"
+#include "sim/serve/RequestStream.h"
+#include "sim/serve/ServerLimits.h"
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace sim::serve {
 
@@ -16,14 +24,23 @@ using namespace std::chrono_literals;
 
 // How long a request waits for the host before it is answered 503.
 constexpr auto kHostPatience = 10s;
-// How often a quiet stream sends a comment, so a page that went away is
-// noticed and its thread freed.
-constexpr auto kStreamHeartbeat = 10s;
 
-// The request as PreviewRequests reads it; the body is read only for the
-// handlers, after admission.
-HttpRequest plainRequest(const httplib::Request& req) {
-    HttpRequest request{req.method, req.path, {}, {}, req.body};
+// The request a worker thread answers now: its handlers reach the
+// connection through it (to close it after, or to hand it to the streams).
+thread_local RequestStream* tServing = nullptr;
+
+// cpp-httplib's request parser and answer writer, on the connections the
+// front hands over, rather than on sockets it accepts itself.
+class RequestAnswerer : public httplib::Server {
+public:
+    // False when the connection cannot carry another request; `closed`
+    // when the client asked to close it.
+    bool answer(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
+};
+
+// The request as PreviewRequests reads it.
+HttpRequest plainRequest(const httplib::Request& req, std::string body) {
+    HttpRequest request{req.method, req.path, {}, {}, std::move(body)};
     for (const auto& [name, value] : req.params) request.params.emplace(name, value);
     for (const auto& [name, value] : req.headers) request.headers.emplace_back(name, value);
     return request;
@@ -35,74 +52,138 @@ void send(const HttpAnswer& answer, httplib::Response& res) {
     res.set_content(answer.body, answer.contentType);
 }
 
+HttpAnswer tooLargeAnswer() {
+    return errorAnswer(413, "the body is larger than the server takes (" + std::to_string(kMaxBodyBytes / 1024) + " KiB)");
+}
+
+// The body, decoded, whatever its codings, up to kMaxBodyBytes; nothing,
+// with `res` answered and the connection to be closed, when it is larger
+// or cannot be read.
+std::optional<std::string> readBody(const httplib::ContentReader& reader, httplib::Response& res) {
+    std::string body;
+    bool tooLarge = false;
+    bool read = reader([&](const char* data, size_t length) {
+        tooLarge = length > kMaxBodyBytes - body.size();
+        if (!tooLarge) body.append(data, length);
+        return !tooLarge;
+    });
+    if (read && !tooLarge) return body;
+    tServing->closeAfter();
+    if (tooLarge || res.status == 413 || tServing->overLimit())
+        send(tooLargeAnswer(), res);
+    else
+        send(errorAnswer(res.status >= 400 ? res.status : 400, "the body could not be read"), res);
+    return std::nullopt;
+}
+
 } // namespace
 
 struct PreviewServer::Impl {
-    PreviewFeed& feed;
     PreviewRequests requests;
-    httplib::Server server;
-    std::thread listener;
-    std::atomic<bool> finished{false};
+    RequestAnswerer http;
+    EventStreams streams;
+    std::unique_ptr<RequestFront> front;
 
-    Impl(LivePreview& preview, PreviewFeed& f)
-        : feed(f), requests(preview, [](std::function<HostAnswer()> work) { return callOnHost(std::move(work), kHostPatience); }) {
-        // The library's default also shares the port (SO_REUSEPORT), so a
-        // second server on it would bind and take half the connections;
-        // only a port left in TIME_WAIT by a stopped server is reused.
-        server.set_socket_options([](socket_t sock) {
-            int yes = 1;
-            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-        server.set_payload_max_length(kMaxBodyBytes);
-        server.set_keep_alive_timeout(1);
-        server.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
-        // Before the body is read, so a refused request's body is never taken.
-        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            std::optional<HttpAnswer> refusal = requests.refusal(plainRequest(req));
+    std::mutex lock;
+    std::condition_variable queued;
+    std::deque<Connection> ready;  // complete heads, for the workers
+    bool stopping = false;
+    std::vector<std::thread> workers;
+    std::atomic<size_t> workersRunning{0};
+
+    Impl(LivePreview& preview, PreviewFeed& feed)
+        : requests(preview, [](std::function<HostAnswer()> work) { return callOnHost(std::move(work), kHostPatience); }),
+          streams(feed) {
+        http.set_payload_max_length(kMaxBodyBytes);
+        http.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits::kIdlePatience).count());
+        http.set_keep_alive_max_count(limits::kRequestsPerConnection);
+        http.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
+        // Before the body is read, so a refused request's body is never
+        // taken (and the connection cannot carry another).
+        http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            std::optional<HttpAnswer> refusal = requests.refusal(plainRequest(req, {}));
+            if (!refusal && req.get_header_value<uint64_t>("Content-Length") > kMaxBodyBytes) refusal = tooLargeAnswer();
             if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+            tServing->closeAfter();
             send(*refusal, res);
             return httplib::Server::HandlerResponse::Handled;
         });
-        // What the library refuses itself (a body over the limit, a request
-        // it cannot read) is answered in the same form.
-        server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        // What the library refuses itself (a request it cannot read, a path
+        // no handler takes) is answered in the same form.
+        http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            if (res.status == 400 || res.status == 413) tServing->closeAfter();
             if (!res.body.empty()) return;
-            send(errorAnswer(res.status, res.status == 413 ? "the body is larger than the server takes"
-                                         : res.status == 404 ? "nothing is served at this path"
-                                                             : "the request was refused"),
+            send(res.status == 413 ? tooLargeAnswer()
+                                   : errorAnswer(res.status, res.status == 404 ? "nothing is served at this path"
+                                                                               : "the request was refused"),
                  res);
         });
         route();
     }
 
     void route() {
-        auto handle = [this](const httplib::Request& req, httplib::Response& res) {
-            HttpAnswer answer = requests.answer(plainRequest(req));
-            if (answer.eventStream) return stream(res);
-            send(answer, res);
+        auto handle = [this](const httplib::Request& req, httplib::Response& res) { respond(plainRequest(req, {}), res); };
+        auto handleWithBody = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            if (std::optional<std::string> body = readBody(reader, res)) respond(plainRequest(req, std::move(*body)), res);
         };
         // Every path of every method the page uses; PreviewRequests tells
-        // them apart.
-        server.Get(".*", handle);
-        server.Put(".*", handle);
-        server.Delete(".*", handle);
-        server.Post(".*", handle);
+        // them apart. A method with a body reads it through the limit.
+        http.Get(".*", handle);
+        http.Put(".*", handle);
+        http.Post(".*", handle);
+        http.Delete(".*", handle);
+        http.Put(".*", handleWithBody);
+        http.Post(".*", handleWithBody);
+        http.Delete(".*", handleWithBody);
     }
 
-    // The page's one long request: every news of the feed as it comes,
-    // until the page goes away or the server stops.
-    void stream(httplib::Response& res) {
-        auto seen = std::make_shared<PreviewFeed::Position>();
-        res.set_chunked_content_provider("text/event-stream", [this, seen](size_t offset, httplib::DataSink& sink) {
-            std::string news = offset == 0 ? "retry: 1000\n\n" : "";
-            news += feed.waitForNews(*seen, std::chrono::duration_cast<std::chrono::milliseconds>(kStreamHeartbeat));
-            if (feed.closed()) {
-                sink.done();
-                return true;
+    void respond(const HttpRequest& request, httplib::Response& res) {
+        HttpAnswer answer = requests.answer(request);
+        if (!answer.eventStream) return send(answer, res);
+        if (request.method == "HEAD") return res.set_content("", "text/event-stream");
+        if (!streams.add(tServing->connection()))
+            return send(errorAnswer(503, "too many event streams are open; close one"), res);
+        tServing->handOver();
+    }
+
+    void enqueue(Connection connection) {
+        {
+            std::lock_guard guard(lock);
+            if (stopping) return;  // closed with it
+            ready.push_back(std::move(connection));
+        }
+        queued.notify_one();
+    }
+
+    void work() {
+        while (true) {
+            Connection connection;
+            {
+                std::unique_lock guard(lock);
+                queued.wait(guard, [&] { return stopping || !ready.empty(); });
+                if (stopping) break;
+                connection = std::move(ready.front());
+                ready.pop_front();
             }
-            if (news.empty()) news = ": still here\n\n";
-            return sink.write(news.data(), news.size());
-        });
+            serve(std::move(connection));
+        }
+        --workersRunning;
+    }
+
+    // One request; a connection that can carry another goes back to the
+    // front to wait for it.
+    void serve(Connection connection) {
+        bool last = connection.served + 1 >= limits::kRequestsPerConnection;
+        bool closed = false;
+        RequestStream stream(connection);
+        tServing = &stream;
+        bool answered = http.answer(stream, last, closed);
+        tServing = nullptr;
+        if (stream.handedOver()) return;
+        stream.finish();
+        if (!answered || closed || last || stream.mustClose()) return front->close(std::move(connection));
+        ++connection.served;
+        front->resume(std::move(connection));
     }
 };
 
@@ -114,25 +195,40 @@ PreviewServer::~PreviewServer() {
 }
 
 std::optional<int> PreviewServer::bind(int port) {
-    int bound = port == 0 ? impl_->server.bind_to_any_port(kLoopback) : (impl_->server.bind_to_port(kLoopback, port) ? port : -1);
-    if (bound <= 0) return std::nullopt;
+    Socket listener = listenOn(kLoopback, port);
+    if (!listener) return std::nullopt;
+    int bound = boundPort(listener);
+    impl_->front = std::make_unique<RequestFront>(std::move(listener),
+                                                  [impl = impl_.get()](Connection connection) { impl->enqueue(std::move(connection)); });
     impl_->requests.setPort(bound);
     return bound;
 }
 
 void PreviewServer::start() {
-    impl_->listener = std::thread([impl = impl_.get()] {
-        impl->server.listen_after_bind();
-        impl->finished = true;
-    });
+    impl_->streams.start();
+    impl_->workersRunning = limits::kWorkers;
+    for (size_t i = 0; i < limits::kWorkers; ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->work(); });
+    if (impl_->front) impl_->front->start();
 }
 
-void PreviewServer::stop() { impl_->server.stop(); }
+void PreviewServer::stop() {
+    if (impl_->front) impl_->front->stop();
+    impl_->streams.stop();
+    {
+        std::lock_guard guard(impl_->lock);
+        impl_->stopping = true;
+        impl_->ready.clear();
+    }
+    impl_->queued.notify_all();
+}
 
-bool PreviewServer::finished() const { return impl_->finished.load(); }
+bool PreviewServer::finished() const { return impl_->workersRunning.load() == 0; }
 
 void PreviewServer::join() {
-    if (impl_->listener.joinable()) impl_->listener.join();
+    if (impl_->front) impl_->front->join();
+    impl_->streams.join();
+    for (std::thread& worker : impl_->workers)
+        if (worker.joinable()) worker.join();
 }
 
 } // namespace sim::serve

@@ -1,11 +1,14 @@
 #pragma once
-// The HTTP side of `quorvel-sim serve`, on 127.0.0.1 only, over Debian's
-// cpp-httplib: it reads requests off the socket, refuses a body over
-// kMaxBodyBytes (413), and hands each request to PreviewRequests, whose
-// paths and checks are listed there; the one long answer, the stream of
-// frames and state, it sends itself. Its threads never touch the host:
-// every request that needs it is handed to the host's thread (callOnHost)
-// and waits there.
+// The HTTP side of `quorvel-sim serve`, on 127.0.0.1 only. A front thread
+// (RequestFront) accepts connections and reads each request's line and
+// headers, all connections at once; a few workers answer complete requests
+// with Debian's cpp-httplib, which parses them and writes the answers,
+// through PreviewRequests, whose paths and checks are listed there; the
+// pages' event streams are written by one thread of their own
+// (EventStreams). So slow clients and open streams hold no worker, and
+// what any one client may take is bounded (ServerLimits.h). The workers
+// never touch the host: every request that needs it is handed to the
+// host's thread (callOnHost) and waits there.
 
 #include "sim/serve/LivePreview.h"
 #include "sim/serve/PreviewFeed.h"
@@ -26,9 +29,10 @@ public:
     std::optional<int> bind(int port);
     // Serves on threads of its own until stop().
     void start();
-    // Closes the listening socket; the threads end as their requests end.
+    // Closes the listening socket, every waiting connection and every
+    // stream; the workers end as their requests end.
     void stop();
-    // Every HTTP thread has ended.
+    // Every worker has ended.
     bool finished() const;
     void join();
 

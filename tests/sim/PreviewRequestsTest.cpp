@@ -85,21 +85,25 @@ sim::serve::PreviewRequests* PreviewRequestsTest::requests_ = nullptr;
 TEST_F(PreviewRequestsTest, StringsTheSettingsFileCannotHoldAreRefusedAndChangeNothing) {
     ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat0", R"("before")").status, 200);
     std::string before = userSettingsText();
-    const char* bodies[] = {
-        R"("\u0001")",             // a control character through a JSON escape
-        "\"a\x01\"",               // the same, raw
-        R"("line\r")",             // carriage return
-        R"("\u009b")",             // a C1 control
-        "\"\xFF\xFE\"",            // raw bytes that are no UTF-8
-        "\"\xC0\x80\"",            // an overlong NUL
-        "\"\xED\xB0\x80\"",        // a surrogate written as UTF-8
-        R"("\uffff")",             // a noncharacter
+    // Escaped, the text reaches the setting's check; raw, JSON itself has
+    // no such string (RFC 8259 wants control characters escaped, and UTF-8).
+    const char* kEscaped = "kQVLDateFormat0 takes UTF-8 text";
+    const char* kRaw = "the body is not a JSON value";
+    const std::pair<const char*, const char*> bodies[] = {
+        {R"("\u0001")", kEscaped},      // a control character through a JSON escape
+        {"\"a\x01\"", kRaw},          // the same, raw
+        {R"("line\r")", kEscaped},      // carriage return
+        {R"("\u009b")", kEscaped},      // a C1 control
+        {"\"\xFF\xFE\"", kRaw},        // raw bytes that are no UTF-8
+        {"\"\xC0\x80\"", kRaw},        // an overlong NUL
+        {"\"\xED\xB0\x80\"", kRaw},    // a surrogate written as UTF-8
+        {R"("\uffff")", kEscaped},      // a noncharacter
     };
-    for (const char* body : bodies) {
+    for (const auto& [body, message] : bodies) {
         SCOPED_TRACE(body);
         HttpAnswer answer = send("PUT", "/api/settings/kQVLDateFormat0", body);
         EXPECT_EQ(answer.status, 400) << answer.body;
-        EXPECT_NE(answer.body.find("kQVLDateFormat0 takes UTF-8 text"), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find(message), std::string::npos) << answer.body;
     }
     EXPECT_EQ(userSettingsText(), before);
     // Tab and line feed are text a label shows.

@@ -333,4 +333,38 @@ TEST_F(PropertyListTest, ValuesAPropertyListCannotHoldAreRefusedOnWrite) {
     EXPECT_FALSE(send(NSFileManager::defaultManager(), msg::fileExistsAtPath, NSString::from("/Library/Preferences/x.plist").get()));
 }
 
+// A writer that must not wait: while another holder (here another open of
+// the lock file, as another process's would be) has the lock, the try
+// reads and writes nothing; once it lets go the same try goes through.
+TEST_F(PropertyListTest, ATryingWriterNeverWaitsAndWritesNothingWhileTheLockIsHeld) {
+    const std::string path = "/Library/Preferences/held.plist";
+    ASSERT_TRUE(foundation::writePropertyListFile(NSDictionary::with({{"kept", NSNumber::withInt(1)}}).get(), path,
+                                                  foundation::PropertyListFormat::Xml));
+    std::optional<std::vector<uint8_t>> before = foundation::readDeviceFile(path);
+    int changes = 0;
+    auto change = [&](NSMutableDictionary& settings) {
+        ++changes;
+        settings.set("added", NSNumber::withInt(2));
+    };
+    {
+        foundation::DeviceFileLock other(path);
+        ASSERT_TRUE(other.held());
+        foundation::DeviceFileLock second(path, foundation::LockWait::Try);
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
+        EXPECT_EQ(foundation::tryUpdateDictionaryFile(path, foundation::PropertyListFormat::Xml, change),
+                  foundation::DictionaryUpdate::Busy);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(foundation::readDeviceFile(path), before);
+    }
+    EXPECT_EQ(foundation::tryUpdateDictionaryFile(path, foundation::PropertyListFormat::Xml, change),
+              foundation::DictionaryUpdate::Done);
+    Ref<NSDictionary> after = foundation::readPropertyListFile<NSDictionary>(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->entries().size(), 2u);
+    // A lock file that cannot be made is a failure, not a busy lock.
+    EXPECT_EQ(foundation::tryUpdateDictionaryFile("/no/such/folder/x.plist", foundation::PropertyListFormat::Xml, change),
+              foundation::DictionaryUpdate::Failed);
+}
+
 } // namespace

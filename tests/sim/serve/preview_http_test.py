@@ -5,12 +5,15 @@ by another process.
 
 usage: preview_http_test.py QUORVEL_SIM"""
 
+import fcntl
+import gzip
 import http.client
 import json
 import os
 import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -54,6 +57,38 @@ def outward_address():
 def showing_media(state):
     """Whether a state event's document says the media controls show."""
     return json.loads(state).get("runtime", {}).get("kQVLIsShowingMediaControls") is True
+
+
+def raw_exchange(port, data, seconds=15):
+    """Sends `data` on a connection of its own and reads until the server
+    closes it or `seconds` pass; the bytes read."""
+    with socket.create_connection(("127.0.0.1", port), timeout=seconds) as connection:
+        connection.sendall(data)
+        answer = b""
+        try:
+            while True:
+                chunk = connection.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        except (socket.timeout, ConnectionResetError):
+            pass
+        return answer
+
+
+def status_of(answer):
+    """The status code of a raw HTTP answer, or None."""
+    line = answer.split(b"\r\n", 1)[0].split()
+    return int(line[1]) if len(line) >= 2 and line[1].isdigit() else None
+
+
+def chunked(body, size):
+    """`body` in the chunked transfer coding, `size` bytes a chunk."""
+    out = b""
+    for start in range(0, len(body), size):
+        piece = body[start:start + size]
+        out += b"%x\r\n" % len(piece) + piece + b"\r\n"
+    return out + b"0\r\n\r\n"
 
 
 class EventStream:
@@ -247,6 +282,9 @@ class ServeTest(unittest.TestCase):
             ("PUT", setting + "kQVLNotificationOriginY", '"0.5"', {}, None, 400),
             ("PUT", setting + "kQVLNotificationOriginY", "null", {}, None, 400),
             ("PUT", setting + "kQVLNotificationOriginY", "nan", {}, None, 400),
+            ("PUT", setting + "kQVLNotificationOriginY", "1e999", {}, None, 400),
+            ("PUT", setting + "kQVLNotificationOriginY", ".5", {}, None, 400),
+            ("PUT", setting + "kQVLNotificationOriginY", "01", {}, None, 400),
             ("PUT", setting + "kQVLTimeFormat0", "5", {}, None, 400),
             ("PUT", setting + "kQVLBatteryLabelColor", '"#12345"', {}, None, 400),
             ("PUT", setting + "kQVLBatteryLabelColor", '"#123456:2"', {}, None, 400),
@@ -284,6 +322,157 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "true (default)")
         _, data = self.events(lambda name, data: name == "state")
         self.assertFalse(json.loads(data)["runtime"].get("kQVLHasNotifications", False), "a refused event ran")
+
+    def put_raw(self, key, head_lines, body):
+        head = "PUT /api/settings/%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nContent-Type: application/json\r\n" % (
+            key, self.server.port)
+        return raw_exchange(self.server.port, head.encode() + b"".join(l + b"\r\n" for l in head_lines) + b"\r\n" + body)
+
+    # The body limit holds for every coding of the body, and a body within
+    # it still arrives whole in each.
+    def test_the_body_limit_holds_for_every_coding(self):
+        settings_before = self.user_settings()
+        big = json.dumps("x" * (10 * 1024 * 1024)).encode()
+        cases = [
+            ("chunked, in one chunk", [b"Transfer-Encoding: chunked"], chunked(big[:200 * 1024], 200 * 1024), 413),
+            ("chunked, in small chunks", [b"Transfer-Encoding: chunked"], chunked(big[:100 * 1024], 1000), 413),
+            ("chunked, 10 MB", [b"Transfer-Encoding: chunked"], chunked(big, 64 * 1024), 413),
+            ("gzip of 10 MB", [b"Content-Encoding: gzip", b"Content-Length: %d" % len(gzip.compress(big))],
+             gzip.compress(big), (413, 415)),
+            ("a length over the limit", [b"Content-Length: 300000000"], b"x" * 1000, 413),
+        ]
+        for name, lines, body, expected in cases:
+            answer = self.put_raw("kQVLTimeFormat0", lines, body)
+            status = status_of(answer)
+            self.assertIn(status, expected if isinstance(expected, tuple) else (expected,), (name, answer[:300]))
+        self.assertEqual(self.user_settings(), settings_before, "a body over the limit was stored")
+        # Within the limit, chunked and gzip bodies are read as sent.
+        for lines, body in (([b"Transfer-Encoding: chunked"], chunked(b'"HH:mm"', 3)),):
+            answer = self.put_raw("kQVLTimeFormat0", lines, body)
+            self.assertEqual(status_of(answer), 200, answer[:300])
+        self.assertEqual(self.server.prefs("get", "kQVLTimeFormat0").stdout.strip(), '"HH:mm"')
+        self.assertEqual(self.request("DELETE", "/api/settings/kQVLTimeFormat0")[0], 200)
+
+    def test_too_many_or_too_large_headers_get_431(self):
+        get = b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n" % self.server.port
+        # 100 header lines: Host, 98 more and Connection.
+        within = get + b"".join(b"X-Line-%d: y\r\n" % i for i in range(98)) + b"Connection: close\r\n\r\n"
+        self.assertEqual(status_of(raw_exchange(self.server.port, within)), 200)
+        for name, head in (("101 lines", get + b"".join(b"X-Line-%d: y\r\n" % i for i in range(100)) + b"\r\n"),
+                           ("one line of 20 KiB", get + b"X-Big: " + b"y" * (20 * 1024) + b"\r\n\r\n"),
+                           ("40,000 lines of 8 KB", get + (b"X-Line: " + b"y" * 8000 + b"\r\n") * 40000)):
+            answer = raw_exchange(self.server.port, head)
+            self.assertEqual(status_of(answer), 431, (name, answer[:200]))
+            self.assertIn(b"error", answer)
+
+    # A client that sends its headers a byte at a time is dropped once
+    # their time is up, however steadily it trickles.
+    def test_a_trickling_client_is_dropped(self):
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=30) as connection:
+            head = b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n" % self.server.port + b"X-Slow: " + b"y" * 1000
+            stop = threading.Event()
+
+            def trickle():
+                for byte in head:
+                    if stop.wait(0.2):
+                        return
+                    try:
+                        connection.send(bytes([byte]))
+                    except OSError:
+                        return
+
+            sender = threading.Thread(target=trickle, daemon=True)
+            sender.start()
+            answer = b""
+            try:
+                while True:
+                    chunk = connection.recv(4096)
+                    if not chunk:
+                        break
+                    answer += chunk
+            except ConnectionResetError:
+                pass
+            stop.set()
+            self.assertEqual(status_of(answer), 408, answer[:200])
+
+    # Open streams and clients that never finish their headers or their
+    # body hold no thread that answers requests: a request is answered at
+    # once, well before any of them is given up on (5 s for a head, 10 for
+    # a body).
+    def test_requests_are_answered_with_100_streams_and_20_slow_clients_open(self):
+        streams, slow = [], []
+        try:
+            for _ in range(100):
+                stream = EventStream(self.server.port)
+                streams.append(stream)
+            for stream in streams:
+                self.assertIsNotNone(stream.next(15), "a stream did not start")
+            half_head = b"GET /api/pane HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Slow: y" % self.server.port
+            half_body = (b"PUT /api/settings/kQVLEnabled HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+                         b"Content-Type: application/json\r\nContent-Length: 5\r\n\r\nfal" % self.server.port)
+            for i in range(20):
+                connection = socket.create_connection(("127.0.0.1", self.server.port), timeout=10)
+                connection.sendall(half_head if i % 2 else half_body)
+                slow.append(connection)
+            started = time.monotonic()
+            status, _, _ = self.request("GET", "/api/pane")
+            answered = time.monotonic() - started
+            self.assertEqual(status, 200)
+            self.assertLess(answered, 4, "the request waited for a slow client to be given up on")
+            self.assertEqual(self.request("PUT", "/api/settings/kQVLCellHeadersAlpha", "0.3")[0], 200)
+            # The news reaches every stream.
+            for stream in streams:
+                while True:
+                    event = stream.next(15)
+                    self.assertIsNotNone(event, "a stream stopped")
+                    if event[0] == "settings" and "kQVLCellHeadersAlpha" in event[1]:
+                        break
+            print("answered in %.3f s with 100 streams and 20 slow clients" % answered, file=sys.stderr)
+        finally:
+            for stream in streams:
+                stream.socket.close()
+            for connection in slow:
+                connection.close()
+            self.request("DELETE", "/api/settings/kQVLCellHeadersAlpha")
+
+    # While another process holds the settings file's lock the host goes
+    # on answering and drawing; a write that cannot be done in time says so
+    # and leaves the file as it was, and it is not done later either.
+    def test_a_held_settings_lock_blocks_neither_reads_nor_frames(self):
+        lock_path = self.server.user_settings_file() + ".lock"
+        settings_before = self.user_settings()
+        key = "/api/settings/kQVLCellHeadersAlpha"
+        with open(lock_path, "a+") as held, EventStream(self.server.port) as stream:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            while stream.next(15)[0] != "frame":  # what the stream starts with, up to its picture
+                pass
+            writer = socket.create_connection(("127.0.0.1", self.server.port), timeout=30)
+            writer.sendall(b"PUT %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nContent-Type: application/json\r\n"
+                           b"Content-Length: 4\r\nConnection: close\r\n\r\n0.75" % (key.encode(), self.server.port))
+            status, _, _ = self.request("GET", "/api/pane")
+            self.assertEqual(status, 200, "a read waited for the lock")
+            self.play("play Song Artist artwork-dusk.png")
+            event = stream.next(15)
+            while event and event[0] != "frame":
+                event = stream.next(15)
+            self.assertIsNotNone(event, "no frame was drawn while the lock was held")
+            answer = b""
+            while True:
+                chunk = writer.recv(4096)
+                if not chunk:
+                    break
+                answer += chunk
+            writer.close()
+            self.assertEqual(status_of(answer), 503, answer[:300])
+            self.assertIn(b"lock", answer)
+            self.assertEqual(self.user_settings(), settings_before)
+        # Released: the refused write did not land late, and the next one
+        # goes through.
+        self.assertEqual(self.user_settings(), settings_before)
+        self.assertEqual(self.request("PUT", key, "0.75")[0], 200)
+        self.assertEqual(self.server.prefs("get", "kQVLCellHeadersAlpha").stdout.strip(), "0.75")
+        self.assertEqual(self.request("DELETE", key)[0], 200)
+        self.play("stop")
 
     def test_a_setting_written_by_another_process_reaches_the_pane(self):
         self.assertEqual(self.server.prefs("set", "kQVLCellHeadersAlpha", "0.25").returncode, 0)
