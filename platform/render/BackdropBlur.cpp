@@ -33,47 +33,92 @@ public:
     BehindRows(const Picture& behind, int originX, int originY) : behind_(behind), originX_(originX), originY_(originY) {}
 
     void row(int y, int x, int count, float* out) override {
-        const uint8_t* line = behind_.pixels + static_cast<size_t>(sourceRow(y)) * behind_.stride;
-        // Columns [begin, end) of the span lie inside the picture.
-        const int first = x + originX_;
-        const int begin = std::clamp(-first, 0, count), end = std::clamp(behind_.width - first, begin, count);
-        for (int i = 0; i < begin; ++i) copy(line, out + 4 * i);
-        if (end > begin) {
-            const uint8_t* in = line + 4 * static_cast<size_t>(first + begin);
-            for (int k = 4 * begin; k < 4 * end; ++k) out[k] = *in++ * kByte;
-        }
-        for (int i = end; i < count; ++i) copy(line + 4 * static_cast<size_t>(behind_.width - 1), out + 4 * i);
+        const uint8_t* line = lineOf(y);
+        Runs runs = runsOf(x, count);
+        for (int i = 0; i < runs.begin; ++i) toSamples(line, 1, out + 4 * i);
+        if (runs.end > runs.begin)
+            toSamples(line + 4 * static_cast<size_t>(x + originX_ + runs.begin), runs.end - runs.begin, out + 4 * runs.begin);
+        for (int i = runs.end; i < count; ++i) toSamples(line + 4 * static_cast<size_t>(behind_.width - 1), 1, out + 4 * i);
     }
 
-    // Rows beyond the top and bottom edges repeat an edge row: their
-    // reduction is made once and added again.
+    // What repeats is reduced once: a row beyond the top or bottom edge
+    // adds the reduction of the edge row again, and the columns beyond the
+    // left and right edges add their edge pixel times the weights that the
+    // run of columns gives each grid point.
     void reduceRow(int y, int x, int count, const coreimage::GridGaussian& grid, float* points) override {
-        const coreimage::ChainKernels& kernels = coreimage::chainKernels();
-        const int step = grid.step(), cell = coreimage::floorDiv(x, step);
-        int source = sourceRow(y);
-        bool repeated = source != y + originY_;
-        if (!repeated || source != reducedRow_ || x != reducedX_ || count != reducedCount_) {
-            samples_.resize(4 * static_cast<size_t>(count));
-            row(y, x, count, samples_.data());
-            if (!repeated) return kernels.reduceSamples(samples_.data(), count, grid.line(x - cell * step), points);
-            int last = coreimage::floorDiv(x + count - 1, step) + 2;
-            reduced_.assign(4 * static_cast<size_t>(last - (cell - 1) + 1), 0.0f);
-            kernels.reduceSamples(samples_.data(), count, grid.line(x - cell * step), reduced_.data());
-            reducedRow_ = source, reducedX_ = x, reducedCount_ = count;
-        }
-        kernels.addScaled(points, reduced_.data(), 1.0f, reduced_.size());
+        const int source = std::clamp(y + originY_, 0, behind_.height - 1);
+        const bool repeated = source != y + originY_;
+        if (repeated && source == reducedRow_ && x == reducedX_ && count == reducedCount_)
+            return coreimage::chainKernels().addScaled(points, reduced_.data(), 1.0f, reduced_.size());
+        if (!repeated) return reduceLine(lineOf(y), x, count, grid, points);
+        reduced_.assign(pointFloats(x, count, grid.step()), 0.0f);
+        reduceLine(lineOf(y), x, count, grid, reduced_.data());
+        reducedRow_ = source, reducedX_ = x, reducedCount_ = count;
+        coreimage::chainKernels().addScaled(points, reduced_.data(), 1.0f, reduced_.size());
     }
 
 private:
-    int sourceRow(int y) const { return std::clamp(y + originY_, 0, behind_.height - 1); }
-    static void copy(const uint8_t* pixel, float* out) {
-        for (int c = 0; c < 4; ++c) out[c] = pixel[c] * kByte;
+    // Of a span of `count` columns from x, [begin, end) lie inside the picture.
+    struct Runs {
+        int begin, end;
+    };
+    Runs runsOf(int x, int count) const {
+        const int first = x + originX_;
+        const int begin = std::clamp(-first, 0, count);
+        return {begin, std::clamp(behind_.width - first, begin, count)};
+    }
+    const uint8_t* lineOf(int y) const {
+        return behind_.pixels + static_cast<size_t>(std::clamp(y + originY_, 0, behind_.height - 1)) * behind_.stride;
+    }
+    static void toSamples(const uint8_t* bytes, int pixels, float* out) {
+        for (int k = 0; k < 4 * pixels; ++k) out[k] = bytes[k] * kByte;
+    }
+    // Floats of the grid points a span of columns is tied to (GridGaussian.h).
+    static size_t pointFloats(int x, int count, int step) {
+        return 4 * static_cast<size_t>(coreimage::floorDiv(x + count - 1, step) + 2 - (coreimage::floorDiv(x, step) - 1) + 1);
+    }
+
+    void reduceLine(const uint8_t* line, int x, int count, const coreimage::GridGaussian& grid, float* points) {
+        const coreimage::ChainKernels& kernels = coreimage::chainKernels();
+        const int step = grid.step(), firstCell = coreimage::floorDiv(x, step);
+        // Grid points of the run of columns from `at` start this many floats into `points`.
+        auto offset = [&](int at) { return 4 * static_cast<size_t>(coreimage::floorDiv(at, step) - firstCell); };
+        Runs runs = runsOf(x, count);
+        if (runs.end > runs.begin) {
+            const int at = x + runs.begin, n = runs.end - runs.begin;
+            samples_.resize(4 * static_cast<size_t>(n));
+            toSamples(line + 4 * static_cast<size_t>(at + originX_), n, samples_.data());
+            kernels.reduceSamples(samples_.data(), n, grid.line(at - coreimage::floorDiv(at, step) * step), points + offset(at));
+        }
+        if (runs.begin > 0) addRun(leftWeights_, line, x, runs.begin, grid, points + offset(x));
+        if (runs.end < count)
+            addRun(rightWeights_, line + 4 * static_cast<size_t>(behind_.width - 1), x + runs.end, count - runs.end, grid,
+                   points + offset(x + runs.end));
+    }
+
+    // The weights a run of `n` columns from `at` gives its grid points (made
+    // once: every row asks for the same runs), times the pixel repeated there.
+    struct RunWeights {
+        int at = 0, n = 0;
+        std::vector<float> weights;
+    };
+    void addRun(RunWeights& run, const uint8_t* pixel, int at, int n, const coreimage::GridGaussian& grid, float* points) {
+        const int step = grid.step();
+        if (run.weights.empty() || run.at != at || run.n != n) {
+            std::vector<float> ones(4 * static_cast<size_t>(n), 1.0f);
+            run = {at, n, std::vector<float>(pointFloats(at, n, step), 0.0f)};
+            coreimage::chainKernels().reduceSamples(ones.data(), n, grid.line(at - coreimage::floorDiv(at, step) * step), run.weights.data());
+        }
+        float sample[4];
+        toSamples(pixel, 1, sample);
+        for (size_t k = 0; k < run.weights.size(); ++k) points[k] += run.weights[k] * sample[k % 4];
     }
 
     Picture behind_;
     int originX_, originY_;
     std::vector<float> samples_, reduced_;
     int reducedRow_ = -1, reducedX_ = 0, reducedCount_ = 0;
+    RunWeights leftWeights_, rightWeights_;
 };
 
 // The picture behind as far as the blur of the region reaches: beyond that
@@ -93,8 +138,23 @@ private:
     PixelBox region_;
 };
 
-// A blurred sample back to a stored byte; a colour never exceeds its alpha.
-uint8_t storedByte(float v, int limit) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v * 255 + 0.5f), 0, limit)); }
+typedef float v4sf __attribute__((vector_size(16)));
+typedef int v4si __attribute__((vector_size(16)));
+
+// Blurred samples back to stored bytes, rounded; a colour never exceeds its
+// alpha, so the result stays premultiplied.
+void storeBytes(const float* samples, int count, uint8_t* out) {
+    constexpr int kAlpha = CGImage::kAlpha;
+    for (int i = 0; i < count; ++i, samples += 4, out += 4) {
+        v4sf v;
+        std::memcpy(&v, samples, sizeof v);
+        v4si q = __builtin_convertvector(v * 255.0f + 0.5f, v4si);
+        q = q < 0 ? 0 : q;
+        int alpha = std::min(q[kAlpha], 255);
+        q = q > alpha ? alpha : q;
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(q[c]);
+    }
+}
 
 } // namespace
 
@@ -108,14 +168,9 @@ quartz::CairoSurfacePtr blurBehind(const Picture& behind, PixelBox region, doubl
     uint8_t* out = cairo_image_surface_get_data(blurred.get());
     const int stride = cairo_image_surface_get_stride(blurred.get());
     std::vector<float> line(4 * static_cast<size_t>(region.width));
-    constexpr int kAlpha = CGImage::kAlpha;
     for (int y = 0; y < region.height; ++y) {
         rows->row(y, 0, region.width, line.data());
-        uint8_t* pixel = out + static_cast<size_t>(y) * stride;
-        for (const float* sample = line.data(); sample < line.data() + line.size(); sample += 4, pixel += 4) {
-            int alpha = storedByte(sample[kAlpha], 255);
-            for (int c = 0; c < 4; ++c) pixel[c] = c == kAlpha ? alpha : storedByte(sample[c], alpha);
-        }
+        storeBytes(line.data(), region.width, out + static_cast<size_t>(y) * stride);
     }
     cairo_surface_mark_dirty(blurred.get());
     return blurred;
