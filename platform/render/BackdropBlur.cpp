@@ -8,6 +8,9 @@
 #include "uikit/UIView.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -138,21 +141,31 @@ private:
     PixelBox region_;
 };
 
-typedef float v4sf __attribute__((vector_size(16)));
-typedef int v4si __attribute__((vector_size(16)));
-
-// Blurred samples back to stored bytes, rounded; a colour never exceeds its
-// alpha, so the result stays premultiplied.
+// Blurred samples back to stored bytes, rounded half up; a colour never
+// exceeds its alpha, so the result stays premultiplied.
 void storeBytes(const float* samples, int count, uint8_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    static_assert(CGImage::kAlpha == 3, "the alpha is the last byte of a pixel");
+    // Four pixels at a time: the packs saturate to 0...255, and each
+    // pixel's alpha, spread over its four bytes, caps its colours.
+    const __m128 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + 4 <= count; i += 4, samples += 16, out += 16) {
+        __m128i q[4];
+        for (int k = 0; k < 4; ++k) q[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(samples + 4 * k), scale), half));
+        __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+        __m128i alpha = _mm_and_si128(bytes, alphaByte);
+        alpha = _mm_or_si128(alpha, _mm_srli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_srli_epi32(alpha, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epu8(bytes, alpha));
+    }
+#endif
     constexpr int kAlpha = CGImage::kAlpha;
-    for (int i = 0; i < count; ++i, samples += 4, out += 4) {
-        v4sf v;
-        std::memcpy(&v, samples, sizeof v);
-        v4si q = __builtin_convertvector(v * 255.0f + 0.5f, v4si);
-        q = q < 0 ? 0 : q;
-        int alpha = std::min(q[kAlpha], 255);
-        q = q > alpha ? alpha : q;
-        for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(q[c]);
+    for (; i < count; ++i, samples += 4, out += 4) {
+        int q[4];
+        for (int c = 0; c < 4; ++c) q[c] = std::clamp(static_cast<int>(samples[c] * 255.0f + 0.5f), 0, 255);
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::min(q[c], q[kAlpha]));
     }
 }
 
