@@ -6,8 +6,10 @@
 // loaded with three notifications and music playing, its artwork panning
 // behind everything. A scene drawn again unchanged is what a still lock
 // screen costs (its backdrops' blurs are kept); drawn at moments of the pan,
-// what lies behind the backdrops moves with the artwork every frame.
+// what lies behind the backdrops moves with the artwork every frame; and
+// the live preview's frame of the pan, drawn and written as a PNG.
 
+#include "quartz/ImageCodec.h"
 #include "render/Snapshot.h"
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
@@ -82,6 +84,18 @@ void paintFrame(benchmark::State& state, bool withModule) {
     cairo_surface_destroy(source);
 }
 
+// The live preview's work for each frame of the pan: the frame drawn at the
+// next moment, then written as a PNG with the fast compression it streams.
+void BM_PreviewFramePanning(benchmark::State& state) {
+    UIView* window = scene(true).host.window();
+    double at = 0;
+    for (auto _ : state) {
+        objc::Ref<CGImage> frame = render::renderLayerTree(window, 2, at += 1.0 / 30);
+        std::optional<std::vector<uint8_t>> png = quartz::encodePNG(*frame, quartz::PngCompression::Fast);
+        benchmark::DoNotOptimize(png);
+    }
+}
+
 void BM_HostFrame(benchmark::State& state) { drawFrames(state, false, false); }
 void BM_HostPaint(benchmark::State& state) { paintFrame(state, false); }
 void BM_ModuleFrame(benchmark::State& state) { drawFrames(state, true, false); }
@@ -101,6 +115,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("ModuleFrame", BM_ModuleFrame)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ModuleFramePanning", BM_ModuleFramePanning)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ModulePaint", BM_ModulePaint)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("PreviewFramePanning", BM_PreviewFramePanning)->Unit(benchmark::kMillisecond);
     } else {
         benchmark::RegisterBenchmark("HostFrame", BM_HostFrame)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("HostPaint", BM_HostPaint)->Unit(benchmark::kMillisecond);
