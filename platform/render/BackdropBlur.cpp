@@ -253,10 +253,12 @@ quartz::CairoSurfacePtr cachedBlurBehind(const CALayer* backdrop, const Picture&
 
     BackdropCache& all = cache();
     std::lock_guard<std::mutex> hold(all.lock);
+    // The input decides the blur: a kept one is right for whatever layer
+    // now asks with the same input, even one at the address of a layer
+    // that went away. The owner only tells when an entry can go.
     auto found = all.blurs.find(backdrop);
-    // A layer at the address of one that went away is another layer.
-    if (found != all.blurs.end() && found->second.owner.lock().get() == backdrop && found->second.blurred &&
-        found->second.input.sameAs(behind, region, sigma, read)) {
+    if (found != all.blurs.end() && found->second.blurred && found->second.input.sameAs(behind, region, sigma, read)) {
+        if (found->second.owner.expired()) found->second.owner = objc::Weak<CALayer>(const_cast<CALayer*>(backdrop));
         ++all.counts.reused;
         return shared(found->second.blurred.get());
     }
