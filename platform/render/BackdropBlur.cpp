@@ -169,11 +169,16 @@ void storeBytes(const float* samples, int count, uint8_t* out) {
     }
 }
 
+// The blur spreads no wider than Core Image's Gaussian does, so the reach
+// stays a number of pixels an int holds, whatever radius a layer asks for.
+double usableSigma(double sigma) { return std::min(sigma, coreimage::GaussianBlurRecipe::kLargestSigma); }
+
 } // namespace
 
-int backdropReach(double sigma) { return static_cast<int>(std::ceil(kReachSigmas * sigma)); }
+int backdropReach(double sigma) { return static_cast<int>(std::ceil(kReachSigmas * usableSigma(sigma))); }
 
 quartz::CairoSurfacePtr blurBehind(const Picture& behind, PixelBox region, double sigma) {
+    sigma = usableSigma(sigma);
     quartz::CairoSurfacePtr blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height));
     if (cairo_surface_status(blurred.get()) != CAIRO_STATUS_SUCCESS) return blurred;
     coreimage::GaussianBlurRecipe blur(std::make_shared<BehindRecipe>(behind, region, backdropReach(sigma)), sigma);
@@ -246,6 +251,7 @@ quartz::CairoSurfacePtr shared(cairo_surface_t* surface) { return quartz::CairoS
 } // namespace
 
 quartz::CairoSurfacePtr cachedBlurBehind(const CALayer* backdrop, const Picture& behind, PixelBox region, double sigma) {
+    sigma = usableSigma(sigma);
     int reach = backdropReach(sigma);
     int x0 = std::max(region.x - reach, 0), y0 = std::max(region.y - reach, 0);
     int x1 = std::min(region.x + region.width + reach, behind.width), y1 = std::min(region.y + region.height + reach, behind.height);

@@ -39,7 +39,8 @@ struct PixelBox {
 int backdropReach(double sigma);
 
 // The `region` of `behind` (inside it, not empty) blurred with standard
-// deviation `sigma` pixels: a new ARGB32 surface of the region's size.
+// deviation `sigma` pixels (at least a quarter; beyond Core Image's largest
+// it is taken as that): a new ARGB32 surface of the region's size.
 quartz::CairoSurfacePtr blurBehind(const Picture& behind, PixelBox region, double sigma);
 
 // The same, reusing the blur `backdrop` made last when the pixels it reads

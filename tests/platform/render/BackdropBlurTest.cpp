@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -136,19 +137,24 @@ TEST(BackdropBlur, IsTheExactGaussianWithTheEdgesRepeated) {
             }
 }
 
-// Premultiplied results stay premultiplied, and one colour stays itself.
+// Premultiplied results stay premultiplied, and one colour stays itself,
+// however wide the blur (one past Core Image's widest is taken as that).
 TEST(BackdropBlur, OneColourStaysItselfAndColoursNeverExceedTheirAlpha) {
     Pixels flat = paint(40, 30, [](int, int) { return Rgba{51, 102, 204, 128}; });
-    quartz::CairoSurfacePtr blurred = render::blurBehind(flat.picture(), {0, 0, 40, 30}, 12);
-    const uint8_t* data = cairo_image_surface_get_data(blurred.get());
-    const int stride = cairo_image_surface_get_stride(blurred.get());
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            for (int c = 0; c < 4; ++c) ASSERT_EQ(data[y * stride + 4 * x + c], flat.at(x, y)[c]) << x << "," << y;
+    for (double sigma : {0.25, 12.0, 1e12, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(sigma);
+        quartz::CairoSurfacePtr blurred = render::blurBehind(flat.picture(), {3, 2, 30, 25}, sigma);
+        const uint8_t* data = cairo_image_surface_get_data(blurred.get());
+        const int stride = cairo_image_surface_get_stride(blurred.get());
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 30; ++x)
+                for (int c = 0; c < 4; ++c) ASSERT_EQ(data[y * stride + 4 * x + c], flat.at(x, y)[c]) << x << "," << y;
+    }
 
     Pixels noisy = randomAlpha(50, 40);
-    blurred = render::blurBehind(noisy.picture(), {5, 5, 40, 30}, 2.5);
-    data = cairo_image_surface_get_data(blurred.get());
+    quartz::CairoSurfacePtr blurred = render::blurBehind(noisy.picture(), {5, 5, 40, 30}, 2.5);
+    const uint8_t* data = cairo_image_surface_get_data(blurred.get());
+    const int stride = cairo_image_surface_get_stride(blurred.get());
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
             for (int c : {CGImage::kRed, CGImage::kGreen, CGImage::kBlue})
