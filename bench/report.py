@@ -80,9 +80,20 @@ def dispatch_table(results):
 
 
 def render_table(results):
-    t = results["BM_LockScreenFrame"]["seconds"]
-    return ["| case | time | against a 60 Hz frame (16.7 ms) |", "|---|---|---|",
-            f"| one 750 x 1334 lock screen frame, no module loaded | {fmt_time(t)} | {t / (1 / 60):.2f} |"]
+    host, host_paint = results["HostFrame"]["seconds"], results["HostPaint"]["seconds"]
+    module, panning, module_paint, preview = (results[n]["seconds"] for n in
+                                              ("ModuleFrame", "ModuleFramePanning", "ModulePaint", "PreviewFramePanning"))
+    return ["| 750 x 1334 lock screen frame | time | against a 60 Hz frame (16.7 ms) | cairo painting the frame | frame / paint (target) |",
+            "|---|---|---|---|---|",
+            f"| host alone, 1 notification, still | {fmt_time(host)} | {host / (1 / 60):.2f} | {fmt_time(host_paint)} "
+            f"| {host / host_paint:.1f} (at most 10) |",
+            f"| module, 3 notifications, music, still | {fmt_time(module)} | {module / (1 / 60):.2f} | {fmt_time(module_paint)} "
+            f"| {module / module_paint:.1f} (at most 20) |",
+            f"| the same, the artwork panning | {fmt_time(panning)} | {panning / (1 / 60):.2f} | {fmt_time(module_paint)} "
+            f"| {panning / module_paint:.1f} |",
+            "", "| live preview, module, 3 notifications, the artwork panning | time a frame | frames a second on one core "
+            "| one core at 29 frames a second (target at most 50 %) |", "|---|---|---|---|",
+            f"| frame drawn and written as PNG (fast) | {fmt_time(preview)} | {1 / preview:.0f} | {29 * preview * 100:.0f} % |"]
 
 
 def coreimage_tables(results):
@@ -207,7 +218,12 @@ def main():
         print(f"bench: running {program}", file=sys.stderr)
         command = (f"taskset -c {args.core} {os.path.relpath(path, ROOT)} --benchmark_repetitions={args.repetitions} "
                    "--benchmark_report_aggregates_only=true")
-        lines = table(run_benchmark(path, args.core, args.repetitions))
+        results = run_benchmark(path, args.core, args.repetitions)
+        # bench_render boots one scene a process: the host alone, or with "module" the module's.
+        if program == "bench_render":
+            results.update(run_benchmark(path, args.core, args.repetitions, ["module"]))
+            command = f"{command}`, and again with `{command} module"
+        lines = table(results)
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
     sim = os.path.join(bin_dir, "quorvel-sim")
     if os.path.exists(sim):

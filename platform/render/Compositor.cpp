@@ -1,6 +1,7 @@
 #include "render/Compositor.h"
 
 #include "render/AlphaBlur.h"
+#include "render/BackdropBlur.h"
 #include "render/SliderDrawing.h"
 #include "quartz/CGPath.h"
 #include "uikit/UIGraphics.h"
@@ -308,34 +309,13 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
     CGRect region = CGRectIntersection(integralBox(deviceBox(shown.bounds, m)), surface);
     if (!pixels || CGRectIsEmpty(region)) return;
 
-    // Each premultiplied channel is blurred as a plane of its own, over a
-    // margin where the surface's edge pixels repeat, so the blur does not
-    // fade toward the edges of the picture.
-    const int margin = shadowMargin(sigma);
-    const int left = static_cast<int>(region.origin.x - target.originX), top = static_cast<int>(region.origin.y - target.originY);
-    const int regionWidth = static_cast<int>(region.size.width), regionHeight = static_cast<int>(region.size.height);
-    const int planeWidth = regionWidth + 2 * margin, planeHeight = regionHeight + 2 * margin;
-    const size_t planeSize = static_cast<size_t>(planeWidth) * planeHeight;
-    std::vector<uint8_t> planes(4 * planeSize);
-    for (int y = 0; y < planeHeight; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(std::clamp(top - margin + y, 0, height - 1)) * stride;
-        for (int x = 0; x < planeWidth; ++x) {
-            const uint8_t* pixel = row + 4 * std::clamp(left - margin + x, 0, width - 1);
-            for (int channel = 0; channel < 4; ++channel)
-                planes[channel * planeSize + static_cast<size_t>(y) * planeWidth + x] = pixel[channel];
-        }
-    }
-    for (int channel = 0; channel < 4; ++channel)
-        blurAlpha(planes.data() + channel * planeSize, planeWidth, planeHeight, planeWidth, sigma);
-    quartz::CairoSurfacePtr blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, regionWidth, regionHeight));
-    uint8_t* out = cairo_image_surface_get_data(blurred.get());
-    const int outStride = cairo_image_surface_get_stride(blurred.get());
-    for (int y = 0; y < regionHeight; ++y)
-        for (int x = 0; x < regionWidth; ++x)
-            for (int channel = 0; channel < 4; ++channel)
-                out[static_cast<size_t>(y) * outStride + 4 * x + channel] =
-                    planes[channel * planeSize + static_cast<size_t>(y + margin) * planeWidth + x + margin];
-    cairo_surface_mark_dirty(blurred.get());
+    // Beyond the surface's edges its edge pixels repeat, so the blur does
+    // not fade toward the edges of the picture. A backdrop whose pixels
+    // behind are those of the last frame shows the same blur again.
+    const PixelBox box{static_cast<int>(region.origin.x - target.originX), static_cast<int>(region.origin.y - target.originY),
+                       static_cast<int>(region.size.width), static_cast<int>(region.size.height)};
+    quartz::CairoSurfacePtr blurred = cachedBlurBehind(&backdrop, {pixels, width, height, stride}, box, sigma);
+    if (cairo_surface_status(blurred.get()) != CAIRO_STATUS_SUCCESS) return;
 
     // The blur takes the place of what it blurred, inside the rounded bounds.
     cairo_save(cr);

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/NSRunLoop.h"
+#include "render/BackdropBlur.h"
 #include "render/RenderMessages.h"
 #include "render/Snapshot.h"
 #include "uikit/UIGraphics.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 using objc::Ref;
 using objc::send;
@@ -205,6 +208,64 @@ TEST_F(Compositor, BackdropBlursWhatLiesBehindItsBounds) {
     addBackdrop(root, CGRectMake(0, 0, 50, 50), 10);
     image = render();
     for (int corner : {0, 99}) expectPixel(image, corner, corner, {51, 102, 204, 255});
+}
+
+// A backdrop keeps its blur for as long as what lies behind it, as far as
+// the blur reaches, stays the same; a change there blurs it again, and a
+// blur kept gives the bytes of the one it keeps.
+TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
+    root = UIView::create(CGRectMake(0, 0, 100, 50));
+    send(root, msg::setBackgroundColor, UIColor::rgb(0.9, 0.9, 0.9, 1).get());
+    Ref<UIView> behind = addView(root, CGRectMake(5, 5, 20, 20), UIColor::rgb(0.8, 0.1, 0.1, 1).get());
+    Ref<UIView> backdrop = addBackdrop(root, CGRectMake(10, 10, 30, 30), 3);  // reaches 12 points around it
+    Ref<UIView> above = addView(backdrop, CGRectMake(2, 2, 6, 6), UIColor::rgb(0, 0, 1, 1).get());
+    auto blurs = [] { return render::backdropCacheCounts().blurred; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool blursAgain;
+        bool showsChange;  // at the backdrop's centre, away from its subview
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true, true},
+        {"nothing", [] {}, false, false},
+        {"the contents behind", [&] { send(behind, msg::setBackgroundColor, UIColor::rgb(0.1, 0.7, 0.2, 1).get()); }, true, true},
+        {"a transform behind", [&] { send(behind, msg::setTransform, CGAffineTransformMakeRotation(0.3)); }, true, true},
+        {"an alpha behind", [&] { send(behind, msg::setAlpha, 0.5); }, true, true},
+        {"a layer added behind", [&] {
+             Ref<UIView> added = UIView::create(CGRectMake(30, 30, 5, 5));
+             send(added, msg::setBackgroundColor, UIColor::rgb(1, 1, 0, 1).get());
+             send(root, msg::insertSubviewBelowSubview, added.get(), backdrop.get());
+         }, true, true},
+        {"a view above the backdrop", [&] { send(above, msg::setBackgroundColor, UIColor::rgb(1, 0, 1, 1).get()); }, false, false},
+        {"the backdrop's tint", [&] { send(backdrop, msg::setBackgroundColor, UIColor::white(1, 0.3).get()); }, false, true},
+        {"a layer added beyond the blur's reach", [&] { addView(root, CGRectMake(70, 10, 20, 20), UIColor::rgb(0, 0, 0, 1).get()); }, false, false},
+        {"the backdrop's radius", [&] { dynamic_cast<CABackdropLayer&>(*backdrop->layer()).setBlurRadius(4); }, true, true},
+    };
+    Ref<CGImage> last;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        uint64_t before = blurs();
+        step.change();
+        Ref<CGImage> image = render();
+        EXPECT_EQ(blurs() - before, step.blursAgain ? 1u : 0u);
+        if (last) EXPECT_EQ(image->pixel(50, 60) != last->pixel(50, 60), step.showsChange);
+        Ref<CGImage> again = render();
+        EXPECT_EQ(blurs() - before, step.blursAgain ? 1u : 0u);
+        EXPECT_EQ(std::memcmp(again->data(), image->data(), image->bytesPerRow() * image->height()), 0);
+        last = image;
+    }
+
+    // Moments of an animation behind: each shows its own blur, and the model
+    // after them is blurred again.
+    send(UIView::staticClass(), msg::animateWithDurationAnimations, 1.0,
+         std::function<void()>([&] { send(behind, msg::setFrame, CGRectMake(15, 5, 20, 20)); }));
+    uint64_t before = blurs();
+    Ref<CGImage> model = render(), halfway = render(0.5), halfwayAgain = render(0.5);
+    EXPECT_EQ(blurs() - before, 2u);
+    EXPECT_NE(halfway->pixel(50, 60), model->pixel(50, 60));
+    render();
+    EXPECT_EQ(blurs() - before, 3u);
 }
 
 TEST_F(Compositor, TransformsTurnAboutTheCentre) {
