@@ -249,7 +249,9 @@ TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
         step.change();
         Ref<CGImage> image = render();
         EXPECT_EQ(blurs() - before, step.blursAgain ? 1u : 0u);
-        if (last) EXPECT_EQ(image->pixel(50, 60) != last->pixel(50, 60), step.showsChange);
+        if (last) {
+            EXPECT_EQ(image->pixel(50, 60) != last->pixel(50, 60), step.showsChange);
+        }
         Ref<CGImage> again = render();
         EXPECT_EQ(blurs() - before, step.blursAgain ? 1u : 0u);
         EXPECT_EQ(std::memcmp(again->data(), image->data(), image->bytesPerRow() * image->height()), 0);
