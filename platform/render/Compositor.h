@@ -24,6 +24,8 @@ class UIView;
 
 namespace render {
 
+struct ShadowSpread;
+
 class Compositor {
 public:
     // `time`: the media time of the presentation to draw; none draws the
@@ -45,7 +47,8 @@ private:
 
     void drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target);
     void drawFaded(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
-    void drawWithShadow(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
+    void drawWithShadow(CALayer* layer, const LayerPresentation& shown, const ShadowSpread& spread,
+                        const cairo_matrix_t& m, const Target& target);
     // Everything the layer draws, masked: what opacity and the shadow act on.
     void drawComposite(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawContent(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
