@@ -281,6 +281,12 @@ bool CGContext::admitsPen() {
     return false;
 }
 
+bool CGContext::admitsGlyphs(double emSize) {
+    if (quartz::glyphsWithinReach(userToDevice(cr_.get()), emSize)) return true;
+    refuse();
+    return false;
+}
+
 void CGContext::fillPath(bool evenOdd) {
     bool refused = std::exchange(pathRefused_, false);
     if (refused) refuse();

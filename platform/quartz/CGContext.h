@@ -114,6 +114,8 @@ public:
     // refusal is counted.
     bool admitsRect(CGRect rect);
     bool admitsPen();
+    // Text: glyphs of `emSize` points (DeviceReach.h's kLargestGlyph).
+    bool admitsGlyphs(double emSize);
     // The drawing refused since the last take: the compositor reports it
     // once per layer. Refusals nobody took are logged when the context
     // goes away.

@@ -28,11 +28,15 @@ bool withinReach(const cairo_matrix_t& toDevice, const CGPath& path) {
     return true;
 }
 
-bool penWithinReach(const cairo_matrix_t& toDevice, double lineWidth) {
-    // The matrix's Frobenius norm bounds how far it stretches any direction.
-    const cairo_matrix_t& m = toDevice;
-    double stretch = std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy);
-    return withinReach(lineWidth * stretch);
+namespace {
+// The matrix's Frobenius norm: at least how far it stretches any direction.
+double stretch(const cairo_matrix_t& m) { return std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy); }
+} // namespace
+
+bool penWithinReach(const cairo_matrix_t& toDevice, double lineWidth) { return withinReach(lineWidth * stretch(toDevice)); }
+
+bool glyphsWithinReach(const cairo_matrix_t& toDevice, double emSize) {
+    return std::fabs(emSize * stretch(toDevice)) <= kLargestGlyph;
 }
 
 std::optional<int> checkedInt(double value) {

@@ -23,6 +23,12 @@ namespace quartz {
 
 // 2^22 pixels: a hundred times the largest bitmap side, half cairo's range.
 inline constexpr double kDeviceReach = 4194304;
+// The largest em, in device pixels, text is drawn at: three times the
+// longest side of any screen. FreeType renders each glyph into a bitmap of
+// its size, so far larger glyphs take hundreds of megabytes each, and a
+// size FreeType refuses leaves the cairo context in an error that stops
+// every later drawing of the picture.
+inline constexpr double kLargestGlyph = 8192;
 
 // Finite and at most kDeviceReach from the origin.
 inline bool withinReach(double deviceCoordinate) { return std::fabs(deviceCoordinate) <= kDeviceReach; }
@@ -36,6 +42,8 @@ bool withinReach(const cairo_matrix_t& toDevice, const CGPath& path);
 // A pen `lineWidth` wide in that space: its width in device space, in the
 // direction the matrix stretches most, is within reach.
 bool penWithinReach(const cairo_matrix_t& toDevice, double lineWidth);
+// Glyphs of `emSize` in that space are at most kLargestGlyph.
+bool glyphsWithinReach(const cairo_matrix_t& toDevice, double emSize);
 
 // `value` truncated to an int, as static_cast would; nothing for NaN or a
 // value beyond int's range, where the cast would be undefined.

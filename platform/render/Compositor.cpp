@@ -59,15 +59,19 @@ bool withinReach(const LayerPresentation& shown, const cairo_matrix_t& m) {
     return quartz::withinReach(m, shown.bounds);
 }
 
-// Says once in a layer's life that some of it is not drawn: the preview
-// draws a frame after every change, and one line is enough.
-void reportOnce(CALayer* layer, const std::string& what) {
+// Says once in a layer's life what of it is not drawn: the preview draws
+// a frame after every change, and one line is enough.
+void reportOnce(CALayer* layer, const std::string& problem) {
     static const char reported = 0;
     if (objc::objc_getAssociatedObject(layer, &reported)) return;
     objc::objc_setAssociatedObject(layer, &reported, layer, objc::AssociationPolicy::Assign);
     Ref<UIView> view = layer->view();
     std::string name = view ? "the layer of a " + view->isa()->name() : "a " + layer->isa()->name();
-    objc::platformLog("render: " + what + " of " + name + " lies beyond what a screen can hold; it is not drawn");
+    objc::platformLog("render: " + name + ": " + problem);
+}
+
+void reportBeyondReach(CALayer* layer, const std::string& what) {
+    reportOnce(layer, what + " lies beyond what a screen can hold; it is not drawn");
 }
 
 // The box of a layer-space rectangle in device space.
@@ -183,7 +187,7 @@ void Compositor::drawTree(CALayer* layer, CGContext* context) {
     cairo_get_matrix(context->cairo(), &base);
     cairo_matrix_init_translate(&origin, -shown.bounds.origin.x, -shown.bounds.origin.y);
     cairo_matrix_multiply(&m, &origin, &base);
-    if (!withinReach(shown, m)) return reportOnce(layer, "the geometry");
+    if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
     Target target{context};
     context->save();
     drawFaded(layer, shown, m, target);
@@ -196,11 +200,11 @@ void Compositor::drawLayer(CALayer* layer, const cairo_matrix_t& parent, const T
     if (shown.hidden || !(shown.opacity >= kInvisible)) return;
     cairo_matrix_t m = layerMatrix(shown, parent);
     if (!drawable(m)) return;
-    if (!withinReach(shown, m)) return reportOnce(layer, "the geometry");
+    if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
     // Masking to bounds clips the shadow away with everything outside.
     if (shown.showsShadow() && !shown.masksToBounds) {
         if (std::optional<ShadowSpread> spread = shadowSpread(shown, m)) return drawWithShadow(layer, shown, *spread, m, target);
-        reportOnce(layer, "the shadow");
+        reportBeyondReach(layer, "its shadow");
     }
     drawFaded(layer, shown, m, target);
 }
@@ -309,6 +313,7 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
     CGContext* context = target.context;
     cairo_t* cr = context->cairo();
     const CGRect& bounds = shown.bounds;
+    const bool failedBefore = cairo_status(cr) != CAIRO_STATUS_SUCCESS;
     if (auto* backdrop = dynamic_cast<CABackdropLayer*>(layer)) drawBackdrop(*backdrop, shown, m, target);
     context->save();
     setMatrix(target, m);
@@ -332,7 +337,12 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
     } else {
         drawOwnPicture(layer, shown, m, target);
     }
-    if (context->takeRefusals() > 0) reportOnce(layer, "a shape it draws");
+    if (context->takeRefusals() > 0) reportBeyondReach(layer, "a shape it draws");
+    // cairo stops drawing into a context for good at its first error:
+    // what stands behind the layer is all the picture shows.
+    if (cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS && !failedBefore)
+        reportOnce(layer, std::string("drawing it failed (") + cairo_status_to_string(status) +
+                              "); nothing after it in the picture is drawn");
     if (Ref<UIView> view = layer->view()) {
         std::vector<Ref<UIView>> subviews = view->subviews();
         for (const Ref<UIView>& subview : subviews) drawLayer(subview->layer(), m, target);
@@ -355,7 +365,7 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
             cairo_stroke(cr);
         }
         context->restore();
-        if (context->takeRefusals() > 0) reportOnce(layer, "the border");
+        if (context->takeRefusals() > 0) reportBeyondReach(layer, "its border");
     }
     context->didDraw();
 }
@@ -365,7 +375,7 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
     double sigma = backdrop.blurRadius() * deviceScale(m);
     if (!(sigma >= 0.25)) return;
     std::optional<int> margin = blurMargin(sigma);
-    if (!margin) return reportOnce(const_cast<CABackdropLayer*>(&backdrop), "the blur");
+    if (!margin) return reportBeyondReach(const_cast<CABackdropLayer*>(&backdrop), "its blur");
     // What lies behind is what the context's own surface holds so far: a
     // group that an ancestor opened (to fade or mask it) is drawn over that
     // surface later, so the backdrop sees past it to the layers behind it.
@@ -392,7 +402,7 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
     // Planes larger than the largest picture a screen may show come only
     // from a blur spread far beyond the screen: such a blur is not drawn.
     const double planePixels = (regionWidth + 2.0 * *margin) * (regionHeight + 2.0 * *margin);
-    if (!(planePixels <= kLargestPlane)) return reportOnce(const_cast<CABackdropLayer*>(&backdrop), "the blur");
+    if (!(planePixels <= kLargestPlane)) return reportBeyondReach(const_cast<CABackdropLayer*>(&backdrop), "its blur");
     const int planeWidth = regionWidth + 2 * *margin, planeHeight = regionHeight + 2 * *margin;
     const size_t planeSize = static_cast<size_t>(planeWidth) * planeHeight;
     std::vector<uint8_t> planes(4 * planeSize);

@@ -9,6 +9,7 @@
 #include "sim/root/Defaults.h"
 #include "sim/root/DeviceLayout.h"
 
+#include "objc/Log.h"
 #include "render/Snapshot.h"
 #include "uikit/UIWindow.h"
 
@@ -24,6 +25,10 @@
 #include <vector>
 
 namespace {
+
+// Longer than the lock screen's animations (0.6 s by default), so each
+// picture is of a settled screen.
+constexpr double kSettle = 0.7;
 
 // CPU time of this thread: other processes on the machine do not count.
 double threadSeconds() {
@@ -65,6 +70,12 @@ protected:
         return cost;
     }
 
+    // Lists the notification anew: it is laid out with the values as they are.
+    void notifyAgain() {
+        session->host().clearNotifications();
+        session->host().notify("Messages", "Sweep", "A listed notification", std::nullopt);
+    }
+
     sim::root::TemporaryRoot root, out;
     std::unique_ptr<sim::Session> session;
 };
@@ -75,6 +86,8 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
 
     // The default frame, measured after the caches it fills are warm: the
     // median of several, so one slow frame does not set the bar.
+    notifyAgain();
+    session->host().advance(kSettle);
     for (int i = 0; i < 3; ++i) frameCost();
     std::vector<double> defaults;
     for (int i = 0; i < 7; ++i) defaults.push_back(frameCost());
@@ -88,26 +101,43 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
             numericKeys.push_back(setting.key);
     ASSERT_GT(numericKeys.size(), 40u);
 
-    std::ostringstream slow;
+
+    // A frame over the bar is drawn again: the first of a new state may
+    // fill a cache (a font at a new size), and the machine is shared; a
+    // frame that is slow every time is not.
+    std::ostringstream slow, failures;
+    objc::LogSink previousSink = objc::setLogSink([&](const std::string& line) {
+        if (line.find("drawing it failed") != std::string::npos) failures << "\n  " << line;
+    });
+    auto check = [&](const std::string& what) {
+        double cost = frameCost();
+        for (int again = 0; again < 2 && cost > 5 * defaultCost; ++again) cost = std::min(cost, frameCost());
+        if (cost > 5 * defaultCost) slow << "\n  " << what << ": " << cost / defaultCost << " default frames";
+    };
+    simhost::Host& host = session->host();
     for (const std::string& key : numericKeys) {
         for (double value : values) {
-            // The notification arrives after the value, so the list lays
-            // its cell out with it as well as re-reading it.
-            simhost::Host& host = session->host();
-            host.clearNotifications();
+            std::ostringstream what;
+            what << key << " = " << value;
+            // The module meets the value twice: re-reading it with the
+            // notification listed, and laying out a notification that
+            // arrives after it.
             host.setSetting(key, value);
-            host.notify("Messages", "Sweep", "A listed notification", std::nullopt);
-            // A frame over the bar is drawn again: the first of a new
-            // state may fill a cache (a font at a new size), and the
-            // machine is shared; a frame that is slow every time is not.
-            double cost = frameCost();
-            for (int again = 0; again < 2 && cost > 5 * defaultCost; ++again) cost = std::min(cost, frameCost());
-            if (cost > 5 * defaultCost) slow << "\n  " << key << " = " << value << ": " << cost / defaultCost << " default frames";
+            check(what.str());
+            host.advance(kSettle);
+            notifyAgain();
+            check(what.str() + ", then a notification");
+            host.advance(kSettle);
         }
-        session->host().unsetSetting(key);
-        session->host().clearNotifications();
-        session->host().notify("Messages", "Sweep", "A listed notification", std::nullopt);
+        host.unsetSetting(key);
+        notifyAgain();
+        host.advance(kSettle);
     }
+    objc::setLogSink(previousSink);
+    // No picture stopped drawing part way: a font face FreeType once
+    // refused a size for drew no text, and stopped every picture there,
+    // ever after.
+    EXPECT_EQ(failures.str(), "");
     EXPECT_EQ(slow.str(), "") << "default frame: " << defaultCost * 1e3 << " ms";
 
     // Bounded memory: a few pictures' worth at most (one 750 x 1334
