@@ -1,5 +1,6 @@
 #include "quartz/DeviceReach.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace quartz {
@@ -29,8 +30,14 @@ bool withinReach(const cairo_matrix_t& toDevice, const CGPath& path) {
 }
 
 namespace {
-// The matrix's Frobenius norm: at least how far it stretches any direction.
-double stretch(const cairo_matrix_t& m) { return std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy); }
+// How far the matrix stretches the direction it stretches most: its
+// largest singular value. Beyond 1e154 (far beyond reach) it comes out NaN
+// or infinite, and so beyond reach too.
+double stretch(const cairo_matrix_t& m) {
+    double sum = m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy;
+    double det = m.xx * m.yy - m.xy * m.yx;
+    return std::sqrt((sum + std::sqrt(std::max(sum * sum - 4 * det * det, 0.0))) / 2);
+}
 } // namespace
 
 bool penWithinReach(const cairo_matrix_t& toDevice, double lineWidth) { return withinReach(lineWidth * stretch(toDevice)); }

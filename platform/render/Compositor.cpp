@@ -179,7 +179,7 @@ void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
 }
 
 void Compositor::drawTree(CALayer* layer, CGContext* context) {
-    if (!layer || !context || !context->canDraw()) return;
+    if (!layer || !context || !context->canDraw() || givingUp()) return;
     canvas_ = {{0, 0}, {double(context->pixelWidth()), double(context->pixelHeight())}};
     LayerPresentation shown = presentationOf(layer, time_);
     if (shown.hidden || !(shown.opacity >= kInvisible)) return;
@@ -194,8 +194,13 @@ void Compositor::drawTree(CALayer* layer, CGContext* context) {
     context->restore();
 }
 
+bool Compositor::givingUp() {
+    if (!gaveUp_ && giveUp_ && giveUp_()) gaveUp_ = true;
+    return gaveUp_;
+}
+
 void Compositor::drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target) {
-    if (!layer) return;
+    if (!layer || givingUp()) return;
     LayerPresentation shown = presentationOf(layer, time_);
     if (shown.hidden || !(shown.opacity >= kInvisible)) return;
     cairo_matrix_t m = layerMatrix(shown, parent);

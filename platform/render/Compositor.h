@@ -29,13 +29,17 @@ struct ShadowSpread;
 class Compositor {
 public:
     // `time`: the media time of the presentation to draw; none draws the
-    // model.
-    explicit Compositor(std::optional<double> time) : time_(time) {}
+    // model. `giveUp`, when given, is asked before each layer: once it
+    // answers true nothing more is drawn.
+    explicit Compositor(std::optional<double> time, std::function<bool()> giveUp = {})
+        : time_(time), giveUp_(std::move(giveUp)) {}
 
     // Draws `layer` in its own space (its bounds' origin at the context's
     // current origin, its position and transform ignored), as a root is
     // drawn and as renderInContext: draws.
     void drawTree(CALayer* layer, CGContext* context);
+    // Whether drawing stopped because `giveUp` said so.
+    bool gaveUp() const { return gaveUp_; }
 
 private:
     // A context drawn into and where its pixels sit in the device space
@@ -68,7 +72,12 @@ private:
     // only the pixels the layer can touch rather than the whole target.
     static void clipToDeviceBox(const Target& target, CGRect box);
 
+    // Asks giveUp_, and remembers a yes.
+    bool givingUp();
+
     std::optional<double> time_;
+    std::function<bool()> giveUp_;
+    bool gaveUp_ = false;
     CGRect canvas_;  // the outermost target's pixels, in device space
 };
 

@@ -157,4 +157,17 @@ TEST_F(UnreachableGeometry, TextAtASizeNoScreenHoldsLeavesLaterTextDrawn) {
     EXPECT_EQ(linesSaying("the layer of a UILabel: a shape it draws lies beyond"), 3u);
 }
 
+// A live preview's frame that outlasts its budget: the compositor asks
+// before each layer and, told to give up, draws nothing more and answers
+// no picture.
+TEST_F(UnreachableGeometry, RenderThatIsToldToGiveUpStopsAtTheNextLayer) {
+    for (int i = 0; i < 6; ++i) addView(root, CGRectMake(i * 5, 0, 5, 5), UIColor::rgb(1, 0, 0, 1).get());
+    int asked = 0;
+    EXPECT_FALSE(render::renderLayerTree(root, 2, std::nullopt, [&] { return ++asked >= 3; }));
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    EXPECT_TRUE(render::renderLayerTree(root, 2, std::nullopt, [&] { return ++asked > 100; }));
+    EXPECT_EQ(asked, 7);  // the root and its six views
+}
+
 } // namespace
