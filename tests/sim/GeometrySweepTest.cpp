@@ -106,6 +106,8 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
     // fill a cache (a font at a new size), and the machine is shared; a
     // frame that is slow every time is not.
     std::ostringstream slow, failures;
+    double worst = 0;
+    int frames = 0;
     objc::LogSink previousSink = objc::setLogSink([&](const std::string& line) {
         if (line.find("drawing it failed") != std::string::npos) failures << "\n  " << line;
     });
@@ -113,6 +115,8 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
         double cost = frameCost();
         for (int again = 0; again < 2 && cost > 5 * defaultCost; ++again) cost = std::min(cost, frameCost());
         if (cost > 5 * defaultCost) slow << "\n  " << what << ": " << cost / defaultCost << " default frames";
+        worst = std::max(worst, cost / defaultCost);
+        ++frames;
     };
     simhost::Host& host = session->host();
     for (const std::string& key : numericKeys) {
@@ -143,6 +147,12 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
     // Bounded memory: a few pictures' worth at most (one 750 x 1334
     // picture is 4 MB), not the gigabyte a path at 1e25 points once took.
     const double grown = peakResidentBytes() - peakBefore;
+    // The figures docs/RELIABILITY.md gives, in --gtest_output=xml.
+    RecordProperty("settings", int(numericKeys.size()));
+    RecordProperty("frames", frames);
+    RecordProperty("defaultFrameMs", std::to_string(defaultCost * 1e3));
+    RecordProperty("worstInDefaultFrames", std::to_string(worst));
+    RecordProperty("peakGrowthMB", std::to_string(grown / 1e6));
     EXPECT_LT(grown, 200e6) << "peak resident memory grew by " << grown / 1e6 << " MB";
 }
 
