@@ -59,6 +59,16 @@ TEST(DeviceReach, PointsRectanglesAndPensAreMeasuredInDeviceSpace) {
     EXPECT_FALSE(quartz::glyphsWithinReach(scale2, quartz::kLargestGlyph / 2 + 1));
 }
 
+TEST(DeviceReach, CropOfARectangleThatIsNoNumberCutsNothing) {
+    objc::Ref<CGImage> image = CGImage::createBlank(4, 4);
+    for (CGRect rect : {CGRectMake(std::nan(""), 0, 2, 2), CGRectMake(0, 0, std::nan(""), 2), CGRectMake(1, 1, kInf, kInf)}) {
+        objc::Ref<CGImage> cut = image->cropped(rect);
+        if (cut) EXPECT_EQ(cut->width(), 3);  // an infinite rectangle cuts to the image's edge
+    }
+    EXPECT_FALSE(image->cropped(CGRectMake(std::nan(""), 0, 2, 2)));
+    EXPECT_EQ(image->cropped(CGRectMake(0.5, 0, 2, 2))->width(), 3);
+}
+
 // A 10 x 10 point context at scale 2, y down.
 class ReachContext : public ::testing::Test {
 protected:
