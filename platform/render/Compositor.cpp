@@ -204,8 +204,9 @@ void Compositor::drawLayer(CALayer* layer, const cairo_matrix_t& parent, const T
     LayerPresentation shown = presentationOf(layer, time_);
     if (shown.hidden || !(shown.opacity >= kInvisible)) return;
     cairo_matrix_t m = layerMatrix(shown, parent);
-    if (!drawable(m)) return;
     if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
+    // Scaled to nothing: there is nothing to draw, and nothing to say.
+    if (!drawable(m)) return;
     // Masking to bounds clips the shadow away with everything outside.
     if (shown.showsShadow() && !shown.masksToBounds) {
         if (std::optional<ShadowSpread> spread = shadowSpread(shown, m)) return drawWithShadow(layer, shown, *spread, m, target);
