@@ -172,7 +172,7 @@ void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
     CGRect pixels{{target.originX, target.originY},
                   {double(target.context->pixelWidth()), double(target.context->pixelHeight())}};
     box = CGRectIntersection(box, pixels);
-    if (!CGRectIsNull(box))
+    if (!CGRectIsNull(box) && std::isfinite(box.size.width) && std::isfinite(box.size.height))
         cairo_rectangle(cr, box.origin.x - target.originX, box.origin.y - target.originY, box.size.width, box.size.height);
     cairo_clip(cr);
     cairo_set_matrix(cr, &saved);
