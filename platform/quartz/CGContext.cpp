@@ -1,6 +1,7 @@
 #include "quartz/CGContext.h"
 
 #include "objc/Log.h"
+#include "quartz/DeviceReach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,8 +227,70 @@ void CGContext::useColor(const std::array<double, 4>& rgba) {
     applyBlendMode();
 }
 
+CGContext::~CGContext() {
+    if (refusals_ > 0)
+        objc::platformLog("context: " + std::to_string(refusals_) +
+                          " shapes lay beyond what a screen can hold and were not drawn");
+}
+
+namespace {
+cairo_matrix_t userToDevice(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m;
+}
+} // namespace
+
+void CGContext::beginPath() {
+    cairo_new_path(cr_.get());
+    pathRefused_ = false;
+}
+
+void CGContext::addPath(const CGPath& path) {
+    if (pathRefused_) return;
+    if (!quartz::withinReach(userToDevice(cr_.get()), path)) {
+        pathRefused_ = true;
+        return;
+    }
+    path.replay(cr_.get());
+}
+
+void CGContext::moveTo(CGPoint point) {
+    if (pathRefused_) return;
+    if (!quartz::withinReach(userToDevice(cr_.get()), point)) pathRefused_ = true;
+    else cairo_move_to(cr_.get(), point.x, point.y);
+}
+
+void CGContext::lineTo(CGPoint point) {
+    if (pathRefused_) return;
+    if (!quartz::withinReach(userToDevice(cr_.get()), point)) pathRefused_ = true;
+    else cairo_line_to(cr_.get(), point.x, point.y);
+}
+
+void CGContext::closePath() { cairo_close_path(cr_.get()); }
+
+bool CGContext::admitsRect(CGRect rect) {
+    if (quartz::withinReach(userToDevice(cr_.get()), rect)) return true;
+    refuse();
+    return false;
+}
+
+bool CGContext::admitsPen() {
+    if (quartz::penWithinReach(userToDevice(cr_.get()), cairo_get_line_width(cr_.get()))) return true;
+    refuse();
+    return false;
+}
+
+bool CGContext::admitsGlyphs(double emSize) {
+    if (quartz::glyphsWithinReach(userToDevice(cr_.get()), emSize)) return true;
+    refuse();
+    return false;
+}
+
 void CGContext::fillPath(bool evenOdd) {
-    if (!canDraw()) return cairo_new_path(cr_.get());
+    bool refused = std::exchange(pathRefused_, false);
+    if (refused) refuse();
+    if (refused || !canDraw()) return cairo_new_path(cr_.get());
     useColor(state().fill);
     cairo_set_fill_rule(cr_.get(), evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr_.get());
@@ -235,16 +298,28 @@ void CGContext::fillPath(bool evenOdd) {
 }
 
 void CGContext::strokePath() {
-    if (!canDraw()) return cairo_new_path(cr_.get());
+    bool refused = std::exchange(pathRefused_, false);
+    if (refused) refuse();
+    if (refused || !canDraw() || !admitsPen()) return cairo_new_path(cr_.get());
     useColor(state().stroke);
     cairo_stroke(cr_.get());
     didDraw();
 }
 
+void CGContext::clipToPath(bool evenOdd) {
+    if (std::exchange(pathRefused_, false)) {
+        refuse();
+        // An empty path clips everything away.
+        cairo_new_path(cr_.get());
+    }
+    cairo_set_fill_rule(cr_.get(), evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_.get());
+}
+
 void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
                              const std::array<double, 4>& rgba) {
     rect = CGRectStandardize(rect);
-    if (!canDraw() || !finitePositive(rect.size.width) || !finitePositive(rect.size.height)) return;
+    if (!canDraw() || !finitePositive(rect.size.width) || !finitePositive(rect.size.height) || !admitsRect(rect)) return;
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     cairo_new_path(cr);
@@ -281,12 +356,12 @@ void CGContext::fillImageMask(CGRect rect, const CGImage& image, const std::arra
 }
 
 void CGContext::clearRect(CGRect rect) {
-    if (!canDraw()) return;
+    rect = CGRectStandardize(rect);
+    if (!canDraw() || !admitsRect(rect)) return;
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    rect = CGRectStandardize(rect);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -408,62 +483,51 @@ CGAffineTransform CGContextGetCTM(CGContext* c) {
     cairo_get_matrix(c->cairo(), &m);
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
-void CGContextBeginPath(CGContext* c) { if (c) cairo_new_path(c->cairo()); }
-void CGContextAddPath(CGContext* c, const CGPath* path) { if (c && path) path->replay(c->cairo()); }
+void CGContextBeginPath(CGContext* c) { if (c) c->beginPath(); }
+void CGContextAddPath(CGContext* c, const CGPath* path) { if (c && path) c->addPath(*path); }
 void CGContextAddRect(CGContext* c, CGRect rect) {
     if (!c) return;
     auto path = CGPath::create();
     path->addRect(rect);
-    path->replay(c->cairo());
+    c->addPath(*path);
 }
 void CGContextAddEllipseInRect(CGContext* c, CGRect rect) {
     if (!c) return;
     auto path = CGPath::create();
     path->addEllipse(rect);
-    path->replay(c->cairo());
+    c->addPath(*path);
 }
-void CGContextMoveToPoint(CGContext* c, double x, double y) { if (c) cairo_move_to(c->cairo(), x, y); }
-void CGContextAddLineToPoint(CGContext* c, double x, double y) { if (c) cairo_line_to(c->cairo(), x, y); }
-void CGContextClosePath(CGContext* c) { if (c) cairo_close_path(c->cairo()); }
+void CGContextMoveToPoint(CGContext* c, double x, double y) { if (c) c->moveTo({x, y}); }
+void CGContextAddLineToPoint(CGContext* c, double x, double y) { if (c) c->lineTo({x, y}); }
+void CGContextClosePath(CGContext* c) { if (c) c->closePath(); }
 void CGContextFillPath(CGContext* c) { if (c) c->fillPath(false); }
 void CGContextEOFillPath(CGContext* c) { if (c) c->fillPath(true); }
 void CGContextStrokePath(CGContext* c) { if (c) c->strokePath(); }
-void CGContextClip(CGContext* c) {
-    if (!c) return;
-    cairo_set_fill_rule(c->cairo(), CAIRO_FILL_RULE_WINDING);
-    cairo_clip(c->cairo());
-}
-void CGContextEOClip(CGContext* c) {
-    if (!c) return;
-    cairo_set_fill_rule(c->cairo(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(c->cairo());
-}
-namespace {
-// The rectangle and ellipse calls draw a shape of their own and leave the
-// path being built untouched.
-template <class Draw>
-void withOwnPath(CGContext* c, Draw draw) {
-    if (!c) return;
-    quartz::CairoPathPtr pending(cairo_copy_path(c->cairo()));
-    cairo_new_path(c->cairo());
+void CGContextClip(CGContext* c) { if (c) c->clipToPath(false); }
+void CGContextEOClip(CGContext* c) { if (c) c->clipToPath(true); }
+
+void CGContext::withOwnPath(const std::function<void()>& draw) {
+    quartz::CairoPathPtr pending(cairo_copy_path(cr_.get()));
+    bool pendingRefused = pathRefused_;
+    beginPath();
     draw();
-    cairo_new_path(c->cairo());
-    cairo_append_path(c->cairo(), pending.get());
+    beginPath();
+    cairo_append_path(cr_.get(), pending.get());
+    pathRefused_ = pendingRefused;
 }
-} // namespace
 
 void CGContextFillRect(CGContext* c, CGRect rect) {
-    withOwnPath(c, [&] { CGContextAddRect(c, rect); c->fillPath(); });
+    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); c->fillPath(); });
 }
 void CGContextStrokeRect(CGContext* c, CGRect rect) {
-    withOwnPath(c, [&] { CGContextAddRect(c, rect); c->strokePath(); });
+    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); c->strokePath(); });
 }
 void CGContextFillEllipseInRect(CGContext* c, CGRect rect) {
-    withOwnPath(c, [&] { CGContextAddEllipseInRect(c, rect); c->fillPath(); });
+    if (c) c->withOwnPath([&] { CGContextAddEllipseInRect(c, rect); c->fillPath(); });
 }
 void CGContextClearRect(CGContext* c, CGRect rect) { if (c) c->clearRect(rect); }
 void CGContextClipToRect(CGContext* c, CGRect rect) {
-    withOwnPath(c, [&] { CGContextAddRect(c, rect); CGContextClip(c); });
+    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); CGContextClip(c); });
 }
 void CGContextDrawImage(CGContext* c, CGRect rect, const CGImage* image) {
     if (c && image) c->drawImage(rect, *image, true);

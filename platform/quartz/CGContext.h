@@ -22,6 +22,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 enum CGBlendMode : int {
@@ -92,10 +94,35 @@ public:
     void save();
     void restore();
 
-    // Fills or strokes cairo's current path with the state's colour and
-    // clears the path.
+    // The path being built. Shapes are taken in user space and refused
+    // when a point lies beyond what the device space can hold
+    // (DeviceReach.h): the whole path is then filled, stroked or clipped
+    // to as nothing, so no such coordinate reaches cairo.
+    void beginPath();
+    void addPath(const CGPath& path);
+    void moveTo(CGPoint point);
+    void lineTo(CGPoint point);
+    void closePath();
+    // Fills, strokes or clips to the path with the state's colour and
+    // clears the path. A refused path fills and strokes nothing and clips
+    // everything away; so does a stroke whose pen is too wide to reach.
     void fillPath(bool evenOdd = false);
     void strokePath();
+    void clipToPath(bool evenOdd = false);
+    // For code drawing with cairo itself: whether `rect` (in user space)
+    // lies within reach, or a pen of the current line width does; a
+    // refusal is counted.
+    bool admitsRect(CGRect rect);
+    bool admitsPen();
+    // Text: glyphs of `emSize` points (DeviceReach.h's kLargestGlyph).
+    bool admitsGlyphs(double emSize);
+    // The drawing refused since the last take: the compositor reports it
+    // once per layer. Refusals nobody took are logged when the context
+    // goes away.
+    int takeRefusals() { return std::exchange(refusals_, 0); }
+    // Runs `draw` on an empty path of its own, then puts back the path
+    // being built: the rectangle and ellipse calls leave it untouched.
+    void withOwnPath(const std::function<void()>& draw);
     // Draws the bitmap stretched into `rect`; `flipped` draws it upright in a
     // y-up space (CGContextDrawImage), otherwise upright in a y-down one.
     void drawImage(CGRect rect, const CGImage& image, bool flipped);
@@ -125,8 +152,11 @@ public:
     void* bitmapData();
 
     CGContext() = default;
+    ~CGContext() override;
 
 private:
+    void refuse() { ++refusals_; }
+
     void applyBlendMode();
     void paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
                       const std::array<double, 4>& rgba);
@@ -145,6 +175,8 @@ private:
     bool externalSkipsAlpha_ = false;
     bool alphaOnly_ = false;
     std::vector<uint8_t> ownExternal_;
+    bool pathRefused_ = false;
+    int refusals_ = 0;
 };
 
 using CGContextRef = CGContext*;

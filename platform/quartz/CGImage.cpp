@@ -1,5 +1,7 @@
 #include "quartz/CGImage.h"
 
+#include "quartz/DeviceReach.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -96,8 +98,11 @@ CGImage::Pixel CGImage::pixel(int x, int y) const {
 objc::Ref<CGImage> CGImage::cropped(CGRect rect) const {
     CGRect cut = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, width_, height_));
     if (CGRectIsEmpty(cut)) return nullptr;
-    int x = static_cast<int>(cut.origin.x), y = static_cast<int>(cut.origin.y);
-    int w = static_cast<int>(cut.size.width), h = static_cast<int>(cut.size.height);
+    // A rectangle that is no number at all cuts out nothing.
+    std::optional<int> left = quartz::checkedInt(cut.origin.x), top = quartz::checkedInt(cut.origin.y);
+    std::optional<int> width = quartz::checkedInt(cut.size.width), height = quartz::checkedInt(cut.size.height);
+    if (!left || !top || !width || !height || *width <= 0 || *height <= 0) return nullptr;
+    int x = *left, y = *top, w = *width, h = *height;
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
     for (int row = 0; row < h; ++row)
         std::memcpy(out.data() + static_cast<size_t>(row) * w * 4,

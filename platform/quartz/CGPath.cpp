@@ -57,6 +57,7 @@ void CGPath::close() {
 }
 
 void CGPath::addRect(CGRect rect) {
+    if (CGRectIsNull(rect)) return;  // the null rectangle is no place at all
     rect = CGRectStandardize(rect);
     double x0 = rect.origin.x, y0 = rect.origin.y, x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
     moveTo({x0, y0});
@@ -67,6 +68,7 @@ void CGPath::addRect(CGRect rect) {
 }
 
 void CGPath::addEllipse(CGRect rect) {
+    if (CGRectIsNull(rect)) return;  // the null rectangle is no place at all
     rect = CGRectStandardize(rect);
     double rx = rect.size.width / 2, ry = rect.size.height / 2;
     double cx = rect.origin.x + rx, cy = rect.origin.y + ry;
@@ -80,10 +82,12 @@ void CGPath::addEllipse(CGRect rect) {
 }
 
 void CGPath::addRoundedRect(CGRect rect, double cornerWidth, double cornerHeight) {
+    if (CGRectIsNull(rect)) return;  // the null rectangle is no place at all
     rect = CGRectStandardize(rect);
     double rx = std::clamp(cornerWidth, 0.0, rect.size.width / 2);
     double ry = std::clamp(cornerHeight, 0.0, rect.size.height / 2);
-    if (rx == 0 || ry == 0) return addRect(rect);
+    // No rounding for a radius of nothing, or of no number at all.
+    if (!(rx > 0) || !(ry > 0)) return addRect(rect);
     double x0 = rect.origin.x, y0 = rect.origin.y, x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
     double kx = rx * (1 - kQuarterArc), ky = ry * (1 - kQuarterArc);
     moveTo({x0 + rx, y0});

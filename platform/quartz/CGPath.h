@@ -37,6 +37,7 @@ public:
     void quadCurveTo(CGPoint control, CGPoint end);
     void curveTo(CGPoint control1, CGPoint control2, CGPoint end);
     void close();
+    // The shapes in a rectangle add nothing for the null rectangle.
     void addRect(CGRect rect);
     // Four cubic arcs inscribed in `rect`, starting at its right middle.
     void addEllipse(CGRect rect);

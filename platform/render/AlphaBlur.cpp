@@ -1,5 +1,7 @@
 #include "render/AlphaBlur.h"
 
+#include "quartz/DeviceReach.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -68,6 +70,9 @@ void boxColumns(const uint8_t* in, uint8_t* out, int width, int height, int stri
 
 void blurAlpha(uint8_t* plane, int width, int height, int stride, double sigma) {
     if (!plane || width <= 0 || height <= 0 || !(sigma >= 0.25)) return;
+    // A blur spread beyond reach is as wide as one spread to it: every box
+    // then spans far more than any plane, and its widths stay ints.
+    sigma = std::min(sigma, quartz::kDeviceReach / 3);
     std::array<int, kPasses> widths = boxWidths(sigma);
     std::vector<uint8_t> scratch(static_cast<size_t>(stride) * height);
     std::vector<uint32_t> sums;

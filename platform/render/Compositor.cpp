@@ -3,7 +3,9 @@
 #include "render/AlphaBlur.h"
 #include "render/BackdropBlur.h"
 #include "render/SliderDrawing.h"
+#include "objc/Log.h"
 #include "quartz/CGPath.h"
+#include "quartz/DeviceReach.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UIKitMessages.h"
@@ -45,6 +47,32 @@ bool drawable(const cairo_matrix_t& m) {
     return std::isfinite(det) && std::fabs(det) > 1e-12;
 }
 
+// Whether a layer's geometry is one a screen can hold: its bounds within
+// reach in device space, and one of its points stretched to no more than
+// the reach, so what it draws inside its bounds is within reach too (a
+// slider's thumb keeps its size however narrow the slider's bounds).
+// Nothing of a layer beyond it is drawn.
+bool withinReach(const LayerPresentation& shown, const cairo_matrix_t& m) {
+    for (double stretch : {m.xx, m.yx, m.xy, m.yy})
+        if (!quartz::withinReach(stretch)) return false;
+    return quartz::withinReach(m, shown.bounds);
+}
+
+// Says once in a layer's life what of it is not drawn: the preview draws
+// a frame after every change, and one line is enough.
+void reportOnce(CALayer* layer, const std::string& problem) {
+    static const char reported = 0;
+    if (objc::objc_getAssociatedObject(layer, &reported)) return;
+    objc::objc_setAssociatedObject(layer, &reported, layer, objc::AssociationPolicy::Assign);
+    Ref<UIView> view = layer->view();
+    std::string name = view ? "the layer of a " + view->isa()->name() : "a " + layer->isa()->name();
+    objc::platformLog("render: " + name + ": " + problem);
+}
+
+void reportBeyondReach(CALayer* layer, const std::string& what) {
+    reportOnce(layer, what + " lies beyond what a screen can hold; it is not drawn");
+}
+
 // The box of a layer-space rectangle in device space.
 CGRect deviceBox(CGRect rect, const cairo_matrix_t& m) {
     double xs[4], ys[4];
@@ -61,7 +89,7 @@ CGRect deviceBox(CGRect rect, const cairo_matrix_t& m) {
 
 // A rounded rectangle path: circular corners, the radius limited to half
 // the shorter side, the same shape UIBezierPath draws for a rounded
-// rectangle.
+// rectangle. The rectangle is one the layer's reach check admitted.
 void roundedRect(cairo_t* cr, CGRect rect, double radius) {
     cairo_new_path(cr);
     radius = std::clamp(radius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
@@ -79,7 +107,36 @@ double shadowSigma(const LayerPresentation& shown, double scale) {
     return std::max(shown.shadowRadius, 0.0) / 2 * scale;
 }
 
-int shadowMargin(double sigma) { return static_cast<int>(std::ceil(3 * sigma)) + 1; }
+// The pixels a blur of `sigma` spreads into; nothing when that lies
+// beyond reach.
+std::optional<int> blurMargin(double sigma) {
+    double spread = std::ceil(3 * sigma);
+    if (!quartz::withinReach(spread)) return std::nullopt;
+    return *quartz::checkedInt(spread) + 1;
+}
+
+} // namespace
+
+// A shadow in device pixels: its blur, the margin it spreads into and its
+// offset.
+struct ShadowSpread {
+    double sigma = 0;
+    int margin = 0;
+    double dx = 0, dy = 0;
+    double reach() const { return margin + std::max(std::fabs(dx), std::fabs(dy)); }
+};
+
+namespace {
+
+// Nothing when the blur or the offset lies beyond reach.
+std::optional<ShadowSpread> shadowSpread(const LayerPresentation& shown, const cairo_matrix_t& m) {
+    double scale = deviceScale(m);
+    double sigma = shadowSigma(shown, scale);
+    std::optional<int> margin = blurMargin(sigma);
+    double dx = shown.shadowOffset.width * scale, dy = shown.shadowOffset.height * scale;
+    if (!margin || !quartz::withinReach(dx) || !quartz::withinReach(dy)) return std::nullopt;
+    return ShadowSpread{sigma, *margin, dx, dy};
+}
 
 // The bitmap a layer's contents or an old content snapshot holds.
 Ref<CGImage> bitmapOf(objc::Object* contents) {
@@ -109,35 +166,52 @@ void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
     cairo_get_matrix(cr, &saved);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, box.origin.x - target.originX, box.origin.y - target.originY, box.size.width, box.size.height);
+    // Only the target's own pixels can be touched; cut there, the box
+    // is one cairo can always hold.
+    CGRect pixels{{target.originX, target.originY},
+                  {double(target.context->pixelWidth()), double(target.context->pixelHeight())}};
+    box = CGRectIntersection(box, pixels);
+    if (!CGRectIsNull(box) && std::isfinite(box.size.width) && std::isfinite(box.size.height))
+        cairo_rectangle(cr, box.origin.x - target.originX, box.origin.y - target.originY, box.size.width, box.size.height);
     cairo_clip(cr);
     cairo_set_matrix(cr, &saved);
 }
 
 void Compositor::drawTree(CALayer* layer, CGContext* context) {
-    if (!layer || !context || !context->canDraw()) return;
+    if (!layer || !context || !context->canDraw() || givingUp()) return;
     canvas_ = {{0, 0}, {double(context->pixelWidth()), double(context->pixelHeight())}};
     LayerPresentation shown = presentationOf(layer, time_);
-    if (shown.hidden || shown.opacity < kInvisible) return;
+    if (shown.hidden || !(shown.opacity >= kInvisible)) return;
     cairo_matrix_t base, origin, m;
     cairo_get_matrix(context->cairo(), &base);
     cairo_matrix_init_translate(&origin, -shown.bounds.origin.x, -shown.bounds.origin.y);
     cairo_matrix_multiply(&m, &origin, &base);
+    if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
     Target target{context};
     context->save();
     drawFaded(layer, shown, m, target);
     context->restore();
 }
 
+bool Compositor::givingUp() {
+    if (!gaveUp_ && giveUp_ && giveUp_()) gaveUp_ = true;
+    return gaveUp_;
+}
+
 void Compositor::drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target) {
-    if (!layer) return;
+    if (!layer || givingUp()) return;
     LayerPresentation shown = presentationOf(layer, time_);
-    if (shown.hidden || shown.opacity < kInvisible) return;
+    if (shown.hidden || !(shown.opacity >= kInvisible)) return;
     cairo_matrix_t m = layerMatrix(shown, parent);
+    if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
+    // Scaled to nothing: there is nothing to draw, and nothing to say.
     if (!drawable(m)) return;
     // Masking to bounds clips the shadow away with everything outside.
-    if (shown.showsShadow() && !shown.masksToBounds) drawWithShadow(layer, shown, m, target);
-    else drawFaded(layer, shown, m, target);
+    if (shown.showsShadow() && !shown.masksToBounds) {
+        if (std::optional<ShadowSpread> spread = shadowSpread(shown, m)) return drawWithShadow(layer, shown, *spread, m, target);
+        reportBeyondReach(layer, "its shadow");
+    }
+    drawFaded(layer, shown, m, target);
 }
 
 void Compositor::drawFaded(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target) {
@@ -153,15 +227,13 @@ void Compositor::drawFaded(CALayer* layer, const LayerPresentation& shown, const
     cairo_restore(cr);
 }
 
-void Compositor::drawWithShadow(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m,
-                                const Target& target) {
-    double scale = deviceScale(m);
-    double sigma = shadowSigma(shown, scale);
-    int margin = shadowMargin(sigma);
-    double dx = shown.shadowOffset.width * scale, dy = shown.shadowOffset.height * scale;
+void Compositor::drawWithShadow(CALayer* layer, const LayerPresentation& shown, const ShadowSpread& spread,
+                                const cairo_matrix_t& m, const Target& target) {
+    const double sigma = spread.sigma, dx = spread.dx, dy = spread.dy;
+    const int margin = spread.margin;
     // Only content whose picture or shadow can reach the canvas is drawn
     // offscreen, with room around it for the blur to spread into.
-    double reach = margin + std::max(std::fabs(dx), std::fabs(dy));
+    double reach = spread.reach();
     CGRect needed = CGRectIntersection(deviceExtent(layer, shown, m), CGRectInset(canvas_, -reach, -reach));
     if (CGRectIsEmpty(needed)) return;
     CGRect box = integralBox(CGRectInset(needed, -margin, -margin));
@@ -246,6 +318,7 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
     CGContext* context = target.context;
     cairo_t* cr = context->cairo();
     const CGRect& bounds = shown.bounds;
+    const bool failedBefore = cairo_status(cr) != CAIRO_STATUS_SUCCESS;
     if (auto* backdrop = dynamic_cast<CABackdropLayer*>(layer)) drawBackdrop(*backdrop, shown, m, target);
     context->save();
     setMatrix(target, m);
@@ -269,6 +342,12 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
     } else {
         drawOwnPicture(layer, shown, m, target);
     }
+    if (context->takeRefusals() > 0) reportBeyondReach(layer, "a shape it draws");
+    // cairo stops drawing into a context for good at its first error:
+    // what stands behind the layer is all the picture shows.
+    if (cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS && !failedBefore)
+        reportOnce(layer, std::string("drawing it failed (") + cairo_status_to_string(status) +
+                              "); nothing after it in the picture is drawn");
     if (Ref<UIView> view = layer->view()) {
         std::vector<Ref<UIView>> subviews = view->subviews();
         for (const Ref<UIView>& subview : subviews) drawLayer(subview->layer(), m, target);
@@ -280,13 +359,18 @@ void Compositor::drawContent(CALayer* layer, const LayerPresentation& shown, con
         context->save();
         setMatrix(target, m);
         double inset = shown.borderWidth / 2;
-        roundedRect(cr, CGRectInset(bounds, inset, inset), std::max(shown.cornerRadius - inset, 0.0));
-        const auto& c = *shown.borderColor;
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+        CGRect edge = CGRectInset(bounds, inset, inset);
         cairo_set_line_width(cr, shown.borderWidth);
-        cairo_stroke(cr);
+        // A border wider than the layer has no middle line to stroke.
+        if (!CGRectIsNull(edge) && context->admitsPen()) {
+            roundedRect(cr, edge, std::max(shown.cornerRadius - inset, 0.0));
+            const auto& c = *shown.borderColor;
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+            cairo_stroke(cr);
+        }
         context->restore();
+        if (context->takeRefusals() > 0) reportBeyondReach(layer, "its border");
     }
     context->didDraw();
 }
@@ -295,6 +379,8 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
                               const Target& target) {
     double sigma = backdrop.blurRadius() * deviceScale(m);
     if (!(sigma >= 0.25)) return;
+    std::optional<int> margin = blurMargin(sigma);
+    if (!margin) return reportBeyondReach(const_cast<CABackdropLayer*>(&backdrop), "its blur");
     // What lies behind is what the context's own surface holds so far: a
     // group that an ancestor opened (to fade or mask it) is drawn over that
     // surface later, so the backdrop sees past it to the layers behind it.
@@ -311,9 +397,13 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
 
     // Beyond the surface's edges its edge pixels repeat, so the blur does
     // not fade toward the edges of the picture. A backdrop whose pixels
-    // behind are those of the last frame shows the same blur again.
-    const PixelBox box{static_cast<int>(region.origin.x - target.originX), static_cast<int>(region.origin.y - target.originY),
-                       static_cast<int>(region.size.width), static_cast<int>(region.size.height)};
+    // behind are those of the last frame shows the same blur again. The
+    // region lies inside the surface, so its whole pixels are ints.
+    std::optional<int> regionLeft = quartz::checkedInt(region.origin.x - target.originX);
+    std::optional<int> regionTop = quartz::checkedInt(region.origin.y - target.originY);
+    std::optional<int> regionW = quartz::checkedInt(region.size.width), regionH = quartz::checkedInt(region.size.height);
+    if (!regionLeft || !regionTop || !regionW || !regionH) return;
+    const PixelBox box{*regionLeft, *regionTop, *regionW, *regionH};
     quartz::CairoSurfacePtr blurred = cachedBlurBehind(&backdrop, {pixels, width, height, stride}, box, sigma);
     if (cairo_surface_status(blurred.get()) != CAIRO_STATUS_SUCCESS) return;
 
@@ -408,16 +498,13 @@ CGRect Compositor::deviceExtent(CALayer* layer, const LayerPresentation& shown, 
     for (const Ref<UIView>& subview : view->subviews()) {
         CALayer* sublayer = subview->layer();
         LayerPresentation sub = presentationOf(sublayer, time_);
-        if (sub.hidden || sub.opacity < kInvisible) continue;
+        if (sub.hidden || !(sub.opacity >= kInvisible)) continue;
         cairo_matrix_t sm = layerMatrix(sub, m);
-        if (!drawable(sm)) continue;
+        // What drawLayer leaves out takes no room.
+        if (!drawable(sm) || !withinReach(sub, sm)) continue;
         CGRect box = deviceExtent(sublayer, sub, sm);
-        if (sub.showsShadow()) {
-            double scale = deviceScale(sm);
-            double reach = shadowMargin(shadowSigma(sub, scale)) +
-                           std::max(std::fabs(sub.shadowOffset.width), std::fabs(sub.shadowOffset.height)) * scale;
-            box = CGRectInset(box, -reach, -reach);
-        }
+        if (sub.showsShadow())
+            if (std::optional<ShadowSpread> spread = shadowSpread(sub, sm)) box = CGRectInset(box, -spread->reach(), -spread->reach());
         extent = CGRectUnion(extent, box);
     }
     return extent;

@@ -24,16 +24,22 @@ class UIView;
 
 namespace render {
 
+struct ShadowSpread;
+
 class Compositor {
 public:
     // `time`: the media time of the presentation to draw; none draws the
-    // model.
-    explicit Compositor(std::optional<double> time) : time_(time) {}
+    // model. `giveUp`, when given, is asked before each layer: once it
+    // answers true nothing more is drawn.
+    explicit Compositor(std::optional<double> time, std::function<bool()> giveUp = {})
+        : time_(time), giveUp_(std::move(giveUp)) {}
 
     // Draws `layer` in its own space (its bounds' origin at the context's
     // current origin, its position and transform ignored), as a root is
     // drawn and as renderInContext: draws.
     void drawTree(CALayer* layer, CGContext* context);
+    // Whether drawing stopped because `giveUp` said so.
+    bool gaveUp() const { return gaveUp_; }
 
 private:
     // A context drawn into and where its pixels sit in the device space
@@ -45,7 +51,8 @@ private:
 
     void drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target);
     void drawFaded(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
-    void drawWithShadow(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
+    void drawWithShadow(CALayer* layer, const LayerPresentation& shown, const ShadowSpread& spread,
+                        const cairo_matrix_t& m, const Target& target);
     // Everything the layer draws, masked: what opacity and the shadow act on.
     void drawComposite(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawContent(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
@@ -65,7 +72,12 @@ private:
     // only the pixels the layer can touch rather than the whole target.
     static void clipToDeviceBox(const Target& target, CGRect box);
 
+    // Asks giveUp_, and remembers a yes.
+    bool givingUp();
+
     std::optional<double> time_;
+    std::function<bool()> giveUp_;
+    bool gaveUp_ = false;
     CGRect canvas_;  // the outermost target's pixels, in device space
 };
 

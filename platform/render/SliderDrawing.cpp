@@ -23,7 +23,7 @@ std::array<double, 4> rgbaOf(const UIColor* color, std::array<double, 4> fallbac
 }
 
 void fillRoundedBar(CGContext* context, CGRect rect, const std::array<double, 4>& rgba) {
-    if (rect.size.width <= 0) return;
+    if (rect.size.width <= 0 || !context->admitsRect(rect)) return;
     double radius = rect.size.height / 2;
     cairo_t* cr = context->cairo();
     cairo_new_path(cr);
@@ -70,13 +70,16 @@ void drawSlider(UISlider* slider, CGRect bounds) {
     } else {
         Ref<UIColor> thumbTint = objc::send(slider, msg::thumbTintColor);
         cairo_t* cr = context->cairo();
-        cairo_new_path(cr);
-        cairo_arc(cr, middle, thumb.origin.y + thumb.size.height / 2, kThumbDiameter / 2, 0, 2 * M_PI);
-        context->useColor(rgbaOf(thumbTint, {1, 1, 1, 1}));
-        cairo_fill_preserve(cr);
-        context->useColor(kThumbEdge);
+        double centreY = thumb.origin.y + thumb.size.height / 2, radius = kThumbDiameter / 2;
         cairo_set_line_width(cr, 0.5);
-        cairo_stroke(cr);
+        if (context->admitsRect({{middle - radius, centreY - radius}, {2 * radius, 2 * radius}}) && context->admitsPen()) {
+            cairo_new_path(cr);
+            cairo_arc(cr, middle, centreY, radius, 0, 2 * M_PI);
+            context->useColor(rgbaOf(thumbTint, {1, 1, 1, 1}));
+            cairo_fill_preserve(cr);
+            context->useColor(kThumbEdge);
+            cairo_stroke(cr);
+        }
     }
     context->restore();
     context->didDraw();

@@ -11,13 +11,20 @@
 namespace render {
 
 objc::Ref<CGImage> renderLayerTree(UIView* root, double scale, std::optional<double> atSeconds) {
+    return renderLayerTree(root, scale, atSeconds, {});
+}
+
+objc::Ref<CGImage> renderLayerTree(UIView* root, double scale, std::optional<double> atSeconds,
+                                   const std::function<bool()>& giveUp) {
     if (!root) return nullptr;
     CGSize size = root->bounds().size;
     objc::Ref<CGContext> context = CGContext::createImageContext(size, scale, false);
     if (!context) return nullptr;
     std::optional<double> time;
     if (atSeconds) time = uikit::mediaTime() + *atSeconds;
-    Compositor(time).drawTree(root->layer(), context.get());
+    Compositor compositor(time, giveUp);
+    compositor.drawTree(root->layer(), context.get());
+    if (compositor.gaveUp()) return nullptr;
     return context->makeImage();
 }
 

@@ -7,6 +7,7 @@
 #include "quartz/CGImage.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 class UIView;
@@ -19,6 +20,11 @@ namespace render {
 // now on the media clock, evaluating the recorded animations. Null for a
 // null root or bounds that no bitmap can hold (with a log line).
 objc::Ref<CGImage> renderLayerTree(UIView* root, double scale, std::optional<double> atSeconds = std::nullopt);
+// The same, asking `giveUp` before each layer: once it answers true no
+// further layer is drawn and the answer is null (a live preview's frame
+// that outlasts its budget, or a server stopping).
+objc::Ref<CGImage> renderLayerTree(UIView* root, double scale, std::optional<double> atSeconds,
+                                   const std::function<bool()>& giveUp);
 
 // Encodes the picture through the graphics layer's PNG writer; false when
 // it could not be encoded or written.

@@ -1,6 +1,7 @@
 #include "text/Font.h"
 
 #include "objc/Log.h"
+#include "quartz/DeviceReach.h"
 #include "text/FontRegistry.h"
 #include "text/TextSystem.h"
 
@@ -243,7 +244,11 @@ PangoFontDescription* Font::newDescription() const {
                                                                        : PANGO_STRETCH_ULTRA_EXPANDED;
     pango_font_description_set_stretch(description, stretch);
     // One point is one user-space unit, whatever the target's resolution.
-    pango_font_description_set_absolute_size(description, std::max(pointSize(), 0.0) * PANGO_SCALE);
+    // Pango holds sizes as ints and FreeType refuses sizes far beyond any
+    // screen, after which the face draws nothing ever again; such text is
+    // measured at the largest size drawn (and not drawn, TextLayout.h).
+    double size = pointSize() > 0 ? std::min(pointSize(), quartz::kLargestGlyph) : 0.0;
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     return description;
 }
 

@@ -105,6 +105,8 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
         if (span.end > text.utf8.size()) continue;
         span.end = std::min(span.end, length);
         if (span.begin < span.end) addSpanAttributes(attributes, span, images_);
+        // A NaN size stays: text of no size at all is not drawn.
+        if (double size = span.font ? span.font->pointSize() : 0; std::isnan(size) || size > largestEm_) largestEm_ = size;
     }
     pango_layout_set_attributes(layout_, attributes);
     pango_attr_list_unref(attributes);
@@ -158,6 +160,9 @@ void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) con
     double dx = 0;
     if (!alignedByPango_ && alignWidth > size_.width)
         dx = alignmentFraction(alignment_) * (alignWidth - size_.width);
+    // Text no screen can hold is not drawn: its box beyond reach, or
+    // glyphs larger than any screen.
+    if (!context->admitsGlyphs(largestEm_) || !context->admitsRect({{origin.x + dx, origin.y}, size_})) return;
     // Text is one group, so the global alpha and blend mode apply to it as
     // a whole, coloured runs and images included.
     context->beginTransparencyLayer();

@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<InlineImage>> images_;  // the shape attributes point at these
     int keptLines_ = 0;
     CGSize size_;
+    double largestEm_ = kDefaultFontSize;  // points: the largest font a span sets
     double firstBaseline_ = 0;
     long alignment_ = 4;
     bool alignedByPango_ = false;

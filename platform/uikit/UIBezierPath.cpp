@@ -103,8 +103,8 @@ void UIBezierPath::fill() const {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!context) return;
     context->save();
-    cairo_new_path(context->cairo());
-    path_->replay(context->cairo());
+    context->beginPath();
+    context->addPath(*path_);
     context->fillPath();
     context->restore();
 }
@@ -116,8 +116,8 @@ void UIBezierPath::stroke() const {
     CGContextSetLineWidth(context, lineWidth_);
     CGContextSetLineJoin(context, lineJoin_);
     CGContextSetLineCap(context, lineCap_);
-    cairo_new_path(context->cairo());
-    path_->replay(context->cairo());
+    context->beginPath();
+    context->addPath(*path_);
     context->strokePath();
     context->restore();
 }
@@ -125,7 +125,7 @@ void UIBezierPath::stroke() const {
 void UIBezierPath::addClip() const {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!context) return;
-    cairo_new_path(context->cairo());
-    path_->replay(context->cairo());
+    context->beginPath();
+    context->addPath(*path_);
     CGContextClip(context);
 }

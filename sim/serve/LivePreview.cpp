@@ -8,6 +8,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/PropertyList.h"
+#include "objc/Log.h"
 #include "quartz/ImageCodec.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
@@ -18,6 +19,7 @@
 #include "uikit/UIView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -106,6 +108,7 @@ void LivePreview::turn(double seconds, Drawing drawing) {
 }
 
 void LivePreview::runUntil(const std::atomic<bool>& stop) {
+    stop_ = &stop;
     const double interval = 1 / kFramesPerSecond;
     while (!stop.load()) {
         double wait = interval;
@@ -129,13 +132,26 @@ void LivePreview::publishFrame(bool force) {
     if (!force && moving && now < lastFrameTime_ + 1 / kFramesPerSecond) return;
     itemsAtLastFrame_ = items;
     lastFrameTime_ = now;
-    // The presentation now: between two model states while animations run.
-    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, 0.0);
+    objc::Ref<CGImage> picture = drawFrame(window);
     std::optional<std::vector<uint8_t>> png =
         picture ? quartz::encodePNG(*picture, quartz::PngCompression::Fast) : std::nullopt;
     if (!png || *png == lastFrame_) return;
     lastFrame_ = std::move(*png);
     feed_.publishFrame(lastFrame_);
+}
+
+objc::Ref<CGImage> LivePreview::drawFrame(UIView* window) {
+    // On the steady clock, whatever clock the host runs on.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFrameBudgetSeconds);
+    auto giveUp = [&] { return (stop_ && stop_->load()) || std::chrono::steady_clock::now() > deadline; };
+    // The presentation now: between two model states while animations run.
+    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, 0.0, giveUp);
+    bool dropped = !picture && !(stop_ && stop_->load()) && std::chrono::steady_clock::now() > deadline;
+    if (dropped && !droppingFrames_)
+        objc::platformLog("preview: a frame took longer than " + std::to_string(int(kFrameBudgetSeconds)) +
+                          " s to draw and was dropped; the page keeps the last one");
+    droppingFrames_ = dropped;
+    return picture;
 }
 
 void LivePreview::publishState() {

@@ -15,6 +15,7 @@
 // do, and a change made by another process (`quorvel-sim prefs set`)
 // reaches the pane the same way.
 
+#include "quartz/CGImage.h"
 #include "sim/Json.h"
 #include "sim/Session.h"
 #include "sim/serve/PreviewFeed.h"
@@ -40,6 +41,9 @@ struct HostAnswer {
 
 // The lock screen draws at most this many frames a second while it moves.
 inline constexpr double kFramesPerSecond = 30;
+// A frame still drawing after this long is dropped (the last one stays),
+// so requests waiting for the host are answered and a stop is not held up.
+inline constexpr double kFrameBudgetSeconds = 2;
 
 class LivePreview {
 public:
@@ -60,7 +64,8 @@ public:
     // whose time belongs to the requests).
     enum class Drawing { Done, Skipped };
     void turn(double seconds, Drawing drawing = Drawing::Done);
-    // Turns until `stop` is set.
+    // Turns until `stop` is set; a frame being drawn when it is set is
+    // dropped.
     void runUntil(const std::atomic<bool>& stop);
 
     // Requests, on the host's thread; none of them waits for another
@@ -85,6 +90,9 @@ private:
     void publishSettings();
     void publishPosted();
     bool animationsRunning() const;
+    // The frame's picture, or nothing when it outlasted its budget or the
+    // preview is stopping.
+    objc::Ref<CGImage> drawFrame(UIView* window);
 
     std::filesystem::path root_;
     PreviewFeed& feed_;
@@ -93,6 +101,8 @@ private:
     uint64_t itemsAtLastFrame_ = 0;
     double lastFrameTime_ = 0;
     std::vector<uint8_t> lastFrame_;
+    const std::atomic<bool>* stop_ = nullptr;
+    bool droppingFrames_ = false;
     std::string lastState_;
     uint64_t settingsObserver_ = 0;
 };
