@@ -9,6 +9,7 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/PropertyList.h"
 #include "quartz/ImageCodec.h"
+#include "objc/Log.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
 #include "sim/Scenario.h"
@@ -43,6 +44,16 @@ bool layerMoves(CALayer* layer, double now) {
     return false;
 }
 
+// When the last animation of the tree ends, on the media clock; `now`
+// when none runs.
+double animationsEnd(UIView* view, double now) {
+    double end = now;
+    for (const uikit::AnimationRecord& record : view->layer()->animationRecords())
+        end = std::max(end, record.startTime + record.activeSpan());
+    for (const objc::Ref<UIView>& subview : view->subviews()) end = std::max(end, animationsEnd(subview.get(), now));
+    return end;
+}
+
 bool treeMoves(UIView* view, double now) {
     if (layerMoves(view->layer(), now)) return true;
     for (const objc::Ref<UIView>& subview : view->subviews())
@@ -56,6 +67,14 @@ void replaceAll(std::string& text, const std::string& search, const std::string&
 }
 
 } // namespace
+
+const char* applyName(Apply apply) { return apply == Apply::Live ? "live" : "next-lock"; }
+
+std::optional<Apply> applyNamed(const std::string& name) {
+    for (Apply apply : {Apply::AtNextLock, Apply::Live})
+        if (name == applyName(apply)) return apply;
+    return std::nullopt;
+}
 
 std::string machineTimeZone() {
     if (const char* variable = std::getenv("TZ"); variable && *variable) {
@@ -88,7 +107,7 @@ void LivePreview::boot(Clock clock) {
     boot.calendarInstalled.reset();
     session_->load(true);
     settingsObserver_ = foundation::DarwinNotifyCenter::shared().addObserver(
-        root::kSettingsChangedNotification, [this](const std::string&) { publishSettings(); });
+        root::kSettingsChangedNotification, [this](const std::string&) { settingsChanged(); });
     publishSettings();
     publishState();
     publishFrame(true);
@@ -96,6 +115,7 @@ void LivePreview::boot(Clock clock) {
 
 void LivePreview::turn(double seconds, Drawing drawing) {
     session_->host().advance(seconds);
+    relockIfDue();
     publishPosted();
     publishState();
     if (drawing == Drawing::Done) publishFrame(false);
@@ -125,8 +145,11 @@ void LivePreview::publishFrame(bool force) {
     if (!force && moving && now < lastFrameTime_ + 1 / kFramesPerSecond) return;
     itemsAtLastFrame_ = items;
     lastFrameTime_ = now;
-    // The presentation now: between two model states while animations run.
-    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, 0.0);
+    if (!moving) settleUntil_ = -1e9;
+    // The presentation now, between two model states while animations
+    // run; while a new lock screen opens after a change, where it ends.
+    std::optional<double> at = moving && now < settleUntil_ ? std::nullopt : std::optional<double>(0.0);
+    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, at);
     std::optional<std::vector<uint8_t>> png =
         picture ? quartz::encodePNG(*picture, quartz::PngCompression::Fast) : std::nullopt;
     if (!png || *png == lastFrame_) return;
@@ -138,6 +161,7 @@ void LivePreview::publishState() {
     simhost::Host& host = session_->host();
     Json state = Json::object();
     state.set("lockScreenShown", host.lockScreenShown());
+    state.set("apply", applyName(apply_));
     objc::Ref<objc::Object> runtime = host.runtimeStore();
     state.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     std::string text = state.write(false);
@@ -153,6 +177,55 @@ void LivePreview::publishSettings() {
     Json document = Json::object();
     document.set("values", pane_.userValues(user.get()));
     feed_.publishSettings(document.write(false));
+}
+
+void LivePreview::settingsChanged() {
+    publishSettings();
+    if (apply_ != Apply::AtNextLock || relockDue_) return;
+    relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
+}
+
+void LivePreview::relockIfDue() {
+    if (relockDue_ && foundation::currentMediaTime() >= *relockDue_) relock();
+}
+
+// Unlocked, there is nothing to renew: the next lock takes every change up.
+void LivePreview::relock() {
+    relockDue_.reset();
+    simhost::Host& host = session_->host();
+    if (!host.lockScreenShown()) return;
+    lastRelock_ = foundation::currentMediaTime();
+    host.unlock();
+    host.lock();
+    for (const std::string& line : lockScreenEvents_) playLines(line);
+    double now = foundation::currentMediaTime();
+    UIView* window = host.window();
+    settleUntil_ = std::min(window ? animationsEnd(window, now) : now, now + kSettleSeconds);
+}
+
+// Lines that played once play again; one that no longer does (the module
+// changed what is on screen) is said in the log and skipped.
+void LivePreview::playLines(const std::string& text) {
+    simhost::Host& host = session_->host();
+    try {
+        session_->play(compileScenario(text, "event", root::underRoot(root_, root::kSamplesPath),
+                                       ScenarioStart{host.loaded(), host.lockScreenShown()}));
+    } catch (const ScenarioError& problem) {
+        objc::platformLog(std::string("preview: the new lock screen skips an event: ") + problem.what());
+    }
+}
+
+Json LivePreview::dump() {
+    // The posts go to the page's log, not into the document.
+    publishPosted();
+    return session_->currentDump();
+}
+
+void LivePreview::setApply(Apply apply) {
+    apply_ = apply;
+    publishState();
+    // The settings as they are now show at once.
+    if (apply == Apply::AtNextLock) relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
 }
 
 void LivePreview::publishPosted() {
@@ -229,6 +302,9 @@ HostAnswer LivePreview::playEvent(const std::string& line) {
     } catch (const ScenarioError& problem) {
         return refused(problem.what());
     }
+    const std::string& command = scenario.steps.front().command;
+    if (command == "lock" || command == "unlock") lockScreenEvents_.clear();
+    else if (keptByLockScreen(command)) lockScreenEvents_.push_back(line);
     Json body = Json::object();
     body.set("line", line);
     return {HostAnswer::Outcome::Done, std::move(body)};

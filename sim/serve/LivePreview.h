@@ -14,6 +14,18 @@
 // change notification), so they reach the module as the settings bundle's
 // do, and a change made by another process (`quorvel-sim prefs set`)
 // reaches the pane the same way.
+//
+// After a change of the user settings the module takes most of them up
+// only when it next builds the lock screen, as on the device. So that the
+// picture shows the change at once, the preview locks anew (unlock, then
+// lock, as the device does after the next lock) and plays again the
+// events the new lock screen would have lost: the notifications listed,
+// the page, the keypad, the widget cards. What the process keeps (the
+// playing item, the power, the weather) stays as it is. A fresh host
+// cannot be booted instead: the module installs itself once per process
+// and keeps its shared stores for the process's life. With
+// Apply::Live the preview leaves the lock screen alone, so the picture
+// shows a change only when the module picks it up by itself.
 
 #include "sim/Json.h"
 #include "sim/Session.h"
@@ -39,6 +51,20 @@ struct HostAnswer {
 
 // The lock screen draws at most this many frames a second while it moves.
 inline constexpr double kFramesPerSecond = 30;
+// Changes that come faster (a dragged slider) are taken up together: at
+// most this many new lock screens a second.
+inline constexpr double kRelocksPerSecond = 5;
+// After a new lock screen, frames show where its opening animations end
+// (for at most this long: an animation may repeat for ever), so a change
+// does not play the lock screen's entrance and the events again.
+inline constexpr double kSettleSeconds = 5;
+
+// When a change of the settings shows: after the next lock (at once, the
+// preview locking anew), or when the running lock screen picks it up.
+enum class Apply { AtNextLock, Live };
+// "next-lock" and "live", as the page and the state name them.
+const char* applyName(Apply apply);
+std::optional<Apply> applyNamed(const std::string& name);
 
 class LivePreview {
 public:
@@ -76,8 +102,17 @@ public:
     // in the device's locale and time zone, with its line-break marks as
     // line breaks: {"text"}, or {"text": null} for a pattern it cannot format.
     Json formatNow(const std::string& pattern) const;
+    // What a scenario's `dump` writes now: the views, controllers and
+    // objects of the lock screen, the runtime store.
+    Json dump();
+    void setApply(Apply apply);
+    Apply apply() const { return apply_; }
 
 private:
+    void settingsChanged();
+    void relockIfDue();
+    void relock();
+    void playLines(const std::string& text);
     void publishFrame(bool force);
     void publishState();
     void publishSettings();
@@ -93,6 +128,13 @@ private:
     std::vector<uint8_t> lastFrame_;
     std::string lastState_;
     uint64_t settingsObserver_ = 0;
+    Apply apply_ = Apply::AtNextLock;
+    // The events since the lock screen was built that it alone keeps, in
+    // the order played, one scenario line each.
+    std::vector<std::string> lockScreenEvents_;
+    std::optional<double> relockDue_;  // media time
+    double lastRelock_ = -1e9;
+    double settleUntil_ = -1e9;
 };
 
 // The zone the machine's clock is shown in: $TZ, /etc/timezone or the zone

@@ -86,9 +86,11 @@ HttpAnswer PreviewRequests::answer(const HttpRequest& request) {
         return notServed();
     }
     if (path == "/api/event" && request.method == "POST") return playEvent(request);
+    if (path == "/api/apply" && request.method == "PUT") return setApply(request);
     if (!get) return notServed();
     if (path == "/api/pane") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.pane()}; });
     if (path == "/api/format") return format(request);
+    if (path == "/api/dump") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.dump()}; });
     if (path == "/api/events") return {200, {}, {}, {}, true};
     return page(request);
 }
@@ -127,6 +129,21 @@ HttpAnswer PreviewRequests::format(const HttpRequest& request) {
     if (pattern == request.params.end()) return errorAnswer(400, "give the format as ?pattern=");
     return fromHost([&preview = preview_, text = pattern->second] {
         return HostAnswer{HostAnswer::Outcome::Done, preview.formatNow(text)};
+    });
+}
+
+HttpAnswer PreviewRequests::setApply(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* mode = body ? body->find("mode") : nullptr;
+    std::optional<Apply> apply = mode && mode->isString() ? applyNamed(mode->asString()) : std::nullopt;
+    if (!apply)
+        return errorAnswer(400, std::string("send {\"mode\": \"") + applyName(Apply::AtNextLock) + "\"} or {\"mode\": \"" +
+                                    applyName(Apply::Live) + "\"}");
+    return fromHost([&preview = preview_, apply = *apply] {
+        preview.setApply(apply);
+        Json answer = Json::object();
+        answer.set("mode", applyName(apply));
+        return HostAnswer{HostAnswer::Outcome::Done, std::move(answer)};
     });
 }
 

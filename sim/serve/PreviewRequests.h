@@ -10,6 +10,8 @@
 //   DELETE /api/settings/KEY                back to the default
 //   POST   /api/event          body: {"line": "notify Mail Bob Hi"}
 //   GET    /api/format?pattern=P            a label format rendered now
+//   GET    /api/dump                        the lock screen now, as a scenario's dump
+//   PUT    /api/apply          body: {"mode": "next-lock" | "live"}   when a change shows
 //   GET    /api/events                      server-sent events: frame, state, settings, posted
 //
 // A request that is bad changes nothing and gets a 4xx: an unknown key
@@ -80,6 +82,7 @@ private:
     HttpAnswer removeSetting(const std::string& key);
     HttpAnswer playEvent(const HttpRequest& request);
     HttpAnswer format(const HttpRequest& request);
+    HttpAnswer setApply(const HttpRequest& request);
     HttpAnswer fromHost(std::function<HostAnswer()> work);
 
     LivePreview& preview_;

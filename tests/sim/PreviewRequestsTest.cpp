@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -61,6 +62,33 @@ protected:
         std::ifstream in(userSettings(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The newest event of that name the feed holds, its data.
+    static std::string latest(const std::string& name) {
+        sim::serve::PreviewFeed::Position fresh;
+        std::string news = feed_->waitForNews(fresh, std::chrono::milliseconds(0));
+        size_t at = news.find("event: " + name + "\ndata: ");
+        if (at == std::string::npos) return {};
+        at = news.find("data: ", at) + 6;
+        return news.substr(at, news.find("\n\n", at) - at);
+    }
+    static std::string runtimeValue(const std::string& key) {
+        std::optional<sim::Json> state = sim::Json::parse(latest("state"));
+        const sim::Json* runtime = state ? state->find("runtime") : nullptr;
+        const sim::Json* value = runtime ? runtime->find(key) : nullptr;
+        return value ? value->write(false) : "absent";
+    }
+    static int occurrences(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+    void play(const std::string& line) {
+        sim::Json body = sim::Json::object();
+        body.set("line", line);
+        HttpAnswer answer = send("POST", "/api/event", body.write(false));
+        ASSERT_EQ(answer.status, 200) << line << ": " << answer.body;
+    }
+
     bool logged(const std::string& part) const {
         for (const std::string& line : log_)
             if (line.find(part) != std::string::npos) return true;
@@ -118,6 +146,59 @@ TEST_F(PreviewRequestsTest, ASettingsFileNoReaderCanTakeDoesNotStopThePreview) {
     EXPECT_TRUE(logged("com.halvane.quorvel.plist is refused: nesting deeper than 512"));
     // The write replaced the file with one that reads.
     EXPECT_NE(userSettingsText().find("<key>kQVLEnabled</key>\n\t<false/>"), std::string::npos) << userSettingsText();
+}
+
+// A change shows at once, on a lock screen built anew that has what the
+// user had set up: the notifications listed, the keypad, the item playing.
+TEST_F(PreviewRequestsTest, AChangeShowsOnANewLockScreenThatKeepsTheSituation) {
+    play("notify Mail Bob Hi");
+    play("notify Messages Ada \"Lunch at one?\"");
+    play("play \"Evening Light\" \"The Harbour Lines\"");
+    play("passcode on");
+    ASSERT_EQ(runtimeValue("kQVLState"), "3");
+    std::string built = send("GET", "/api/dump").body;
+
+    // The notifications-and-media state's time format, which the running
+    // lock screen takes up only when it is next built.
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat3", R"("'first'")").status, 200);
+    std::string shown = send("GET", "/api/dump").body;
+    EXPECT_NE(shown.find(R"("text": "first")"), std::string::npos);
+    EXPECT_EQ(runtimeValue("kQVLState"), "3");
+    EXPECT_EQ(runtimeValue("kQVLHasNotifications"), "true");
+    EXPECT_EQ(runtimeValue("kQVLIsShowingMediaControls"), "true");
+    // Each notification and the keypad as often as before.
+    for (const char* part : {R"("Bob")", R"("Ada")", "SBUIPasscodeLockNumberPad"}) {
+        EXPECT_GT(occurrences(built, part), 0) << part;
+        EXPECT_EQ(occurrences(shown, part), occurrences(built, part)) << part;
+    }
+
+    // Writes in a burst are taken up together; the last one shows.
+    for (const char* format : {R"("'second'")", R"("'third'")", R"("'last'")"}) {
+        HttpRequest request{"PUT", "/api/settings/kQVLTimeFormat3", {},
+                            {{"Host", "127.0.0.1:" + std::to_string(kPort)}, {"Content-Type", "application/json"}},
+                            format};
+        ASSERT_EQ(requests_->answer(request).status, 200);
+    }
+    preview_->turn(0.5);
+    shown = send("GET", "/api/dump").body;
+    EXPECT_NE(shown.find(R"("text": "last")"), std::string::npos);
+    EXPECT_EQ(runtimeValue("kQVLState"), "3");
+}
+
+TEST_F(PreviewRequestsTest, LiveLeavesTheLockScreenAsItIsUntilItPicksAChangeUp) {
+    EXPECT_EQ(send("PUT", "/api/apply", R"({"mode": "sometimes"})").status, 400);
+    ASSERT_EQ(send("PUT", "/api/apply", R"({"mode": "live"})").status, 200);
+    EXPECT_NE(latest("state").find(R"("apply": "live")"), std::string::npos) << latest("state");
+    preview_->turn(2);  // the boot's animations end
+    std::string before = latest("frame");
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat0", R"("HH.mm")").status, 200);
+    preview_->turn(2);  // the gauge's cross-dissolve, which any write starts
+    EXPECT_TRUE(latest("frame") == before) << "the live lock screen changed";
+
+    // Back to the next lock's picture: the change waiting shows at once.
+    ASSERT_EQ(send("PUT", "/api/apply", R"({"mode": "next-lock"})").status, 200);
+    EXPECT_TRUE(latest("frame") != before) << "the picture did not change";
+    EXPECT_NE(latest("state").find(R"("apply": "next-lock")"), std::string::npos) << latest("state");
 }
 
 } // namespace

@@ -81,7 +81,32 @@ function wireEvents() {
 
 // ---- State and log ----
 
+const APPLY_SAID = {
+  'next-lock': 'The picture shows each change as the lock screen the device builds at its next lock, ' +
+               'with the notifications, page and keypad played again.',
+  live: 'The picture shows a change only once the running lock screen picks it up; ' +
+        'many settings wait for the screen to go off and on, or for a lock.',
+};
+
+function showApply(mode) {
+  if (!APPLY_SAID[mode]) return;
+  for (const choice of document.querySelectorAll('input[name="apply"]')) choice.checked = choice.value === mode;
+  $('apply-said').textContent = APPLY_SAID[mode];
+}
+
+function wireApply() {
+  for (const choice of document.querySelectorAll('input[name="apply"]'))
+    choice.addEventListener('change', async () => {
+      try {
+        showApply((await send('PUT', '/api/apply', { mode: choice.value })).mode);
+      } catch (error) {
+        show($('setting-result'), error.message, true);
+      }
+    });
+}
+
 function showState(state) {
+  showApply(state.apply);
   const runtime = state.runtime || {};
   // The module reads a state it has not stored yet as 0.
   const number = runtime.kQVLState ?? 0;
@@ -156,9 +181,12 @@ function differsFromDefault(setting) {
   return typeof value === 'number' ? Number(value) !== Number(setting.default) : value !== setting.default;
 }
 
-// One write at a time per key; while one is on its way, only the newest
-// value waits behind it, so a dragged slider sends what it ends on.
+// One write at a time per key, at most WRITES_PER_SECOND of them; while
+// one is on its way or waits its turn, only the newest value waits behind
+// it, so a dragged slider sends what it ends on.
 const writes = new Map();
+const WRITES_PER_SECOND = 5;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function write(key, value) {
   const entry = writes.get(key) || { busy: false, next: undefined };
@@ -170,8 +198,11 @@ function write(key, value) {
 async function flush(key, entry) {
   entry.busy = true;
   while (entry.next !== undefined) {
+    const wait = (entry.sent || 0) + 1000 / WRITES_PER_SECOND - performance.now();
+    if (wait > 0) await pause(wait);
     const value = entry.next;
     entry.next = undefined;
+    entry.sent = performance.now();
     try {
       await send('PUT', '/api/settings/' + key, value);
       show($('setting-result'), `${key} = ${JSON.stringify(value)}`);
@@ -483,6 +514,7 @@ function listen() {
 
 async function start() {
   wireEvents();
+  wireApply();
   try {
     const pane = await send('GET', '/api/pane');
     fonts = pane.fonts || [];

@@ -282,6 +282,36 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(json.loads(answer)["weather"]["kCurrentTemperatureForLocale"], "-7\u00b0")
 
+    def dump(self):
+        status, _, answer = self.request("GET", "/api/dump")
+        self.assertEqual(status, 200, answer)
+        return answer.decode()
+
+    def test_a_label_format_change_shows_in_the_next_frame(self):
+        with EventStream(self.server.port) as stream:
+            self.assertTrue(stream.settle(0.5, 15), "frames never stop")
+            self.play("notify Mail Bob Hi")
+            status, _, answer = self.request("PUT", "/api/settings/kQVLTimeFormat1", json.dumps("'relocked'"))
+            self.assertEqual(status, 200, answer)
+            self.assertTrue(stream.frames_within(2), "no frame after the change")
+        dump = self.dump()
+        self.assertIn('"text": "relocked"', dump)
+        self.assertIn('"Bob"', dump)
+        # As the device shows it live, a change waits for the next lock.
+        status, _, _ = self.request("PUT", "/api/apply", json.dumps({"mode": "live"}))
+        self.assertEqual(status, 200)
+        self.request("PUT", "/api/settings/kQVLTimeFormat1", json.dumps("'waiting'"))
+        _, state = self.events(lambda name, data: name == "state" and '"apply": "live"' in data)
+        self.assertNotIn('"text": "waiting"', self.dump())
+        self.request("PUT", "/api/apply", json.dumps({"mode": "next-lock"}))
+        self.events(lambda name, data: name == "state" and '"apply": "next-lock"' in data)
+        deadline = time.monotonic() + 5
+        while '"text": "waiting"' not in self.dump():
+            self.assertLess(time.monotonic(), deadline, "the change waiting did not show on the next-lock picture")
+            self.events(lambda name, data: name == "frame")
+        self.play("clear")
+        self.request("DELETE", "/api/settings/kQVLTimeFormat1")
+
     # Frames are pushed while something moves, at most kFramesPerSecond
     # (30) a second, and not at all while nothing does. A quiet second may
     # still hold one frame: the clock's minute can turn in it.
