@@ -113,6 +113,14 @@ fs::path builtModuleLibrary() {
     return executable.parent_path().parent_path() / "lib" / "Quorvel.dylib";
 }
 
+std::optional<fs::path> lastingRootPath() {
+    // Relative paths in these variables are to be ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "quorvel" / "root";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".local" / "share" / "quorvel" / "root";
+    return std::nullopt;
+}
+
 TemporaryRoot::TemporaryRoot() {
     std::string pattern = (fs::temp_directory_path() / "quorvel-root-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary device root in " + fs::temp_directory_path().string());

@@ -12,6 +12,7 @@
 //   /var/mobile/Library/Weather/                              (the weather library's data and icons)
 
 #include <filesystem>
+#include <optional>
 
 namespace sim::root {
 
@@ -37,6 +38,11 @@ void layOutDevice(const std::filesystem::path& root, const std::filesystem::path
 
 // The built module beside this executable (../lib/Quorvel.dylib).
 std::filesystem::path builtModuleLibrary();
+
+// The device root that lasts from one run of the preview to the next:
+// $XDG_DATA_HOME/quorvel/root, or ~/.local/share/quorvel/root when that is
+// unset or not an absolute path; nothing without a home folder either.
+std::optional<std::filesystem::path> lastingRootPath();
 
 // A fresh folder under the system's temporary folder, removed with the
 // object.

@@ -13,6 +13,7 @@
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
 #include "sim/Scenario.h"
+#include "sim/SettingsFile.h"
 #include "sim/root/DeviceLayout.h"
 #include "simhost/libraries/Libraries.h"
 #include "uikit/CALayer.h"
@@ -162,6 +163,7 @@ void LivePreview::publishState() {
     Json state = Json::object();
     state.set("lockScreenShown", host.lockScreenShown());
     state.set("apply", applyName(apply_));
+    state.set("history", historyCounts());
     objc::Ref<objc::Object> runtime = host.runtimeStore();
     state.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     std::string text = state.write(false);
@@ -266,19 +268,100 @@ HostAnswer LivePreview::writeSetting(const std::string& key, const Json& value) 
     if (!setting) return unknownSetting(key);
     CheckedValue checked = SettingsPane::check(*setting, value);
     if (!checked.value) return refused(checked.problem);
-    session_->host().setSetting(key, *checked.value);
     Json body = Json::object();
     body.set("key", key);
     body.set("value", value);
-    return {HostAnswer::Outcome::Done, std::move(body)};
+    return changeSettings(
+        [&] {
+            session_->host().setSetting(key, *checked.value);
+            return SettingsChange{true, {}, {}};
+        },
+        std::move(body));
 }
 
 HostAnswer LivePreview::removeSetting(const std::string& key) {
     if (!pane_.find(key)) return unknownSetting(key);
-    session_->host().unsetSetting(key);
     Json body = Json::object();
     body.set("key", key);
-    return {HostAnswer::Outcome::Done, std::move(body)};
+    return changeSettings(
+        [&] {
+            session_->host().unsetSetting(key);
+            return SettingsChange{true, {}, {}};
+        },
+        std::move(body));
+}
+
+std::optional<std::vector<uint8_t>> LivePreview::exportSettings() const { return exportUserSettings(); }
+
+HostAnswer LivePreview::importSettings(const std::vector<uint8_t>& plist, const std::string& name) {
+    OfferedSettings offered = readSettingsPlist(plist, name);
+    if (!offered.values) {
+        std::string problem = name + (offered.propertyList ? " is not a settings plist; nothing is imported" : " is not a property list; nothing is imported");
+        for (const std::string& line : offered.problems) problem += "\n" + line;
+        return refused(problem);
+    }
+    Json body = Json::object();
+    body.set("imported", static_cast<double>(offered.values->count()));
+    return changeSettings([&] { return replaceUserSettings(*offered.values); }, std::move(body));
+}
+
+HostAnswer LivePreview::resetSettings(const std::string& group) {
+    std::vector<std::string> keys;
+    for (const root::DefaultSetting& setting : root::defaultSettings())
+        if (setting.group == group) keys.push_back(setting.key);
+    if (!group.empty() && keys.empty()) return {HostAnswer::Outcome::Unknown, error("no group is called \"" + group + "\"")};
+    Json body = Json::object();
+    body.set("group", group.empty() ? Json() : Json(group));
+    return changeSettings(
+        [&] {
+            return sim::changeUserSettings([&](NSMutableDictionary& settings) {
+                if (group.empty()) settings.removeAll();
+                for (const std::string& key : keys) settings.remove(key);
+            });
+        },
+        std::move(body));
+}
+
+HostAnswer LivePreview::undo() {
+    std::optional<SettingsBytes> now = exportUserSettings();
+    return restore(now ? history_.undo(*now) : std::nullopt, "nothing to undo");
+}
+
+HostAnswer LivePreview::redo() {
+    std::optional<SettingsBytes> now = exportUserSettings();
+    return restore(now ? history_.redo(*now) : std::nullopt, "nothing to redo");
+}
+
+HostAnswer LivePreview::restore(std::optional<SettingsBytes> settings, const char* nothing) {
+    if (!settings) return refused(nothing);
+    OfferedSettings offered = readSettingsPlist(*settings, "the settings of the step");
+    if (!offered.values) return refused("the settings of that step cannot be read");
+    SettingsChange done = replaceUserSettings(*offered.values);
+    if (!done.written) return refused(done.problem);
+    NSRunLoop::main()->runDue();
+    return {HostAnswer::Outcome::Done, historyCounts()};
+}
+
+// A change as the settings bundle makes it (the plist under its lock, then
+// the announcement, delivered before this returns), kept as a step. A file
+// that could not be read is no step back: it is replaced.
+HostAnswer LivePreview::changeSettings(const std::function<SettingsChange()>& change, Json answer) {
+    std::optional<SettingsBytes> before = exportUserSettings();
+    SettingsChange done = change();
+    if (!done.written) return refused(done.problem);
+    if (!done.note.empty()) objc::platformLog("preview: " + done.note);
+    std::optional<SettingsBytes> after = exportUserSettings();
+    if (before && after) history_.changed(std::move(*before), *after);
+    NSRunLoop::main()->runDue();
+    publishState();
+    return {HostAnswer::Outcome::Done, std::move(answer)};
+}
+
+Json LivePreview::historyCounts() const {
+    Json counts = Json::object();
+    counts.set("undo", static_cast<double>(history_.undoSteps()));
+    counts.set("redo", static_cast<double>(history_.redoSteps()));
+    return counts;
 }
 
 HostAnswer LivePreview::playEvent(const std::string& line) {

@@ -29,11 +29,14 @@
 
 #include "sim/Json.h"
 #include "sim/Session.h"
+#include "sim/SettingsFile.h"
 #include "sim/serve/PreviewFeed.h"
+#include "sim/serve/SettingsHistory.h"
 #include "sim/serve/SettingsPane.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +95,20 @@ public:
     // The pane: the catalogue's groups with the user's values, the sample
     // images an event may name and the weather the device holds.
     Json pane() const;
+    // Every change of the settings below is a step that undo() takes back.
     HostAnswer writeSetting(const std::string& key, const Json& value);
     HostAnswer removeSetting(const std::string& key);
+    // The user settings as the device's plist, as `prefs export` writes
+    // them; nothing when the file cannot be read.
+    std::optional<std::vector<uint8_t>> exportSettings() const;
+    // Replaces the user settings with a plist, as `prefs import` does;
+    // refused, writing nothing, unless it is a settings plist.
+    HostAnswer importSettings(const std::vector<uint8_t>& plist, const std::string& name);
+    // Back to the defaults: the settings of one group of the pane
+    // ("Time label"), or all of them when `group` is empty.
+    HostAnswer resetSettings(const std::string& group);
+    HostAnswer undo();
+    HostAnswer redo();
     // One scenario line of an event command (notify, play, page, battery,
     // lock...); commands that set up the boot, write files, move the clock
     // or change settings are refused.
@@ -109,6 +124,9 @@ public:
     Apply apply() const { return apply_; }
 
 private:
+    HostAnswer changeSettings(const std::function<SettingsChange()>& change, Json answer);
+    HostAnswer restore(std::optional<SettingsBytes> settings, const char* nothing);
+    Json historyCounts() const;
     void settingsChanged();
     void relockIfDue();
     void relock();
@@ -122,6 +140,7 @@ private:
     std::filesystem::path root_;
     PreviewFeed& feed_;
     SettingsPane pane_;
+    SettingsHistory history_;
     std::unique_ptr<Session> session_;
     uint64_t itemsAtLastFrame_ = 0;
     double lastFrameTime_ = 0;

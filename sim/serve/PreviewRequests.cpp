@@ -1,9 +1,11 @@
 #include "sim/serve/PreviewRequests.h"
 
 #include "sim/serve/PageFiles.h"
+#include "sim/serve/PreviewFeed.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string_view>
 
 namespace sim::serve {
@@ -87,9 +89,14 @@ HttpAnswer PreviewRequests::answer(const HttpRequest& request) {
     }
     if (path == "/api/event" && request.method == "POST") return playEvent(request);
     if (path == "/api/apply" && request.method == "PUT") return setApply(request);
+    if (path == "/api/import" && request.method == "POST") return importSettings(request);
+    if (path == "/api/reset" && request.method == "POST") return resetSettings(request);
+    if (path == "/api/undo" && request.method == "POST") return fromHost([&preview = preview_] { return preview.undo(); });
+    if (path == "/api/redo" && request.method == "POST") return fromHost([&preview = preview_] { return preview.redo(); });
     if (!get) return notServed();
     if (path == "/api/pane") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.pane()}; });
     if (path == "/api/format") return format(request);
+    if (path == "/api/export") return exportSettings();
     if (path == "/api/dump") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.dump()}; });
     if (path == "/api/events") return {200, {}, {}, {}, true};
     return page(request);
@@ -145,6 +152,37 @@ HttpAnswer PreviewRequests::setApply(const HttpRequest& request) {
         answer.set("mode", applyName(apply));
         return HostAnswer{HostAnswer::Outcome::Done, std::move(answer)};
     });
+}
+
+HttpAnswer PreviewRequests::exportSettings() {
+    auto bytes = std::make_shared<std::optional<std::vector<uint8_t>>>();
+    std::optional<HostAnswer> done = onHost_([&preview = preview_, bytes] {
+        *bytes = preview.exportSettings();
+        return HostAnswer{};
+    });
+    if (!done) return errorAnswer(503, "the host did not answer; it may be stopping");
+    if (!*bytes) return errorAnswer(500, "the user settings cannot be read; reset them to start afresh");
+    HttpAnswer answer{200, "application/x-plist", std::string((*bytes)->begin(), (*bytes)->end()), {}, false};
+    answer.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + std::string(kExportFileName) + "\"");
+    return answer;
+}
+
+HttpAnswer PreviewRequests::importSettings(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* plist = body ? body->find("plist") : nullptr;
+    std::optional<std::vector<uint8_t>> bytes = plist && plist->isString() ? fromBase64(plist->asString()) : std::nullopt;
+    if (!bytes) return errorAnswer(400, "send {\"plist\": \"the file in base64\", \"name\": \"its name\"}");
+    const Json* name = body->find("name");
+    std::string fileName = name && name->isString() && !name->asString().empty() ? name->asString() : "the file";
+    return fromHost([&preview = preview_, bytes = std::move(*bytes), fileName] { return preview.importSettings(bytes, fileName); });
+}
+
+HttpAnswer PreviewRequests::resetSettings(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* group = body && body->isObject() ? body->find("group") : nullptr;
+    if (!body || !body->isObject() || (group && !group->isString()))
+        return errorAnswer(400, "send {\"group\": \"a group of the pane\"}, or {} for every setting");
+    return fromHost([&preview = preview_, name = group ? group->asString() : std::string()] { return preview.resetSettings(name); });
 }
 
 // Work that runs after its caller gave up still runs, on the host's

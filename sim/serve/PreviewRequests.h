@@ -11,6 +11,10 @@
 //   POST   /api/event          body: {"line": "notify Mail Bob Hi"}
 //   GET    /api/format?pattern=P            a label format rendered now
 //   GET    /api/dump                        the lock screen now, as a scenario's dump
+//   GET    /api/export                      the user settings, the device's plist (a download)
+//   POST   /api/import         body: {"plist": base64, "name": file name}   replace the user settings
+//   POST   /api/reset          body: {"group": NAME} or {}   a group, or every setting, to its default
+//   POST   /api/undo, /api/redo   body: {}  a step of the settings' history back or forth
 //   PUT    /api/apply          body: {"mode": "next-lock" | "live"}   when a change shows
 //   GET    /api/events                      server-sent events: frame, state, settings, posted
 //
@@ -35,6 +39,8 @@ namespace sim::serve {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
 inline constexpr size_t kMaxBodyBytes = 64 * 1024;
+// What the page's export is saved as.
+inline constexpr const char* kExportFileName = "quorvel-settings.plist";
 
 // A request as the HTTP library read it: the path percent-decoded and
 // without its query, the query's parameters decoded.
@@ -83,6 +89,9 @@ private:
     HttpAnswer playEvent(const HttpRequest& request);
     HttpAnswer format(const HttpRequest& request);
     HttpAnswer setApply(const HttpRequest& request);
+    HttpAnswer exportSettings();
+    HttpAnswer importSettings(const HttpRequest& request);
+    HttpAnswer resetSettings(const HttpRequest& request);
     HttpAnswer fromHost(std::function<HostAnswer()> work);
 
     LivePreview& preview_;

@@ -185,6 +185,63 @@ TEST_F(PreviewRequestsTest, AChangeShowsOnANewLockScreenThatKeepsTheSituation) {
     EXPECT_EQ(runtimeValue("kQVLState"), "3");
 }
 
+// Undo and redo walk the preview's changes, imports and resets included,
+// in order; a refused import is no change and no step.
+TEST_F(PreviewRequestsTest, UndoAndRedoWalkEveryKindOfChange) {
+    const int sizes = 60;
+    for (int size = 1; size <= sizes; ++size)
+        ASSERT_EQ(send("PUT", "/api/settings/kQVLDateFontSize0", std::to_string(size)).status, 200);
+    std::string exported = send("GET", "/api/export").body;
+    ASSERT_NE(exported.find("<key>kQVLDateFontSize0</key>\n\t<real>60</real>"), std::string::npos) << exported;
+
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat0", R"("HH")").status, 200);
+    ASSERT_EQ(send("POST", "/api/reset", R"({"group": "Date label"})").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLDateFontSize0"), std::string::npos);
+    EXPECT_NE(userSettingsText().find("kQVLTimeFormat0"), std::string::npos) << "another group's setting went too";
+    EXPECT_EQ(send("POST", "/api/reset", R"({"group": "No such group"})").status, 404);
+
+    // Not a settings plist: refused, nothing written, no step.
+    std::string before = userSettingsText();
+    std::string notSettings = R"(<plist version="1.0"><dict><key>Other</key><true/></dict></plist>)";
+    sim::Json upload = sim::Json::object();
+    upload.set("plist", sim::serve::base64(std::vector<uint8_t>(notSettings.begin(), notSettings.end())));
+    upload.set("name", "other.plist");
+    HttpAnswer refused = send("POST", "/api/import", upload.write(false));
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.body.find("other.plist is not a settings plist"), std::string::npos) << refused.body;
+    EXPECT_NE(refused.body.find("Other"), std::string::npos) << refused.body;
+    EXPECT_EQ(send("POST", "/api/import", R"({"plist": "not base64!"})").status, 400);
+    EXPECT_EQ(userSettingsText(), before);
+
+    // The export imported again: the settings of then, as a step.
+    upload.set("plist", sim::serve::base64(std::vector<uint8_t>(exported.begin(), exported.end())));
+    ASSERT_EQ(send("POST", "/api/import", upload.write(false)).status, 200) << refused.body;
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    EXPECT_EQ(userSettingsText().find("kQVLTimeFormat0"), std::string::npos);
+
+    // Back through the import, the reset, the format and every size.
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText(), before);
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLTimeFormat0"), std::string::npos);
+    for (int size = sizes - 1; size >= 1; --size) {
+        ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+        ASSERT_NE(userSettingsText().find("<real>" + std::to_string(size) + "</real>"), std::string::npos) << size;
+    }
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLDateFontSize0"), std::string::npos);
+    EXPECT_EQ(send("POST", "/api/undo", "{}").status, 400) << "the preview started with these settings";
+    EXPECT_NE(latest("state").find(R"("history": {"undo": 0, "redo": 63})"), std::string::npos) << latest("state");
+
+    for (int step = 0; step < 63; ++step) ASSERT_EQ(send("POST", "/api/redo", "{}").status, 200) << step;
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    EXPECT_EQ(send("POST", "/api/redo", "{}").status, 400);
+    ASSERT_EQ(send("POST", "/api/reset", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("<key>"), std::string::npos);
+}
+
 TEST_F(PreviewRequestsTest, LiveLeavesTheLockScreenAsItIsUntilItPicksAChangeUp) {
     EXPECT_EQ(send("PUT", "/api/apply", R"({"mode": "sometimes"})").status, 400);
     ASSERT_EQ(send("PUT", "/api/apply", R"({"mode": "live"})").status, 200);

@@ -105,8 +105,51 @@ function wireApply() {
     });
 }
 
+// ---- The settings' history, export, import and reset ----
+
+function showHistory(history) {
+  if (!history) return;
+  $('undo').disabled = !history.undo;
+  $('redo').disabled = !history.redo;
+  $('undo').title = `${history.undo} step${history.undo === 1 ? '' : 's'} back`;
+  $('redo').title = `${history.redo} step${history.redo === 1 ? '' : 's'} forward`;
+}
+
+async function settingsAction(path, body, said) {
+  try {
+    const answer = await send('POST', path, body);
+    show($('history-result'), typeof said === 'function' ? said(answer) : said);
+  } catch (error) {
+    show($('history-result'), error.message, true);
+  }
+}
+
+// The file's bytes in base64, as the server takes an upload.
+function fileAsBase64(file) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result).replace(/^data:[^,]*,/, ''));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(file);
+  });
+}
+
+function wireHistory() {
+  $('undo').addEventListener('click', () => settingsAction('/api/undo', {}, 'undone'));
+  $('redo').addEventListener('click', () => settingsAction('/api/redo', {}, 'redone'));
+  $('reset-all').addEventListener('click', () => settingsAction('/api/reset', {}, 'every setting is at its default'));
+  $('import').addEventListener('change', async () => {
+    const file = $('import').files[0];
+    if (!file) return;
+    const plist = await fileAsBase64(file);
+    await settingsAction('/api/import', { plist, name: file.name }, (answer) => `${file.name}: ${answer.imported} settings imported`);
+    $('import').value = '';
+  });
+}
+
 function showState(state) {
   showApply(state.apply);
+  showHistory(state.history);
   const runtime = state.runtime || {};
   // The module reads a state it has not stored yet as 0.
   const number = runtime.kQVLState ?? 0;
@@ -410,7 +453,14 @@ function buildPane(groups) {
     const differs = document.createElement('span');
     differs.className = 'differs';
     title.append(name, ' ', differs);
-    box.append(title);
+    const resetGroup = document.createElement('button');
+    resetGroup.type = 'button';
+    resetGroup.className = 'reset-group';
+    resetGroup.textContent = 'Reset this group';
+    resetGroup.title = `every setting of ${group.name} back to its default`;
+    resetGroup.addEventListener('click', () =>
+      settingsAction('/api/reset', { group: group.name }, `${group.name}: back to the defaults`));
+    box.append(title, resetGroup);
     for (const setting of group.settings) catalogue.set(setting.key, setting);
 
     if (group.perState) {
@@ -515,6 +565,7 @@ function listen() {
 async function start() {
   wireEvents();
   wireApply();
+  wireHistory();
   try {
     const pane = await send('GET', '/api/pane');
     fonts = pane.fonts || [];
