@@ -2,6 +2,7 @@
 
 #include "sim/root/Artwork.h"
 #include "sim/root/Defaults.h"
+#include "sim/root/Themes.h"
 #include "simhost/libraries/Libraries.h"
 #include "substrate/Loader.h"
 
@@ -104,6 +105,8 @@ void layOutDevice(const fs::path& root, const fs::path& moduleLibrary) {
 
     if (!fs::exists(underRoot(root, simhost::libraries::kWeatherDataPath), error))
         simhost::libraries::writeDefaultWeather(root);
+
+    if (!writeThemePlists(root)) throw std::runtime_error("cannot write the themes under " + underRoot(root, kThemesPath).string());
 }
 
 fs::path builtModuleLibrary() {

@@ -4,6 +4,7 @@
 //
 //   /Library/MobileSubstrate/DynamicLibraries/Quorvel.dylib   (link to the build's module)
 //   /Library/PreferenceBundles/quorvel.bundle/defaults.plist
+//   /Library/PreferenceBundles/quorvel.bundle/Themes/NAME.plist   (the shipped looks, Themes.h)
 //   /var/mobile/Library/Preferences/                          (user settings land here)
 //   /Applications/Music.app/NowPlaying-*.png                  (@2x, @3x)
 //   /Library/Fonts/                                           (links to the system's DejaVu fonts)
@@ -31,7 +32,7 @@ inline constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel
 std::filesystem::path underRoot(const std::filesystem::path& root, const char* devicePath);
 
 // Creates whatever of the layout is missing and keeps every file already
-// there (user settings survive). The module link is refreshed to point at
+// there (user settings survive), but for the themes, written anew. The module link is refreshed to point at
 // `moduleLibrary` when that file exists. Throws std::runtime_error when a
 // folder cannot be created.
 void layOutDevice(const std::filesystem::path& root, const std::filesystem::path& moduleLibrary);

@@ -15,6 +15,7 @@
 #include "sim/Scenario.h"
 #include "sim/SettingsFile.h"
 #include "sim/root/DeviceLayout.h"
+#include "sim/root/Themes.h"
 #include "simhost/libraries/Libraries.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIView.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace sim::serve {
 
@@ -320,6 +322,28 @@ HostAnswer LivePreview::resetSettings(const std::string& group) {
             });
         },
         std::move(body));
+}
+
+Json LivePreview::themes() const {
+    Json list = Json::array();
+    for (const root::Theme& theme : root::themes()) {
+        Json entry = Json::object();
+        entry.set("name", theme.name);
+        entry.set("title", theme.title);
+        entry.set("description", theme.description);
+        list.push(std::move(entry));
+    }
+    return list;
+}
+
+HostAnswer LivePreview::applyTheme(const std::string& name) {
+    const root::Theme* theme = root::findTheme(name);
+    if (!theme) return {HostAnswer::Outcome::Unknown, error("no theme is called \"" + name + "\"")};
+    std::ifstream file(root::themeFile(root_, *theme), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    HostAnswer answer = importSettings(bytes, theme->name + ".plist");
+    if (answer.outcome == HostAnswer::Outcome::Done) answer.body.set("theme", theme->name);
+    return answer;
 }
 
 HostAnswer LivePreview::undo() {

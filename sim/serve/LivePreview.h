@@ -109,6 +109,10 @@ public:
     HostAnswer resetSettings(const std::string& group);
     HostAnswer undo();
     HostAnswer redo();
+    // The shipped looks: [{"name", "title", "description"}]; choosing one
+    // imports its plist from the root, a step like any import.
+    Json themes() const;
+    HostAnswer applyTheme(const std::string& name);
     // One scenario line of an event command (notify, play, page, battery,
     // lock...); commands that set up the boot, write files, move the clock
     // or change settings are refused.
@@ -122,6 +126,7 @@ public:
     Json dump();
     void setApply(Apply apply);
     Apply apply() const { return apply_; }
+    const std::filesystem::path& root() const { return root_; }
 
 private:
     HostAnswer changeSettings(const std::function<SettingsChange()>& change, Json answer);

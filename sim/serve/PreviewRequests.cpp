@@ -13,6 +13,7 @@ namespace sim::serve {
 namespace {
 
 constexpr std::string_view kSettingsPrefix = "/api/settings/";
+constexpr std::string_view kThemesPrefix = "/api/themes/";
 
 bool sameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -59,7 +60,8 @@ HttpAnswer errorAnswer(int status, const std::string& problem) {
     return jsonAnswer(status, body);
 }
 
-PreviewRequests::PreviewRequests(LivePreview& preview, HostRunner onHost) : preview_(preview), onHost_(std::move(onHost)) {}
+PreviewRequests::PreviewRequests(LivePreview& preview, HostRunner onHost)
+    : preview_(preview), onHost_(std::move(onHost)), themePictures_(preview.root()) {}
 
 // Requests from this page only: a Host that is not our own address is a
 // name that was pointed at the loopback (DNS rebinding), and a write from
@@ -91,12 +93,16 @@ HttpAnswer PreviewRequests::answer(const HttpRequest& request) {
     if (path == "/api/apply" && request.method == "PUT") return setApply(request);
     if (path == "/api/import" && request.method == "POST") return importSettings(request);
     if (path == "/api/reset" && request.method == "POST") return resetSettings(request);
+    if (path == "/api/theme" && request.method == "POST") return applyTheme(request);
     if (path == "/api/undo" && request.method == "POST") return fromHost([&preview = preview_] { return preview.undo(); });
     if (path == "/api/redo" && request.method == "POST") return fromHost([&preview = preview_] { return preview.redo(); });
     if (!get) return notServed();
     if (path == "/api/pane") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.pane()}; });
     if (path == "/api/format") return format(request);
     if (path == "/api/export") return exportSettings();
+    if (path == "/api/themes") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.themes()}; });
+    if (path.starts_with(kThemesPrefix) && path.ends_with(".png"))
+        return themePicture(path.substr(kThemesPrefix.size(), path.size() - kThemesPrefix.size() - 4));
     if (path == "/api/dump") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.dump()}; });
     if (path == "/api/events") return {200, {}, {}, {}, true};
     return page(request);
@@ -183,6 +189,22 @@ HttpAnswer PreviewRequests::resetSettings(const HttpRequest& request) {
     if (!body || !body->isObject() || (group && !group->isString()))
         return errorAnswer(400, "send {\"group\": \"a group of the pane\"}, or {} for every setting");
     return fromHost([&preview = preview_, name = group ? group->asString() : std::string()] { return preview.resetSettings(name); });
+}
+
+// Drawn on this thread, not the host's: the preview goes on meanwhile.
+HttpAnswer PreviewRequests::themePicture(const std::string& name) {
+    const root::Theme* theme = root::findTheme(name);
+    if (!theme) return notServed();
+    std::optional<std::vector<uint8_t>> png = themePictures_.picture(*theme);
+    if (!png) return errorAnswer(500, "the picture of the theme " + name + " could not be drawn");
+    return {200, "image/png", std::string(png->begin(), png->end()), {}, false};
+}
+
+HttpAnswer PreviewRequests::applyTheme(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* name = body ? body->find("name") : nullptr;
+    if (!name || !name->isString()) return errorAnswer(400, "send {\"name\": \"a theme's name\"}");
+    return fromHost([&preview = preview_, theme = name->asString()] { return preview.applyTheme(theme); });
 }
 
 // Work that runs after its caller gave up still runs, on the host's

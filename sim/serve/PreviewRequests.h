@@ -15,6 +15,9 @@
 //   POST   /api/import         body: {"plist": base64, "name": file name}   replace the user settings
 //   POST   /api/reset          body: {"group": NAME} or {}   a group, or every setting, to its default
 //   POST   /api/undo, /api/redo   body: {}  a step of the settings' history back or forth
+//   GET    /api/themes                      the shipped looks: [{"name", "title", "description"}]
+//   GET    /api/themes/NAME.png             a theme's picture
+//   POST   /api/theme          body: {"name": NAME}   import a theme's settings
 //   PUT    /api/apply          body: {"mode": "next-lock" | "live"}   when a change shows
 //   GET    /api/events                      server-sent events: frame, state, settings, posted
 //
@@ -27,6 +30,7 @@
 // server's to refuse before it reads it.
 
 #include "sim/serve/LivePreview.h"
+#include "sim/serve/ThemePictures.h"
 
 #include <functional>
 #include <map>
@@ -92,10 +96,13 @@ private:
     HttpAnswer exportSettings();
     HttpAnswer importSettings(const HttpRequest& request);
     HttpAnswer resetSettings(const HttpRequest& request);
+    HttpAnswer themePicture(const std::string& name);
+    HttpAnswer applyTheme(const HttpRequest& request);
     HttpAnswer fromHost(std::function<HostAnswer()> work);
 
     LivePreview& preview_;
     HostRunner onHost_;
+    ThemePictures themePictures_;
     int port_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,39 @@ TEST_F(PreviewRequestsTest, UndoAndRedoWalkEveryKindOfChange) {
     EXPECT_EQ(send("POST", "/api/redo", "{}").status, 400);
     ASSERT_EQ(send("POST", "/api/reset", "{}").status, 200);
     EXPECT_EQ(userSettingsText().find("<key>"), std::string::npos);
+}
+
+// A theme is an import of its plist, undone like one; its picture is the
+// lock screen drawn with it.
+TEST_F(PreviewRequestsTest, AThemeIsAnImportThatCanBeUndoneAndHasItsPicture) {
+    HttpAnswer listed = send("GET", "/api/themes");
+    ASSERT_EQ(listed.status, 200);
+    for (const char* name : {R"("minimal")", R"("large-clock")", R"("colourful-media")"})
+        EXPECT_NE(listed.body.find(name), std::string::npos) << name;
+
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLEnabled", "false").status, 200);
+    std::string mine = userSettingsText();
+    HttpAnswer applied = send("POST", "/api/theme", R"({"name": "large-clock"})");
+    ASSERT_EQ(applied.status, 200) << applied.body;
+    EXPECT_NE(userSettingsText().find("<string>HH*mm</string>"), std::string::npos) << userSettingsText();
+    EXPECT_EQ(userSettingsText().find("kQVLEnabled"), std::string::npos) << "a theme replaces the settings, as an import";
+    preview_->turn(1 / sim::serve::kRelocksPerSecond);  // the new lock screen, at the pace changes are taken up
+    EXPECT_TRUE(std::regex_search(send("GET", "/api/dump").body, std::regex(R"("text": "\d\d\\n\d\d")")))
+        << "the clock is not drawn with the theme's hours above its minutes";
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText(), mine);
+    EXPECT_EQ(send("POST", "/api/theme", R"({"name": "nope"})").status, 404);
+    EXPECT_EQ(send("POST", "/api/theme", R"({"theme": "minimal"})").status, 400);
+
+    HttpAnswer minimal = send("GET", "/api/themes/minimal.png");
+    ASSERT_EQ(minimal.status, 200) << minimal.body;
+    EXPECT_EQ(minimal.contentType, "image/png");
+    EXPECT_EQ(minimal.body.substr(0, 4), "\x89PNG");
+    HttpAnswer large = send("GET", "/api/themes/large-clock.png");
+    ASSERT_EQ(large.status, 200);
+    EXPECT_TRUE(large.body != minimal.body) << "two themes drew one picture";
+    for (const char* path : {"/api/themes/nope.png", "/api/themes/../minimal.png", "/api/themes/minimal"})
+        EXPECT_EQ(send("GET", path).status, 404) << path;
 }
 
 TEST_F(PreviewRequestsTest, LiveLeavesTheLockScreenAsItIsUntilItPicksAChangeUp) {

@@ -147,6 +147,33 @@ function wireHistory() {
   });
 }
 
+function showThemes(themes) {
+  const list = $('theme-list');
+  list.replaceChildren();
+  for (const theme of themes) {
+    const card = document.createElement('figure');
+    card.className = 'theme';
+    card.dataset.theme = theme.name;
+    const picture = document.createElement('img');
+    picture.src = `/api/themes/${encodeURIComponent(theme.name)}.png`;
+    picture.alt = `The lock screen with the theme ${theme.title}`;
+    picture.loading = 'lazy';
+    const caption = document.createElement('figcaption');
+    const title = document.createElement('strong');
+    title.textContent = theme.title;
+    const description = document.createElement('span');
+    description.textContent = theme.description;
+    const choose = document.createElement('button');
+    choose.type = 'button';
+    choose.textContent = 'Use this look';
+    choose.addEventListener('click', () =>
+      settingsAction('/api/theme', { name: theme.name }, `${theme.title}: applied (Undo takes it back)`));
+    caption.append(title, description, choose);
+    card.append(picture, caption);
+    list.append(card);
+  }
+}
+
 function showState(state) {
   showApply(state.apply);
   showHistory(state.history);
@@ -573,6 +600,7 @@ async function start() {
     $('setting-search').addEventListener('input', (e) => filterPane(e.target.value));
     showSamples(pane.samples);
     showWeather(pane.weather || {});
+    showThemes(await send('GET', '/api/themes'));
   } catch (error) {
     show($('setting-result'), 'the settings pane did not load: ' + error.message, true);
   }
