@@ -199,9 +199,14 @@ void LivePreview::relock() {
     simhost::Host& host = session_->host();
     if (!host.lockScreenShown()) return;
     lastRelock_ = foundation::currentMediaTime();
+    // What the change itself made the module post goes to the log; what
+    // building the lock screen again posts (the state leaving and coming
+    // back) is the preview's doing, not the device's, and does not.
+    publishPosted();
     host.unlock();
     host.lock();
     for (const std::string& line : lockScreenEvents_) playLines(line);
+    host.takePosted();
     double now = foundation::currentMediaTime();
     UIView* window = host.window();
     settleUntil_ = std::min(window ? animationsEnd(window, now) : now, now + kSettleSeconds);
