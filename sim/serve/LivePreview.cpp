@@ -185,8 +185,13 @@ void LivePreview::publishSettings() {
 
 void LivePreview::settingsChanged() {
     publishSettings();
-    if (apply_ != Apply::AtNextLock || relockDue_) return;
-    relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
+    if (apply_ == Apply::AtNextLock) scheduleRelock();
+}
+
+// Now, or as soon as the pace of new lock screens allows; changes before
+// then are taken up by the same one.
+void LivePreview::scheduleRelock() {
+    if (!relockDue_) relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
 }
 
 void LivePreview::relockIfDue() {
@@ -205,19 +210,19 @@ void LivePreview::relock() {
     publishPosted();
     host.unlock();
     host.lock();
-    for (const std::string& line : lockScreenEvents_) playLines(line);
+    for (const std::string& line : lockScreenEvents_) replay(line);
     host.takePosted();
     double now = foundation::currentMediaTime();
     UIView* window = host.window();
     settleUntil_ = std::min(window ? animationsEnd(window, now) : now, now + kSettleSeconds);
 }
 
-// Lines that played once play again; one that no longer does (the module
-// changed what is on screen) is said in the log and skipped.
-void LivePreview::playLines(const std::string& text) {
+// A line that played once plays again; one that no longer does (the
+// module changed what is on screen) is said in the log and skipped.
+void LivePreview::replay(const std::string& line) {
     simhost::Host& host = session_->host();
     try {
-        session_->play(compileScenario(text, "event", root::underRoot(root_, root::kSamplesPath),
+        session_->play(compileScenario(line, "event", root::underRoot(root_, root::kSamplesPath),
                                        ScenarioStart{host.loaded(), host.lockScreenShown()}));
     } catch (const ScenarioError& problem) {
         objc::platformLog(std::string("preview: the new lock screen skips an event: ") + problem.what());
@@ -234,7 +239,7 @@ void LivePreview::setApply(Apply apply) {
     apply_ = apply;
     publishState();
     // The settings as they are now show at once.
-    if (apply == Apply::AtNextLock) relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
+    if (apply == Apply::AtNextLock) scheduleRelock();
 }
 
 void LivePreview::publishPosted() {

@@ -133,9 +133,10 @@ private:
     HostAnswer restore(std::optional<SettingsBytes> settings, const char* nothing);
     Json historyCounts() const;
     void settingsChanged();
+    void scheduleRelock();
     void relockIfDue();
     void relock();
-    void playLines(const std::string& text);
+    void replay(const std::string& line);
     void publishFrame(bool force);
     void publishState();
     void publishSettings();
