@@ -10,6 +10,7 @@
 #include "sim/Dump.h"
 #include "sim/NearestName.h"
 #include "sim/SettingCheck.h"
+#include "sim/SettingsFile.h"
 #include "sim/SettingText.h"
 #include "sim/root/Defaults.h"
 #include "sim/root/DeviceLayout.h"
@@ -106,50 +107,17 @@ void warnAbout(const std::string& key, const simhost::SettingValue* value) {
     for (const std::string& warning : settingWarnings(key, value)) complain(warning);
 }
 
-// The user settings file as the tool finds it. An absent file is no
-// problem (a fresh root has none); one that cannot be read has had its
-// log line.
-struct UserSettings {
-    enum class State { Absent, Read, Unreadable } state;
-    objc::Ref<NSDictionary> values;  // empty unless read
-};
-
-bool userFileExists() {
-    std::error_code error;
-    return fs::exists(foundation::resolveDevicePath(root::kUserSettingsPath), error);
-}
-
-UserSettings readUserSettings() {
-    if (!userFileExists()) return {UserSettings::State::Absent, NSDictionary::with({})};
-    objc::Ref<NSDictionary> values = foundation::readPropertyListFile<NSDictionary>(root::kUserSettingsPath);
-    if (!values) return {UserSettings::State::Unreadable, NSDictionary::with({})};
-    return {UserSettings::State::Read, values};
-}
-
 fs::path userFile() { return foundation::resolveDevicePath(root::kUserSettingsPath); }
 
-void postChange() {
-    // As the settings bundle does: a provider of a host running on this
-    // root hears it and re-reads.
-    foundation::DarwinNotifyCenter::shared().post(root::kSettingsChangedNotification);
-}
+void postChange() { foundation::DarwinNotifyCenter::shared().post(root::kSettingsChangedNotification); }
 
-// Changes the user settings under the file's lock, so that parallel runs
-// lose no change. A file that cannot be read is replaced, its bytes kept
-// beside it for whoever wants to repair it by hand.
 int changeUserSettings(const std::function<void(NSMutableDictionary&)>& change) {
-    bool unreadable = readUserSettings().state == UserSettings::State::Unreadable;
-    fs::path kept = userFile().string() + ".unreadable";
-    std::error_code error;
-    if (unreadable) fs::copy_file(userFile(), kept, fs::copy_options::overwrite_existing, error);
-    if (!foundation::updateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change)) {
-        complain("cannot write " + userFile().string());
+    SettingsChange done = sim::changeUserSettings(change);
+    if (!done.written) {
+        complain(done.problem);
         return 2;
     }
-    if (unreadable)
-        complain(userFile().string() + " could not be read; it is replaced" +
-                 (error ? std::string() : ", and the old file is kept as " + kept.filename().string()));
-    postChange();
+    if (!done.note.empty()) complain(done.note);
     return 0;
 }
 
@@ -234,13 +202,11 @@ int reset(const Request&) {
 
 int exportTo(const Request& request) {
     const std::string& file = request.operands[0];
-    UserSettings user = readUserSettings();
-    if (user.state == UserSettings::State::Unreadable) {
+    std::optional<std::vector<uint8_t>> bytes = exportUserSettings();
+    if (!bytes && readUserSettings().state == UserSettings::State::Unreadable) {
         complain(userFile().string() + " cannot be read; nothing is exported (`prefs reset` starts afresh)");
         return 2;
     }
-    std::optional<std::vector<uint8_t>> bytes =
-        foundation::serializePropertyList(user.values.get(), foundation::PropertyListFormat::Xml);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (bytes) out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     if (!bytes || !out.flush()) {
@@ -248,24 +214,6 @@ int exportTo(const Request& request) {
         return 2;
     }
     return 0;
-}
-
-// Why a file's top level cannot be the user settings, one line per
-// problem: a dictionary of keys of the module's settings (kQVL...), each
-// holding a boolean, a number or a string.
-std::vector<std::string> settingsPlistProblems(objc::Object* top) {
-    auto* dictionary = dynamic_cast<NSDictionary*>(top);
-    if (!dictionary) return {"its top level is " + (top ? top->isa()->name() : std::string("nothing")) + ", not a dictionary"};
-    std::vector<std::string> problems;
-    for (const auto& [key, value] : dictionary->entries()) {
-        auto* text = dynamic_cast<NSString*>(value.get());
-        if (!key.starts_with("kQVL")) problems.push_back("the key \"" + key + "\" is not a setting's (they begin with kQVL)");
-        else if (!settingValueOf(value.get()))
-            problems.push_back(key + " holds " + value->isa()->name() + "; a setting holds a boolean, a number or a string");
-        else if (auto problem = unstorableSettingProblem(key, text ? text->utf8() : std::string()))
-            problems.push_back(*problem);
-    }
-    return problems;
 }
 
 int importFrom(const Request& request) {
@@ -277,25 +225,27 @@ int importFrom(const Request& request) {
         return 2;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    objc::Ref<objc::Object> top = foundation::parsePropertyList(bytes, file);
-    if (!top) {
-        complain(file + " is not a property list; nothing is imported");
-        return 2;
-    }
-    if (std::vector<std::string> problems = settingsPlistProblems(top.get()); !problems.empty()) {
+    OfferedSettings offered = readSettingsPlist(bytes, file);
+    if (!offered.values) {
+        if (!offered.propertyList) {
+            complain(file + " is not a property list; nothing is imported");
+            return 2;
+        }
         complain(file + " is not a settings plist; nothing is imported:");
-        for (const std::string& problem : problems) std::cerr << "  " << problem << "\n";
+        for (const std::string& problem : offered.problems) std::cerr << "  " << problem << "\n";
         return 2;
     }
-    auto* imported = static_cast<NSDictionary*>(top.get());
-    for (const auto& [key, value] : imported->entries()) {
+    for (const auto& [key, value] : offered.values->entries()) {
         std::optional<simhost::SettingValue> setting = settingValueOf(value.get());
         warnAbout(key, &*setting);
     }
-    return changeUserSettings([&](NSMutableDictionary& settings) {
-        settings.removeAll();
-        for (const auto& [key, value] : imported->entries()) settings.set(key, value);
-    });
+    SettingsChange done = replaceUserSettings(*offered.values);
+    if (!done.written) {
+        complain(done.problem);
+        return 2;
+    }
+    if (!done.note.empty()) complain(done.note);
+    return 0;
 }
 
 const std::vector<ActionRow>& actionTable() {

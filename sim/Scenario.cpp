@@ -528,6 +528,11 @@ enum class Phase {
 // need shown or not.
 enum class Effect { None, ShowsLockScreen, HidesLockScreen };
 
+// Where an event's outcome is kept: by the process (the media host, the
+// device's power, the libraries), which outlives a lock screen, or by the
+// lock screen shown, which the next lock builds anew without it.
+enum class Kept { ByProcess, ByLockScreen };
+
 struct CommandRow {
     const char* name;
     Phase phase;
@@ -535,6 +540,7 @@ struct CommandRow {
     const char* form;
     Action (*compile)(Args&);
     Effect effect = Effect::None;
+    Kept kept = Kept::ByProcess;
 };
 
 // Every scenario command, in the order docs/SIMULATOR.md describes them;
@@ -570,18 +576,18 @@ const std::vector<CommandRow>& commandTable() {
         {"lock", Phase::Unlocked, "lock", plain<&Host::lock>, Effect::ShowsLockScreen},
         {"unlock", Phase::LockScreen, "unlock", plain<&Host::unlock>, Effect::HidesLockScreen},
         {"screen", Phase::LockScreen, "screen off|on", screenPower},
-        {"notify", Phase::LockScreen, "notify APP TITLE MESSAGE [ICON]", notify},
-        {"clear", Phase::LockScreen, "clear", plain<&Host::clearNotifications>},
-        {"expand", Phase::LockScreen, "expand N", expand},
-        {"collapse", Phase::LockScreen, "collapse", plain<&Host::collapse>},
-        {"swipe", Phase::LockScreen, "swipe N", swipe},
+        {"notify", Phase::LockScreen, "notify APP TITLE MESSAGE [ICON]", notify, Effect::None, Kept::ByLockScreen},
+        {"clear", Phase::LockScreen, "clear", plain<&Host::clearNotifications>, Effect::None, Kept::ByLockScreen},
+        {"expand", Phase::LockScreen, "expand N", expand, Effect::None, Kept::ByLockScreen},
+        {"collapse", Phase::LockScreen, "collapse", plain<&Host::collapse>, Effect::None, Kept::ByLockScreen},
+        {"swipe", Phase::LockScreen, "swipe N", swipe, Effect::None, Kept::ByLockScreen},
         {"tap", Phase::LockScreen, "tap shuffle|repeat", tap},
-        {"page", Phase::LockScreen, "page today|main", page},
-        {"passcode", Phase::LockScreen, "passcode [on|off]", passcode},
-        {"press", Phase::LockScreen, "press DIGIT", press},
-        {"release", Phase::LockScreen, "release DIGIT", release},
-        {"widget", Phase::LockScreen, "widget TITLE", widget},
-        {"longpress", Phase::LockScreen, "longpress widget N [SECONDS]", longpress},
+        {"page", Phase::LockScreen, "page today|main", page, Effect::None, Kept::ByLockScreen},
+        {"passcode", Phase::LockScreen, "passcode [on|off]", passcode, Effect::None, Kept::ByLockScreen},
+        {"press", Phase::LockScreen, "press DIGIT", press, Effect::None, Kept::ByLockScreen},
+        {"release", Phase::LockScreen, "release DIGIT", release, Effect::None, Kept::ByLockScreen},
+        {"widget", Phase::LockScreen, "widget TITLE", widget, Effect::None, Kept::ByLockScreen},
+        {"longpress", Phase::LockScreen, "longpress widget N [SECONDS]", longpress, Effect::None, Kept::ByLockScreen},
     };
     return table;
 }
@@ -701,6 +707,12 @@ std::string scenarioCommandHelp() {
 bool isDeviceEvent(const std::string& command) {
     for (const CommandRow& row : commandTable())
         if (command == row.name && row.phase != Phase::BeforeLoad && row.phase != Phase::Anytime) return true;
+    return false;
+}
+
+bool keptByLockScreen(const std::string& command) {
+    for (const CommandRow& row : commandTable())
+        if (command == row.name && row.kept == Kept::ByLockScreen) return true;
     return false;
 }
 

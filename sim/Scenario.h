@@ -55,6 +55,10 @@ std::string scenarioCommandHelp();
 // An event of the device (what the live preview plays): neither a boot
 // setting nor a setting, time, an output or a check.
 bool isDeviceEvent(const std::string& command);
+// An event whose outcome the lock screen shown keeps (a notification
+// listed, the page, the keypad): a lock screen built after it has lost it.
+// Media, power, weather and the peers' announcements outlive a lock.
+bool keptByLockScreen(const std::string& command);
 
 // A file name that a scenario writes or reads: a plain name, with no "/"
 // and not "." or "..". Answers the problem, or empty when the name is fine.

@@ -38,12 +38,15 @@ usage:
   quorvel-sim demo [--out DIR] [--root DIR]           play the built-in demo: PNGs, dumps, index.html
   quorvel-sim hooks [--root DIR] [--peer NAME]...     load the module, print what it installed
   quorvel-sim prefs ACTION --root DIR                 the user settings of a device root (ACTION below)
-  quorvel-sim serve [--port N] [--root DIR]           the live preview in a browser, on 127.0.0.1:N
+  quorvel-sim serve [--port N] [--root DIR | --temporary]
+                                                      the live preview in a browser, on 127.0.0.1:N
                                                       (default 8080; 0 takes a free port); Ctrl-C stops it
   quorvel-sim --help | --version
 
 --root DIR  the device root (default: a fresh temporary root with the shipped files;
-            a given DIR gets whatever of the layout it lacks)
+            for serve the lasting one, $XDG_DATA_HOME/quorvel/root or
+            ~/.local/share/quorvel/root; a given DIR gets whatever of the layout it lacks)
+--temporary serve on a fresh temporary root, removed when it stops
 --out DIR   where the files a scenario writes go (default: the current folder;
             for the demo ./out)
 --peer NAME install a peer first: calendar or colorflow
@@ -72,7 +75,8 @@ struct CommandLine {
     std::optional<fs::path> out;
     std::vector<std::string> peers;
     std::optional<int> port;
-    bool changed = false;  // prefs list --changed
+    bool changed = false;    // prefs list --changed
+    bool temporary = false;  // serve --temporary
 };
 
 constexpr int kDefaultPort = 8080;
@@ -115,6 +119,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         else if (arg == "--peer") line.peers.push_back(value("--peer"));
         else if (arg == "--port") line.port = portNumber(value("--port"));
         else if (arg == "--changed") line.changed = true;
+        else if (arg == "--temporary") line.temporary = true;
         else if (arg == "--help" || arg == "-h" || arg == "--version") line.command = arg;
         else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
         else positional();
@@ -135,6 +140,7 @@ public:
         else temporary_.emplace(), path_ = temporary_->path();
         sim::root::layOutDevice(path_, sim::root::builtModuleLibrary());
     }
+    bool temporary() const { return temporary_.has_value(); }
     const fs::path& path() const { return path_; }
 
 private:
@@ -281,14 +287,26 @@ int hooks(const CommandLine& line) {
     return 0;
 }
 
+// The preview keeps what the user designs: on the lasting root unless told
+// otherwise.
+std::optional<fs::path> serveRoot(const CommandLine& line) {
+    if (line.root && line.temporary) throw UsageError("--root and --temporary name two roots; give one");
+    if (line.root || line.temporary) return line.root;
+    std::optional<fs::path> lasting = sim::root::lastingRootPath();
+    if (!lasting) throw UsageError("no home folder for the lasting device root ($HOME is unset): give --root DIR or --temporary");
+    return lasting;
+}
+
 int serve(const CommandLine& line) {
     expectWords(line, 0, "no words");
-    DeviceRoot root(line.root);
-    return sim::serve::serve(root.path(), line.port.value_or(kDefaultPort), std::cout);
+    DeviceRoot root(serveRoot(line));
+    return sim::serve::serve(root.path(), root.temporary(), line.port.value_or(kDefaultPort), std::cout);
 }
 
 int dispatch(const CommandLine& line) {
     if (line.changed && line.command != "prefs") throw UsageError("--changed goes with prefs list");
+    if (line.temporary && line.command != "serve")
+        throw UsageError("--temporary goes with serve; the other commands take a temporary root unless given --root");
     if (line.command == "--help" || line.command == "-h") {
         std::cout << kHelp << "\nprefs actions:\n" << sim::prefsHelp()
                   << "\nscenario commands (one per line; docs/SIMULATOR.md has the whole language):\n"

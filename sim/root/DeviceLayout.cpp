@@ -2,6 +2,7 @@
 
 #include "sim/root/Artwork.h"
 #include "sim/root/Defaults.h"
+#include "sim/root/Themes.h"
 #include "simhost/libraries/Libraries.h"
 #include "substrate/Loader.h"
 
@@ -104,6 +105,8 @@ void layOutDevice(const fs::path& root, const fs::path& moduleLibrary) {
 
     if (!fs::exists(underRoot(root, simhost::libraries::kWeatherDataPath), error))
         simhost::libraries::writeDefaultWeather(root);
+
+    if (!writeThemePlists(root)) throw std::runtime_error("cannot write the themes under " + underRoot(root, kThemesPath).string());
 }
 
 fs::path builtModuleLibrary() {
@@ -111,6 +114,14 @@ fs::path builtModuleLibrary() {
     fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) return {};
     return executable.parent_path().parent_path() / "lib" / "Quorvel.dylib";
+}
+
+std::optional<fs::path> lastingRootPath() {
+    // Relative paths in these variables are to be ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "quorvel" / "root";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".local" / "share" / "quorvel" / "root";
+    return std::nullopt;
 }
 
 TemporaryRoot::TemporaryRoot() {

@@ -4,6 +4,7 @@
 //
 //   /Library/MobileSubstrate/DynamicLibraries/Quorvel.dylib   (link to the build's module)
 //   /Library/PreferenceBundles/quorvel.bundle/defaults.plist
+//   /Library/PreferenceBundles/quorvel.bundle/Themes/NAME.plist   (the shipped looks, Themes.h)
 //   /var/mobile/Library/Preferences/                          (user settings land here)
 //   /Applications/Music.app/NowPlaying-*.png                  (@2x, @3x)
 //   /Library/Fonts/                                           (links to the system's DejaVu fonts)
@@ -12,6 +13,7 @@
 //   /var/mobile/Library/Weather/                              (the weather library's data and icons)
 
 #include <filesystem>
+#include <optional>
 
 namespace sim::root {
 
@@ -30,13 +32,18 @@ inline constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel
 std::filesystem::path underRoot(const std::filesystem::path& root, const char* devicePath);
 
 // Creates whatever of the layout is missing and keeps every file already
-// there (user settings survive). The module link is refreshed to point at
+// there (user settings survive), but for the themes, written anew. The module link is refreshed to point at
 // `moduleLibrary` when that file exists. Throws std::runtime_error when a
 // folder cannot be created.
 void layOutDevice(const std::filesystem::path& root, const std::filesystem::path& moduleLibrary);
 
 // The built module beside this executable (../lib/Quorvel.dylib).
 std::filesystem::path builtModuleLibrary();
+
+// The device root that lasts from one run of the preview to the next:
+// $XDG_DATA_HOME/quorvel/root, or ~/.local/share/quorvel/root when that is
+// unset or not an absolute path; nothing without a home folder either.
+std::optional<std::filesystem::path> lastingRootPath();
 
 // A fresh folder under the system's temporary folder, removed with the
 // object.

@@ -10,10 +10,13 @@
 #include "foundation/PropertyList.h"
 #include "objc/Log.h"
 #include "quartz/ImageCodec.h"
+#include "objc/Log.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
 #include "sim/Scenario.h"
+#include "sim/SettingsFile.h"
 #include "sim/root/DeviceLayout.h"
+#include "sim/root/Themes.h"
 #include "simhost/libraries/Libraries.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIView.h"
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace sim::serve {
 
@@ -49,6 +53,16 @@ bool layerMoves(CALayer* layer, double now) {
     return false;
 }
 
+// When the last animation of the tree ends, on the media clock; `now`
+// when none runs.
+double animationsEnd(UIView* view, double now) {
+    double end = now;
+    for (const uikit::AnimationRecord& record : view->layer()->animationRecords())
+        end = std::max(end, record.startTime + record.activeSpan());
+    for (const objc::Ref<UIView>& subview : view->subviews()) end = std::max(end, animationsEnd(subview.get(), now));
+    return end;
+}
+
 bool treeMoves(UIView* view, double now) {
     if (layerMoves(view->layer(), now)) return true;
     for (const objc::Ref<UIView>& subview : view->subviews())
@@ -62,6 +76,14 @@ void replaceAll(std::string& text, const std::string& search, const std::string&
 }
 
 } // namespace
+
+const char* applyName(Apply apply) { return apply == Apply::Live ? "live" : "next-lock"; }
+
+std::optional<Apply> applyNamed(const std::string& name) {
+    for (Apply apply : {Apply::AtNextLock, Apply::Live})
+        if (name == applyName(apply)) return apply;
+    return std::nullopt;
+}
 
 std::string machineTimeZone() {
     if (const char* variable = std::getenv("TZ"); variable && *variable) {
@@ -94,7 +116,7 @@ void LivePreview::boot(Clock clock) {
     boot.calendarInstalled.reset();
     session_->load(true);
     settingsObserver_ = foundation::DarwinNotifyCenter::shared().addObserver(
-        root::kSettingsChangedNotification, [this](const std::string&) { publishSettings(); });
+        root::kSettingsChangedNotification, [this](const std::string&) { settingsChanged(); });
     publishSettings();
     publishState();
     publishFrame(true);
@@ -102,6 +124,7 @@ void LivePreview::boot(Clock clock) {
 
 void LivePreview::turn(double seconds, Drawing drawing) {
     session_->host().advance(seconds);
+    relockIfDue();
     publishPosted();
     publishState();
     if (drawing == Drawing::Done) publishFrame(false);
@@ -132,7 +155,11 @@ void LivePreview::publishFrame(bool force) {
     if (!force && moving && now < lastFrameTime_ + 1 / kFramesPerSecond) return;
     itemsAtLastFrame_ = items;
     lastFrameTime_ = now;
-    objc::Ref<CGImage> picture = drawFrame(window);
+    if (!moving) settleUntil_ = -1e9;
+    // The presentation now, between two model states while animations
+    // run; while a new lock screen opens after a change, where it ends.
+    std::optional<double> at = moving && now < settleUntil_ ? std::nullopt : std::optional<double>(0.0);
+    objc::Ref<CGImage> picture = drawFrame(window, at);
     std::optional<std::vector<uint8_t>> png =
         picture ? quartz::encodePNG(*picture, quartz::PngCompression::Fast) : std::nullopt;
     if (!png || *png == lastFrame_) return;
@@ -140,12 +167,11 @@ void LivePreview::publishFrame(bool force) {
     feed_.publishFrame(lastFrame_);
 }
 
-objc::Ref<CGImage> LivePreview::drawFrame(UIView* window) {
+objc::Ref<CGImage> LivePreview::drawFrame(UIView* window, std::optional<double> at) {
     // On the steady clock, whatever clock the host runs on.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFrameBudgetSeconds);
     auto giveUp = [&] { return (stop_ && stop_->load()) || std::chrono::steady_clock::now() > deadline; };
-    // The presentation now: between two model states while animations run.
-    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, 0.0, giveUp);
+    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, at, giveUp);
     bool dropped = !picture && !(stop_ && stop_->load()) && std::chrono::steady_clock::now() > deadline;
     if (dropped && !droppingFrames_)
         objc::platformLog("preview: a frame took longer than " + std::to_string(int(kFrameBudgetSeconds)) +
@@ -158,6 +184,8 @@ void LivePreview::publishState() {
     simhost::Host& host = session_->host();
     Json state = Json::object();
     state.set("lockScreenShown", host.lockScreenShown());
+    state.set("apply", applyName(apply_));
+    state.set("history", historyCounts());
     objc::Ref<objc::Object> runtime = host.runtimeStore();
     state.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     std::string text = state.write(false);
@@ -173,6 +201,65 @@ void LivePreview::publishSettings() {
     Json document = Json::object();
     document.set("values", pane_.userValues(user.get()));
     feed_.publishSettings(document.write(false));
+}
+
+void LivePreview::settingsChanged() {
+    publishSettings();
+    if (apply_ == Apply::AtNextLock) scheduleRelock();
+}
+
+// Now, or as soon as the pace of new lock screens allows; changes before
+// then are taken up by the same one.
+void LivePreview::scheduleRelock() {
+    if (!relockDue_) relockDue_ = std::max(foundation::currentMediaTime(), lastRelock_ + 1 / kRelocksPerSecond);
+}
+
+void LivePreview::relockIfDue() {
+    if (relockDue_ && foundation::currentMediaTime() >= *relockDue_) relock();
+}
+
+// Unlocked, there is nothing to renew: the next lock takes every change up.
+void LivePreview::relock() {
+    relockDue_.reset();
+    simhost::Host& host = session_->host();
+    if (!host.lockScreenShown()) return;
+    lastRelock_ = foundation::currentMediaTime();
+    // What the change itself made the module post goes to the log; what
+    // building the lock screen again posts (the state leaving and coming
+    // back) is the preview's doing, not the device's, and does not.
+    publishPosted();
+    host.unlock();
+    host.lock();
+    for (const std::string& line : lockScreenEvents_) replay(line);
+    host.takePosted();
+    double now = foundation::currentMediaTime();
+    UIView* window = host.window();
+    settleUntil_ = std::min(window ? animationsEnd(window, now) : now, now + kSettleSeconds);
+}
+
+// A line that played once plays again; one that no longer does (the
+// module changed what is on screen) is said in the log and skipped.
+void LivePreview::replay(const std::string& line) {
+    simhost::Host& host = session_->host();
+    try {
+        session_->play(compileScenario(line, "event", root::underRoot(root_, root::kSamplesPath),
+                                       ScenarioStart{host.loaded(), host.lockScreenShown()}));
+    } catch (const ScenarioError& problem) {
+        objc::platformLog(std::string("preview: the new lock screen skips an event: ") + problem.what());
+    }
+}
+
+Json LivePreview::dump() {
+    // The posts go to the page's log, not into the document.
+    publishPosted();
+    return session_->currentDump();
+}
+
+void LivePreview::setApply(Apply apply) {
+    apply_ = apply;
+    publishState();
+    // The settings as they are now show at once.
+    if (apply == Apply::AtNextLock) scheduleRelock();
 }
 
 void LivePreview::publishPosted() {
@@ -213,20 +300,136 @@ HostAnswer LivePreview::writeSetting(const std::string& key, const Json& value) 
     if (!setting) return unknownSetting(key);
     CheckedValue checked = SettingsPane::check(*setting, value);
     if (!checked.value) return refused(checked.problem);
-    if (session_->host().setSetting(key, *checked.value, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy)
-        return busy();
     Json body = Json::object();
     body.set("key", key);
     body.set("value", value);
-    return {HostAnswer::Outcome::Done, std::move(body)};
+    return changeSettings(
+        [&] {
+            if (session_->host().setSetting(key, *checked.value, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy)
+                return SettingsChange{false, {}, {}, true};
+            return SettingsChange{true, {}, {}};
+        },
+        std::move(body));
 }
 
 HostAnswer LivePreview::removeSetting(const std::string& key) {
     if (!pane_.find(key)) return unknownSetting(key);
-    if (session_->host().unsetSetting(key, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy) return busy();
     Json body = Json::object();
     body.set("key", key);
-    return {HostAnswer::Outcome::Done, std::move(body)};
+    return changeSettings(
+        [&] {
+            if (session_->host().unsetSetting(key, foundation::LockWait::Try) == foundation::DictionaryUpdate::Busy)
+                return SettingsChange{false, {}, {}, true};
+            return SettingsChange{true, {}, {}};
+        },
+        std::move(body));
+}
+
+std::optional<std::vector<uint8_t>> LivePreview::exportSettings() const { return exportUserSettings(); }
+
+HostAnswer LivePreview::importSettings(const std::vector<uint8_t>& plist, const std::string& name) {
+    OfferedSettings offered = readSettingsPlist(plist, name);
+    if (!offered.values) {
+        std::string problem = name + (offered.propertyList ? " is not a settings plist; nothing is imported" : " is not a property list; nothing is imported");
+        for (const std::string& line : offered.problems) problem += "\n" + line;
+        return refused(problem);
+    }
+    Json body = Json::object();
+    body.set("imported", static_cast<double>(offered.values->count()));
+    return changeSettings([&] { return replaceUserSettings(*offered.values, foundation::LockWait::Try); }, std::move(body));
+}
+
+HostAnswer LivePreview::resetSettings(const std::string& group) {
+    std::vector<std::string> keys;
+    for (const root::DefaultSetting& setting : root::defaultSettings())
+        if (setting.group == group) keys.push_back(setting.key);
+    if (!group.empty() && keys.empty()) return {HostAnswer::Outcome::Unknown, error("no group is called \"" + group + "\"")};
+    Json body = Json::object();
+    body.set("group", group.empty() ? Json() : Json(group));
+    return changeSettings(
+        [&] {
+            return sim::changeUserSettings(
+                [&](NSMutableDictionary& settings) {
+                    if (group.empty()) settings.removeAll();
+                    for (const std::string& key : keys) settings.remove(key);
+                },
+                foundation::LockWait::Try);
+        },
+        std::move(body));
+}
+
+Json LivePreview::themes() const {
+    Json list = Json::array();
+    for (const root::Theme& theme : root::themes()) {
+        Json entry = Json::object();
+        entry.set("name", theme.name);
+        entry.set("title", theme.title);
+        entry.set("description", theme.description);
+        list.push(std::move(entry));
+    }
+    return list;
+}
+
+HostAnswer LivePreview::applyTheme(const std::string& name) {
+    const root::Theme* theme = root::findTheme(name);
+    if (!theme) return {HostAnswer::Outcome::Unknown, error("no theme is called \"" + name + "\"")};
+    std::ifstream file(root::themeFile(root_, *theme), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    HostAnswer answer = importSettings(bytes, theme->name + ".plist");
+    if (answer.outcome == HostAnswer::Outcome::Done) answer.body.set("theme", theme->name);
+    return answer;
+}
+
+// A step that could not be written (another process holds the lock) is
+// taken back, so that the request's retry takes the same step.
+HostAnswer LivePreview::undo() {
+    std::optional<SettingsBytes> now = exportUserSettings();
+    std::optional<SettingsBytes> back = now ? history_.undo(*now) : std::nullopt;
+    HostAnswer answer = restore(back, "nothing to undo");
+    if (answer.outcome == HostAnswer::Outcome::Busy) history_.redo(std::move(*back));
+    return answer;
+}
+
+HostAnswer LivePreview::redo() {
+    std::optional<SettingsBytes> now = exportUserSettings();
+    std::optional<SettingsBytes> forward = now ? history_.redo(*now) : std::nullopt;
+    HostAnswer answer = restore(forward, "nothing to redo");
+    if (answer.outcome == HostAnswer::Outcome::Busy) history_.undo(std::move(*forward));
+    return answer;
+}
+
+HostAnswer LivePreview::restore(std::optional<SettingsBytes> settings, const char* nothing) {
+    if (!settings) return refused(nothing);
+    OfferedSettings offered = readSettingsPlist(*settings, "the settings of the step");
+    if (!offered.values) return refused("the settings of that step cannot be read");
+    SettingsChange done = replaceUserSettings(*offered.values, foundation::LockWait::Try);
+    if (done.busy) return busy();
+    if (!done.written) return refused(done.problem);
+    NSRunLoop::main()->runDue();
+    return {HostAnswer::Outcome::Done, historyCounts()};
+}
+
+// A change as the settings bundle makes it (the plist under its lock, then
+// the announcement, delivered before this returns), kept as a step. A file
+// that could not be read is no step back: it is replaced.
+HostAnswer LivePreview::changeSettings(const std::function<SettingsChange()>& change, Json answer) {
+    std::optional<SettingsBytes> before = exportUserSettings();
+    SettingsChange done = change();
+    if (done.busy) return busy();
+    if (!done.written) return refused(done.problem);
+    if (!done.note.empty()) objc::platformLog("preview: " + done.note);
+    std::optional<SettingsBytes> after = exportUserSettings();
+    if (before && after) history_.changed(std::move(*before), *after);
+    NSRunLoop::main()->runDue();
+    publishState();
+    return {HostAnswer::Outcome::Done, std::move(answer)};
+}
+
+Json LivePreview::historyCounts() const {
+    Json counts = Json::object();
+    counts.set("undo", static_cast<double>(history_.undoSteps()));
+    counts.set("redo", static_cast<double>(history_.redoSteps()));
+    return counts;
 }
 
 HostAnswer LivePreview::playEvent(const std::string& line) {
@@ -250,6 +453,9 @@ HostAnswer LivePreview::playEvent(const std::string& line) {
     } catch (const ScenarioError& problem) {
         return refused(problem.what());
     }
+    const std::string& command = scenario.steps.front().command;
+    if (command == "lock" || command == "unlock") lockScreenEvents_.clear();
+    else if (keptByLockScreen(command)) lockScreenEvents_.push_back(line);
     Json body = Json::object();
     body.set("line", line);
     return {HostAnswer::Outcome::Done, std::move(body)};

@@ -14,15 +14,30 @@
 // change notification), so they reach the module as the settings bundle's
 // do, and a change made by another process (`quorvel-sim prefs set`)
 // reaches the pane the same way.
+//
+// After a change of the user settings the module takes most of them up
+// only when it next builds the lock screen, as on the device. So that the
+// picture shows the change at once, the preview locks anew (unlock, then
+// lock, as the device does after the next lock) and plays again the
+// events the new lock screen would have lost: the notifications listed,
+// the page, the keypad, the widget cards. What the process keeps (the
+// playing item, the power, the weather) stays as it is. A fresh host
+// cannot be booted instead: the module installs itself once per process
+// and keeps its shared stores for the process's life. With
+// Apply::Live the preview leaves the lock screen alone, so the picture
+// shows a change only when the module picks it up by itself.
 
 #include "quartz/CGImage.h"
 #include "sim/Json.h"
 #include "sim/Session.h"
+#include "sim/SettingsFile.h"
 #include "sim/serve/PreviewFeed.h"
+#include "sim/serve/SettingsHistory.h"
 #include "sim/serve/SettingsPane.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +59,20 @@ inline constexpr double kFramesPerSecond = 30;
 // A frame still drawing after this long is dropped (the last one stays),
 // so requests waiting for the host are answered and a stop is not held up.
 inline constexpr double kFrameBudgetSeconds = 2;
+// Changes that come faster (a dragged slider) are taken up together: at
+// most this many new lock screens a second.
+inline constexpr double kRelocksPerSecond = 5;
+// After a new lock screen, frames show where its opening animations end
+// (for at most this long: an animation may repeat for ever), so a change
+// does not play the lock screen's entrance and the events again.
+inline constexpr double kSettleSeconds = 5;
+
+// When a change of the settings shows: after the next lock (at once, the
+// preview locking anew), or when the running lock screen picks it up.
+enum class Apply { AtNextLock, Live };
+// "next-lock" and "live", as the page and the state name them.
+const char* applyName(Apply apply);
+std::optional<Apply> applyNamed(const std::string& name);
 
 class LivePreview {
 public:
@@ -73,8 +102,24 @@ public:
     // The pane: the catalogue's groups with the user's values, the sample
     // images an event may name and the weather the device holds.
     Json pane() const;
+    // Every change of the settings below is a step that undo() takes back.
     HostAnswer writeSetting(const std::string& key, const Json& value);
     HostAnswer removeSetting(const std::string& key);
+    // The user settings as the device's plist, as `prefs export` writes
+    // them; nothing when the file cannot be read.
+    std::optional<std::vector<uint8_t>> exportSettings() const;
+    // Replaces the user settings with a plist, as `prefs import` does;
+    // refused, writing nothing, unless it is a settings plist.
+    HostAnswer importSettings(const std::vector<uint8_t>& plist, const std::string& name);
+    // Back to the defaults: the settings of one group of the pane
+    // ("Time label"), or all of them when `group` is empty.
+    HostAnswer resetSettings(const std::string& group);
+    HostAnswer undo();
+    HostAnswer redo();
+    // The shipped looks: [{"name", "title", "description"}]; choosing one
+    // imports its plist from the root, a step like any import.
+    Json themes() const;
+    HostAnswer applyTheme(const std::string& name);
     // One scenario line of an event command (notify, play, page, battery,
     // lock...); commands that set up the boot, write files, move the clock
     // or change settings are refused.
@@ -83,8 +128,22 @@ public:
     // in the device's locale and time zone, with its line-break marks as
     // line breaks: {"text"}, or {"text": null} for a pattern it cannot format.
     Json formatNow(const std::string& pattern) const;
+    // What a scenario's `dump` writes now: the views, controllers and
+    // objects of the lock screen, the runtime store.
+    Json dump();
+    void setApply(Apply apply);
+    Apply apply() const { return apply_; }
+    const std::filesystem::path& root() const { return root_; }
 
 private:
+    HostAnswer changeSettings(const std::function<SettingsChange()>& change, Json answer);
+    HostAnswer restore(std::optional<SettingsBytes> settings, const char* nothing);
+    Json historyCounts() const;
+    void settingsChanged();
+    void scheduleRelock();
+    void relockIfDue();
+    void relock();
+    void replay(const std::string& line);
     void publishFrame(bool force);
     void publishState();
     void publishSettings();
@@ -92,11 +151,12 @@ private:
     bool animationsRunning() const;
     // The frame's picture, or nothing when it outlasted its budget or the
     // preview is stopping.
-    objc::Ref<CGImage> drawFrame(UIView* window);
+    objc::Ref<CGImage> drawFrame(UIView* window, std::optional<double> at);
 
     std::filesystem::path root_;
     PreviewFeed& feed_;
     SettingsPane pane_;
+    SettingsHistory history_;
     std::unique_ptr<Session> session_;
     uint64_t itemsAtLastFrame_ = 0;
     double lastFrameTime_ = 0;
@@ -105,6 +165,13 @@ private:
     bool droppingFrames_ = false;
     std::string lastState_;
     uint64_t settingsObserver_ = 0;
+    Apply apply_ = Apply::AtNextLock;
+    // The events since the lock screen was built that it alone keeps, in
+    // the order played, one scenario line each.
+    std::vector<std::string> lockScreenEvents_;
+    std::optional<double> relockDue_;  // media time
+    double lastRelock_ = -1e9;
+    double settleUntil_ = -1e9;
 };
 
 // The zone the machine's clock is shown in: $TZ, /etc/timezone or the zone

@@ -1,5 +1,7 @@
 #include "sim/serve/PreviewFeed.h"
 
+#include <string_view>
+
 namespace sim::serve {
 
 namespace {
@@ -26,6 +28,31 @@ std::string base64(const std::vector<uint8_t>& bytes) {
         out += {digits[n >> 18], digits[n >> 12 & 63], rest == 2 ? digits[n >> 6 & 63] : '=', '='};
     }
     return out;
+}
+
+std::optional<std::vector<uint8_t>> fromBase64(const std::string& text) {
+    std::string_view rest = text;
+    while (rest.ends_with('=') && text.size() - rest.size() < 2) rest.remove_suffix(1);
+    if (rest.size() % 4 == 1 || (rest.size() < text.size() && text.size() % 4 != 0)) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(rest.size() / 4 * 3 + 2);
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : rest) {
+        int value = c >= 'A' && c <= 'Z' ? c - 'A'
+                    : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                    : c >= '0' && c <= '9' ? c - '0' + 52
+                    : c == '+' ? 62 : c == '/' ? 63 : -1;
+        if (value < 0) return std::nullopt;
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        if (++count == 4) {
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)});
+            bits = 0, count = 0;
+        }
+    }
+    if (count == 2) bytes.push_back(static_cast<uint8_t>(bits >> 4));
+    if (count == 3) bytes.insert(bytes.end(), {static_cast<uint8_t>(bits >> 10), static_cast<uint8_t>(bits >> 2)});
+    return bytes;
 }
 
 void PreviewFeed::publishFrame(const std::vector<uint8_t>& png) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,8 @@ private:
 
 // RFC 4648 base64, as a data URL carries a picture.
 std::string base64(const std::vector<uint8_t>& bytes);
+// And back; nothing for text that is not base64 (padding as written by
+// base64() or left out).
+std::optional<std::vector<uint8_t>> fromBase64(const std::string& text);
 
 } // namespace sim::serve

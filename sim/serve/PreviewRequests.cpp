@@ -1,10 +1,12 @@
 #include "sim/serve/PreviewRequests.h"
 
 #include "sim/serve/PageFiles.h"
+#include "sim/serve/PreviewFeed.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -13,6 +15,7 @@ namespace sim::serve {
 namespace {
 
 constexpr std::string_view kSettingsPrefix = "/api/settings/";
+constexpr std::string_view kThemesPrefix = "/api/themes/";
 
 bool sameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -71,7 +74,8 @@ HttpAnswer errorAnswer(int status, const std::string& problem) {
     return jsonAnswer(status, body);
 }
 
-PreviewRequests::PreviewRequests(LivePreview& preview, HostRunner onHost) : preview_(preview), onHost_(std::move(onHost)) {}
+PreviewRequests::PreviewRequests(LivePreview& preview, HostRunner onHost)
+    : preview_(preview), onHost_(std::move(onHost)), themePictures_(preview.root()) {}
 
 // Requests from this page only: a Host that is not our own address is a
 // name that was pointed at the loopback (DNS rebinding), and a write from
@@ -100,9 +104,20 @@ HttpAnswer PreviewRequests::answer(const HttpRequest& request) {
         return notServed();
     }
     if (path == "/api/event" && request.method == "POST") return playEvent(request);
+    if (path == "/api/apply" && request.method == "PUT") return setApply(request);
+    if (path == "/api/import" && request.method == "POST") return importSettings(request);
+    if (path == "/api/reset" && request.method == "POST") return resetSettings(request);
+    if (path == "/api/theme" && request.method == "POST") return applyTheme(request);
+    if (path == "/api/undo" && request.method == "POST") return settingsWrite([&preview = preview_] { return preview.undo(); });
+    if (path == "/api/redo" && request.method == "POST") return settingsWrite([&preview = preview_] { return preview.redo(); });
     if (!get) return notServed();
     if (path == "/api/pane") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.pane()}; });
     if (path == "/api/format") return format(request);
+    if (path == "/api/export") return exportSettings();
+    if (path == "/api/themes") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.themes()}; });
+    if (path.starts_with(kThemesPrefix) && path.ends_with(".png"))
+        return themePicture(path.substr(kThemesPrefix.size(), path.size() - kThemesPrefix.size() - 4));
+    if (path == "/api/dump") return fromHost([&preview = preview_] { return HostAnswer{HostAnswer::Outcome::Done, preview.dump()}; });
     if (path == "/api/events") return {200, {}, {}, {}, true};
     return page(request);
 }
@@ -156,6 +171,68 @@ HttpAnswer PreviewRequests::format(const HttpRequest& request) {
     return fromHost([&preview = preview_, text = pattern->second] {
         return HostAnswer{HostAnswer::Outcome::Done, preview.formatNow(text)};
     });
+}
+
+HttpAnswer PreviewRequests::setApply(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* mode = body ? body->find("mode") : nullptr;
+    std::optional<Apply> apply = mode && mode->isString() ? applyNamed(mode->asString()) : std::nullopt;
+    if (!apply)
+        return errorAnswer(400, std::string("send {\"mode\": \"") + applyName(Apply::AtNextLock) + "\"} or {\"mode\": \"" +
+                                    applyName(Apply::Live) + "\"}");
+    return fromHost([&preview = preview_, apply = *apply] {
+        preview.setApply(apply);
+        Json answer = Json::object();
+        answer.set("mode", applyName(apply));
+        return HostAnswer{HostAnswer::Outcome::Done, std::move(answer)};
+    });
+}
+
+HttpAnswer PreviewRequests::exportSettings() {
+    auto bytes = std::make_shared<std::optional<std::vector<uint8_t>>>();
+    std::optional<HostAnswer> done = onHost_([&preview = preview_, bytes] {
+        *bytes = preview.exportSettings();
+        return HostAnswer{};
+    });
+    if (!done) return errorAnswer(503, "the host did not answer; it may be stopping");
+    if (!*bytes) return errorAnswer(500, "the user settings cannot be read; reset them to start afresh");
+    HttpAnswer answer{200, "application/x-plist", std::string((*bytes)->begin(), (*bytes)->end()), {}, false};
+    answer.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + std::string(kExportFileName) + "\"");
+    return answer;
+}
+
+HttpAnswer PreviewRequests::importSettings(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* plist = body ? body->find("plist") : nullptr;
+    std::optional<std::vector<uint8_t>> bytes = plist && plist->isString() ? fromBase64(plist->asString()) : std::nullopt;
+    if (!bytes) return errorAnswer(400, "send {\"plist\": \"the file in base64\", \"name\": \"its name\"}");
+    const Json* name = body->find("name");
+    std::string fileName = name && name->isString() && !name->asString().empty() ? name->asString() : "the file";
+    return settingsWrite([&preview = preview_, bytes = std::move(*bytes), fileName] { return preview.importSettings(bytes, fileName); });
+}
+
+HttpAnswer PreviewRequests::resetSettings(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* group = body && body->isObject() ? body->find("group") : nullptr;
+    if (!body || !body->isObject() || (group && !group->isString()))
+        return errorAnswer(400, "send {\"group\": \"a group of the pane\"}, or {} for every setting");
+    return settingsWrite([&preview = preview_, name = group ? group->asString() : std::string()] { return preview.resetSettings(name); });
+}
+
+// Drawn on this thread, not the host's: the preview goes on meanwhile.
+HttpAnswer PreviewRequests::themePicture(const std::string& name) {
+    const root::Theme* theme = root::findTheme(name);
+    if (!theme) return notServed();
+    std::optional<std::vector<uint8_t>> png = themePictures_.picture(*theme);
+    if (!png) return errorAnswer(500, "the picture of the theme " + name + " could not be drawn");
+    return {200, "image/png", std::string(png->begin(), png->end()), {}, false};
+}
+
+HttpAnswer PreviewRequests::applyTheme(const HttpRequest& request) {
+    std::optional<Json> body = Json::parse(request.body);
+    const Json* name = body ? body->find("name") : nullptr;
+    if (!name || !name->isString()) return errorAnswer(400, "send {\"name\": \"a theme's name\"}");
+    return settingsWrite([&preview = preview_, theme = name->asString()] { return preview.applyTheme(theme); });
 }
 
 // `work` holds what it needs by value: it runs on the host's thread.

@@ -10,6 +10,15 @@
 //   DELETE /api/settings/KEY                back to the default
 //   POST   /api/event          body: {"line": "notify Mail Bob Hi"}
 //   GET    /api/format?pattern=P            a label format rendered now
+//   GET    /api/dump                        the lock screen now, as a scenario's dump
+//   GET    /api/export                      the user settings, the device's plist (a download)
+//   POST   /api/import         body: {"plist": base64, "name": file name}   replace the user settings
+//   POST   /api/reset          body: {"group": NAME} or {}   a group, or every setting, to its default
+//   POST   /api/undo, /api/redo   body: {}  a step of the settings' history back or forth
+//   GET    /api/themes                      the shipped looks: [{"name", "title", "description"}]
+//   GET    /api/themes/NAME.png             a theme's picture
+//   POST   /api/theme          body: {"name": NAME}   import a theme's settings
+//   PUT    /api/apply          body: {"mode": "next-lock" | "live"}   when a change shows
 //   GET    /api/events                      server-sent events: frame, state, settings, posted
 //
 // A request that is bad changes nothing and gets a 4xx: an unknown key
@@ -24,6 +33,7 @@
 
 #include "sim/serve/LivePreview.h"
 #include "sim/serve/ServerLimits.h"
+#include "sim/serve/ThemePictures.h"
 
 #include <functional>
 #include <map>
@@ -36,6 +46,8 @@ namespace sim::serve {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
 inline constexpr size_t kMaxBodyBytes = limits::kBodyBytes;
+// What the page's export is saved as.
+inline constexpr const char* kExportFileName = "quorvel-settings.plist";
 
 // A request as the HTTP library read it: the path percent-decoded and
 // without its query, the query's parameters decoded.
@@ -83,11 +95,18 @@ private:
     HttpAnswer removeSetting(const std::string& key);
     HttpAnswer playEvent(const HttpRequest& request);
     HttpAnswer format(const HttpRequest& request);
+    HttpAnswer setApply(const HttpRequest& request);
+    HttpAnswer exportSettings();
+    HttpAnswer importSettings(const HttpRequest& request);
+    HttpAnswer resetSettings(const HttpRequest& request);
+    HttpAnswer themePicture(const std::string& name);
+    HttpAnswer applyTheme(const HttpRequest& request);
     HttpAnswer fromHost(std::function<HostAnswer()> work);
     HttpAnswer settingsWrite(const std::function<HostAnswer()>& work);
 
     LivePreview& preview_;
     HostRunner onHost_;
+    ThemePictures themePictures_;
     int port_ = 0;
 };
 

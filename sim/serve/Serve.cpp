@@ -28,7 +28,7 @@ sigset_t stopSignals() {
 
 } // namespace
 
-int serve(const std::filesystem::path& root, int port, std::ostream& out) {
+int serve(const std::filesystem::path& root, bool temporaryRoot, int port, std::ostream& out) {
     sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     // A page that closes its connection mid-write is the HTTP thread's
@@ -56,7 +56,8 @@ int serve(const std::filesystem::path& root, int port, std::ostream& out) {
     });
     server.start();
     out << "serving the preview at http://127.0.0.1:" << *bound << "/ on the device root " << root.string()
-        << " (Ctrl-C stops it)" << std::endl;
+        << (temporaryRoot ? " (temporary: removed when the preview stops)" : " (the settings stay there for the next run)")
+        << "; Ctrl-C stops it" << std::endl;
 
     preview.runUntil(stopping);
     // Requests still waiting for the host are answered while the HTTP

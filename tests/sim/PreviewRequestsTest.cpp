@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,33 @@ protected:
         std::ifstream in(userSettings(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The newest event of that name the feed holds, its data.
+    static std::string latest(const std::string& name) {
+        sim::serve::PreviewFeed::Position fresh;
+        std::string news = feed_->news(fresh);
+        size_t at = news.find("event: " + name + "\ndata: ");
+        if (at == std::string::npos) return {};
+        at = news.find("data: ", at) + 6;
+        return news.substr(at, news.find("\n\n", at) - at);
+    }
+    static std::string runtimeValue(const std::string& key) {
+        std::optional<sim::Json> state = sim::Json::parse(latest("state"));
+        const sim::Json* runtime = state ? state->find("runtime") : nullptr;
+        const sim::Json* value = runtime ? runtime->find(key) : nullptr;
+        return value ? value->write(false) : "absent";
+    }
+    static int occurrences(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+    void play(const std::string& line) {
+        sim::Json body = sim::Json::object();
+        body.set("line", line);
+        HttpAnswer answer = send("POST", "/api/event", body.write(false));
+        ASSERT_EQ(answer.status, 200) << line << ": " << answer.body;
+    }
+
     bool logged(const std::string& part) const {
         for (const std::string& line : log_)
             if (line.find(part) != std::string::npos) return true;
@@ -122,6 +151,149 @@ TEST_F(PreviewRequestsTest, ASettingsFileNoReaderCanTakeDoesNotStopThePreview) {
     EXPECT_TRUE(logged("com.halvane.quorvel.plist is refused: nesting deeper than 512"));
     // The write replaced the file with one that reads.
     EXPECT_NE(userSettingsText().find("<key>kQVLEnabled</key>\n\t<false/>"), std::string::npos) << userSettingsText();
+}
+
+// A change shows at once, on a lock screen built anew that has what the
+// user had set up: the notifications listed, the keypad, the item playing.
+TEST_F(PreviewRequestsTest, AChangeShowsOnANewLockScreenThatKeepsTheSituation) {
+    play("notify Mail Bob Hi");
+    play("notify Messages Ada \"Lunch at one?\"");
+    play("play \"Evening Light\" \"The Harbour Lines\"");
+    play("passcode on");
+    ASSERT_EQ(runtimeValue("kQVLState"), "3");
+    std::string built = send("GET", "/api/dump").body;
+
+    // The notifications-and-media state's time format, which the running
+    // lock screen takes up only when it is next built.
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat3", R"("'first'")").status, 200);
+    std::string shown = send("GET", "/api/dump").body;
+    EXPECT_NE(shown.find(R"("text": "first")"), std::string::npos);
+    EXPECT_EQ(runtimeValue("kQVLState"), "3");
+    EXPECT_EQ(runtimeValue("kQVLHasNotifications"), "true");
+    EXPECT_EQ(runtimeValue("kQVLIsShowingMediaControls"), "true");
+    // Each notification and the keypad as often as before.
+    for (const char* part : {R"("Bob")", R"("Ada")", "SBUIPasscodeLockNumberPad"}) {
+        EXPECT_GT(occurrences(built, part), 0) << part;
+        EXPECT_EQ(occurrences(shown, part), occurrences(built, part)) << part;
+    }
+
+    // Writes in a burst are taken up together; the last one shows.
+    for (const char* format : {R"("'second'")", R"("'third'")", R"("'last'")"}) {
+        HttpRequest request{"PUT", "/api/settings/kQVLTimeFormat3", {},
+                            {{"Host", "127.0.0.1:" + std::to_string(kPort)}, {"Content-Type", "application/json"}},
+                            format};
+        ASSERT_EQ(requests_->answer(request).status, 200);
+    }
+    preview_->turn(0.5);
+    shown = send("GET", "/api/dump").body;
+    EXPECT_NE(shown.find(R"("text": "last")"), std::string::npos);
+    EXPECT_EQ(runtimeValue("kQVLState"), "3");
+}
+
+// Undo and redo walk the preview's changes, imports and resets included,
+// in order; a refused import is no change and no step.
+TEST_F(PreviewRequestsTest, UndoAndRedoWalkEveryKindOfChange) {
+    const int sizes = 60;
+    for (int size = 1; size <= sizes; ++size)
+        ASSERT_EQ(send("PUT", "/api/settings/kQVLDateFontSize0", std::to_string(size)).status, 200);
+    std::string exported = send("GET", "/api/export").body;
+    ASSERT_NE(exported.find("<key>kQVLDateFontSize0</key>\n\t<real>60</real>"), std::string::npos) << exported;
+
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat0", R"("HH")").status, 200);
+    ASSERT_EQ(send("POST", "/api/reset", R"({"group": "Date label"})").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLDateFontSize0"), std::string::npos);
+    EXPECT_NE(userSettingsText().find("kQVLTimeFormat0"), std::string::npos) << "another group's setting went too";
+    EXPECT_EQ(send("POST", "/api/reset", R"({"group": "No such group"})").status, 404);
+
+    // Not a settings plist: refused, nothing written, no step.
+    std::string before = userSettingsText();
+    std::string notSettings = R"(<plist version="1.0"><dict><key>Other</key><true/></dict></plist>)";
+    sim::Json upload = sim::Json::object();
+    upload.set("plist", sim::serve::base64(std::vector<uint8_t>(notSettings.begin(), notSettings.end())));
+    upload.set("name", "other.plist");
+    HttpAnswer refused = send("POST", "/api/import", upload.write(false));
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.body.find("other.plist is not a settings plist"), std::string::npos) << refused.body;
+    EXPECT_NE(refused.body.find("Other"), std::string::npos) << refused.body;
+    EXPECT_EQ(send("POST", "/api/import", R"({"plist": "not base64!"})").status, 400);
+    EXPECT_EQ(userSettingsText(), before);
+
+    // The export imported again: the settings of then, as a step.
+    upload.set("plist", sim::serve::base64(std::vector<uint8_t>(exported.begin(), exported.end())));
+    ASSERT_EQ(send("POST", "/api/import", upload.write(false)).status, 200) << refused.body;
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    EXPECT_EQ(userSettingsText().find("kQVLTimeFormat0"), std::string::npos);
+
+    // Back through the import, the reset, the format and every size.
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText(), before);
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLTimeFormat0"), std::string::npos);
+    for (int size = sizes - 1; size >= 1; --size) {
+        ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+        ASSERT_NE(userSettingsText().find("<real>" + std::to_string(size) + "</real>"), std::string::npos) << size;
+    }
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("kQVLDateFontSize0"), std::string::npos);
+    EXPECT_EQ(send("POST", "/api/undo", "{}").status, 400) << "the preview started with these settings";
+    EXPECT_NE(latest("state").find(R"("history": {"undo": 0, "redo": 63})"), std::string::npos) << latest("state");
+
+    for (int step = 0; step < 63; ++step) ASSERT_EQ(send("POST", "/api/redo", "{}").status, 200) << step;
+    EXPECT_NE(userSettingsText().find("<real>60</real>"), std::string::npos);
+    EXPECT_EQ(send("POST", "/api/redo", "{}").status, 400);
+    ASSERT_EQ(send("POST", "/api/reset", "{}").status, 200);
+    EXPECT_EQ(userSettingsText().find("<key>"), std::string::npos);
+}
+
+// A theme is an import of its plist, undone like one; its picture is the
+// lock screen drawn with it.
+TEST_F(PreviewRequestsTest, AThemeIsAnImportThatCanBeUndoneAndHasItsPicture) {
+    HttpAnswer listed = send("GET", "/api/themes");
+    ASSERT_EQ(listed.status, 200);
+    for (const char* name : {R"("minimal")", R"("large-clock")", R"("colourful-media")"})
+        EXPECT_NE(listed.body.find(name), std::string::npos) << name;
+
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLEnabled", "false").status, 200);
+    std::string mine = userSettingsText();
+    HttpAnswer applied = send("POST", "/api/theme", R"({"name": "large-clock"})");
+    ASSERT_EQ(applied.status, 200) << applied.body;
+    EXPECT_NE(userSettingsText().find("<string>HH*mm</string>"), std::string::npos) << userSettingsText();
+    EXPECT_EQ(userSettingsText().find("kQVLEnabled"), std::string::npos) << "a theme replaces the settings, as an import";
+    preview_->turn(1 / sim::serve::kRelocksPerSecond);  // the new lock screen, at the pace changes are taken up
+    EXPECT_TRUE(std::regex_search(send("GET", "/api/dump").body, std::regex(R"("text": "\d\d\\n\d\d")")))
+        << "the clock is not drawn with the theme's hours above its minutes";
+    ASSERT_EQ(send("POST", "/api/undo", "{}").status, 200);
+    EXPECT_EQ(userSettingsText(), mine);
+    EXPECT_EQ(send("POST", "/api/theme", R"({"name": "nope"})").status, 404);
+    EXPECT_EQ(send("POST", "/api/theme", R"({"theme": "minimal"})").status, 400);
+
+    HttpAnswer minimal = send("GET", "/api/themes/minimal.png");
+    ASSERT_EQ(minimal.status, 200) << minimal.body;
+    EXPECT_EQ(minimal.contentType, "image/png");
+    EXPECT_EQ(minimal.body.substr(0, 4), "\x89PNG");
+    HttpAnswer large = send("GET", "/api/themes/large-clock.png");
+    ASSERT_EQ(large.status, 200);
+    EXPECT_TRUE(large.body != minimal.body) << "two themes drew one picture";
+    for (const char* path : {"/api/themes/nope.png", "/api/themes/../minimal.png", "/api/themes/minimal"})
+        EXPECT_EQ(send("GET", path).status, 404) << path;
+}
+
+TEST_F(PreviewRequestsTest, LiveLeavesTheLockScreenAsItIsUntilItPicksAChangeUp) {
+    EXPECT_EQ(send("PUT", "/api/apply", R"({"mode": "sometimes"})").status, 400);
+    ASSERT_EQ(send("PUT", "/api/apply", R"({"mode": "live"})").status, 200);
+    EXPECT_NE(latest("state").find(R"("apply": "live")"), std::string::npos) << latest("state");
+    preview_->turn(2);  // the boot's animations end
+    std::string before = latest("frame");
+    ASSERT_EQ(send("PUT", "/api/settings/kQVLTimeFormat0", R"("HH.mm")").status, 200);
+    preview_->turn(2);  // the gauge's cross-dissolve, which any write starts
+    EXPECT_TRUE(latest("frame") == before) << "the live lock screen changed";
+
+    // Back to the next lock's picture: the change waiting shows at once.
+    ASSERT_EQ(send("PUT", "/api/apply", R"({"mode": "next-lock"})").status, 200);
+    EXPECT_TRUE(latest("frame") != before) << "the picture did not change";
+    EXPECT_NE(latest("state").find(R"("apply": "next-lock")"), std::string::npos) << latest("state");
 }
 
 } // namespace

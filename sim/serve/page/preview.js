@@ -81,7 +81,102 @@ function wireEvents() {
 
 // ---- State and log ----
 
+const APPLY_SAID = {
+  'next-lock': 'The picture shows each change as the lock screen the device builds at its next lock, ' +
+               'with the notifications, page and keypad played again.',
+  live: 'The picture shows a change only once the running lock screen picks it up; ' +
+        'many settings wait for the screen to go off and on, or for a lock.',
+};
+
+function showApply(mode) {
+  if (!APPLY_SAID[mode]) return;
+  for (const choice of document.querySelectorAll('input[name="apply"]')) choice.checked = choice.value === mode;
+  $('apply-said').textContent = APPLY_SAID[mode];
+}
+
+function wireApply() {
+  for (const choice of document.querySelectorAll('input[name="apply"]'))
+    choice.addEventListener('change', async () => {
+      try {
+        showApply((await send('PUT', '/api/apply', { mode: choice.value })).mode);
+      } catch (error) {
+        show($('setting-result'), error.message, true);
+      }
+    });
+}
+
+// ---- The settings' history, export, import and reset ----
+
+function showHistory(history) {
+  if (!history) return;
+  $('undo').disabled = !history.undo;
+  $('redo').disabled = !history.redo;
+  $('undo').title = `${history.undo} step${history.undo === 1 ? '' : 's'} back`;
+  $('redo').title = `${history.redo} step${history.redo === 1 ? '' : 's'} forward`;
+}
+
+async function settingsAction(path, body, said) {
+  try {
+    const answer = await send('POST', path, body);
+    show($('history-result'), typeof said === 'function' ? said(answer) : said);
+  } catch (error) {
+    show($('history-result'), error.message, true);
+  }
+}
+
+// The file's bytes in base64, as the server takes an upload.
+function fileAsBase64(file) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result).replace(/^data:[^,]*,/, ''));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(file);
+  });
+}
+
+function wireHistory() {
+  $('undo').addEventListener('click', () => settingsAction('/api/undo', {}, 'undone'));
+  $('redo').addEventListener('click', () => settingsAction('/api/redo', {}, 'redone'));
+  $('reset-all').addEventListener('click', () => settingsAction('/api/reset', {}, 'every setting is at its default'));
+  $('import').addEventListener('change', async () => {
+    const file = $('import').files[0];
+    if (!file) return;
+    const plist = await fileAsBase64(file);
+    await settingsAction('/api/import', { plist, name: file.name }, (answer) => `${file.name}: ${answer.imported} settings imported`);
+    $('import').value = '';
+  });
+}
+
+function showThemes(themes) {
+  const list = $('theme-list');
+  list.replaceChildren();
+  for (const theme of themes) {
+    const card = document.createElement('figure');
+    card.className = 'theme';
+    card.dataset.theme = theme.name;
+    const picture = document.createElement('img');
+    picture.src = `/api/themes/${encodeURIComponent(theme.name)}.png`;
+    picture.alt = `The lock screen with the theme ${theme.title}`;
+    picture.loading = 'lazy';
+    const caption = document.createElement('figcaption');
+    const title = document.createElement('strong');
+    title.textContent = theme.title;
+    const description = document.createElement('span');
+    description.textContent = theme.description;
+    const choose = document.createElement('button');
+    choose.type = 'button';
+    choose.textContent = 'Use this look';
+    choose.addEventListener('click', () =>
+      settingsAction('/api/theme', { name: theme.name }, `${theme.title}: applied (Undo takes it back)`));
+    caption.append(title, description, choose);
+    card.append(picture, caption);
+    list.append(card);
+  }
+}
+
 function showState(state) {
+  showApply(state.apply);
+  showHistory(state.history);
   const runtime = state.runtime || {};
   // The module reads a state it has not stored yet as 0.
   const number = runtime.kQVLState ?? 0;
@@ -156,9 +251,12 @@ function differsFromDefault(setting) {
   return typeof value === 'number' ? Number(value) !== Number(setting.default) : value !== setting.default;
 }
 
-// One write at a time per key; while one is on its way, only the newest
-// value waits behind it, so a dragged slider sends what it ends on.
+// One write at a time per key, at most WRITES_PER_SECOND of them; while
+// one is on its way or waits its turn, only the newest value waits behind
+// it, so a dragged slider sends what it ends on.
 const writes = new Map();
+const WRITES_PER_SECOND = 5;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function write(key, value) {
   const entry = writes.get(key) || { busy: false, next: undefined };
@@ -170,8 +268,11 @@ function write(key, value) {
 async function flush(key, entry) {
   entry.busy = true;
   while (entry.next !== undefined) {
+    const wait = (entry.sent || 0) + 1000 / WRITES_PER_SECOND - performance.now();
+    if (wait > 0) await pause(wait);
     const value = entry.next;
     entry.next = undefined;
+    entry.sent = performance.now();
     try {
       await send('PUT', '/api/settings/' + key, value);
       show($('setting-result'), `${key} = ${JSON.stringify(value)}`);
@@ -379,7 +480,14 @@ function buildPane(groups) {
     const differs = document.createElement('span');
     differs.className = 'differs';
     title.append(name, ' ', differs);
-    box.append(title);
+    const resetGroup = document.createElement('button');
+    resetGroup.type = 'button';
+    resetGroup.className = 'reset-group';
+    resetGroup.textContent = 'Reset this group';
+    resetGroup.title = `every setting of ${group.name} back to its default`;
+    resetGroup.addEventListener('click', () =>
+      settingsAction('/api/reset', { group: group.name }, `${group.name}: back to the defaults`));
+    box.append(title, resetGroup);
     for (const setting of group.settings) catalogue.set(setting.key, setting);
 
     if (group.perState) {
@@ -483,6 +591,8 @@ function listen() {
 
 async function start() {
   wireEvents();
+  wireApply();
+  wireHistory();
   try {
     const pane = await send('GET', '/api/pane');
     fonts = pane.fonts || [];
@@ -490,6 +600,7 @@ async function start() {
     $('setting-search').addEventListener('input', (e) => filterPane(e.target.value));
     showSamples(pane.samples);
     showWeather(pane.weather || {});
+    showThemes(await send('GET', '/api/themes'));
   } catch (error) {
     show($('setting-result'), 'the settings pane did not load: ' + error.message, true);
   }

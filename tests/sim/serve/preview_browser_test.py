@@ -1,14 +1,19 @@
 """The live preview in headless Chromium: a settings switch changes the
-picture, event buttons change the lock-screen state and the picture, the
-pane explains, searches, offers menus and refuses values out of range.
+picture, a label's format shows in the next frame, event buttons change the
+lock-screen state and the picture, the pane explains, searches, offers menus
+and refuses values out of range; export and import, undo and redo and the
+themes work from the page; the console stays free of errors.
 
 usage: preview_browser_test.py QUORVEL_SIM [SCREENSHOT.png]
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
 
+import json
 import os
 import shutil
 import sys
+import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from preview_server import PreviewServer  # noqa: E402
@@ -39,6 +44,7 @@ def start_browser():
     for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu",
                      "--window-size=1500,1200"):
         options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(executable_path=DRIVER), options=options)
 
 
@@ -125,6 +131,91 @@ def check_choice_menu(browser, wait, server):
     search(browser, wait, "")
 
 
+def dump(server):
+    with urllib.request.urlopen(server.url + "api/dump", timeout=15) as answer:
+        return answer.read().decode()
+
+
+def setting(server, key):
+    return server.prefs("get", key).stdout.strip()
+
+
+def check_label_format_in_the_next_frame(browser, wait, server):
+    """A label's format, which the running lock screen takes up only at
+    its next setup, shows in the next frame: the preview builds the lock
+    screen anew."""
+    search(browser, wait, "kQVLTimeFormat0")
+    field = browser.find_element(By.CSS_SELECTOR, 'input[data-key="kQVLTimeFormat0"]')
+    wait.until(lambda b: field.is_displayed())
+    before = settled_frame(browser)
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("'relocked'\n")
+    wait.until(lambda b: frame(b) != before)
+    assert '"text": "relocked"' in dump(server), "the frame came before the lock screen took the format up"
+    assert "as after the next lock" in browser.find_element(By.ID, "apply").text
+    assert browser.find_element(By.CSS_SELECTOR, 'input[name="apply"][value="next-lock"]').is_selected()
+    search(browser, wait, "")
+
+
+def check_export_change_import(browser, wait, server):
+    """The page's export is the user settings; after a change, importing
+    it through the page's upload puts them back."""
+    link = browser.find_element(By.ID, "export")
+    assert link.get_attribute("download") == "quorvel-settings.plist"
+    exported = browser.execute_async_script(
+        "fetch(arguments[0].href).then((r) => r.text()).then(arguments[1])", link)
+    assert "<key>kQVLTimeFormat0</key>" in exported, exported
+    folder = tempfile.mkdtemp(prefix="quorvel-export-")
+    try:
+        path = os.path.join(folder, "mine.plist")
+        with open(path, "w") as file:
+            file.write(exported)
+        browser.find_element(By.ID, "undo").click()  # the format goes back to its default
+        wait.until(lambda b: setting(server, "kQVLTimeFormat0") == '"h:mm" (default)')
+        upload = browser.find_element(By.ID, "import")
+        browser.execute_script("arguments[0].hidden = false", upload)
+        upload.send_keys(path)
+        wait.until(lambda b: "mine.plist:" in b.find_element(By.ID, "history-result").text)
+        assert setting(server, "kQVLTimeFormat0") == '"\'relocked\'"'
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_undo_redo(browser, wait, server):
+    """Undo and redo step through the page's changes, the import included."""
+    undo, redo = browser.find_element(By.ID, "undo"), browser.find_element(By.ID, "redo")
+    undo.click()
+    wait.until(lambda b: setting(server, "kQVLTimeFormat0") == '"h:mm" (default)')
+    wait.until(lambda b: redo.is_enabled())
+    redo.click()
+    wait.until(lambda b: setting(server, "kQVLTimeFormat0") == '"\'relocked\'"')
+    wait.until(lambda b: not redo.is_enabled())
+
+
+def check_theme(browser, wait, server):
+    """Each theme shows its picture; choosing one imports it, and Undo
+    takes it back."""
+    cards = browser.find_elements(By.CSS_SELECTOR, "#theme-list .theme")
+    assert [c.get_attribute("data-theme") for c in cards] == ["minimal", "large-clock", "colourful-media"]
+    for card in cards:
+        picture = card.find_element(By.TAG_NAME, "img")
+        browser.execute_script("arguments[0].scrollIntoView()", picture)
+        wait.until(lambda b: b.execute_script("return arguments[0].complete && arguments[0].naturalWidth", picture) == 750)
+    before = settled_frame(browser)
+    cards[1].find_element(By.TAG_NAME, "button").click()
+    wait.until(lambda b: setting(server, "kQVLTimeFontSize0") == "140")
+    wait.until(lambda b: frame(b) != before)
+    browser.find_element(By.ID, "undo").click()
+    wait.until(lambda b: setting(server, "kQVLTimeFontSize0") == "76 (default)")
+    assert setting(server, "kQVLTimeFormat0") == '"\'relocked\'"', "the undo did not restore the settings before the theme"
+
+
+def check_console(browser):
+    """Nothing went wrong in the page, its icon included."""
+    errors = [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
+    assert not errors, json.dumps(errors, indent=1)
+
+
 def main():
     program = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
@@ -135,6 +226,10 @@ def main():
             browser.get(server.url)
             wait.until(lambda b: frame(b).startswith("data:image/png;base64,"))
             wait.until(lambda b: b.find_element(By.ID, "state-value").text == "0")
+            check_label_format_in_the_next_frame(browser, wait, server)
+            check_export_change_import(browser, wait, server)
+            check_undo_redo(browser, wait, server)
+            check_theme(browser, wait, server)
 
             # An event button plays its scenario line: a notification
             # arrives and the lock screen is in state 1.
@@ -148,7 +243,8 @@ def main():
             before = settled_frame(browser)
             switch = browser.find_element(By.CSS_SELECTOR, 'input.switch[data-key="kQVLCellBackgroundColored"]')
             group = switch.find_element(By.XPATH, "ancestor::details")
-            group.find_element(By.TAG_NAME, "summary").click()
+            if not group.get_attribute("open"):
+                group.find_element(By.TAG_NAME, "summary").click()
             assert switch.is_selected(), "the switch shows the default, on"
             switch.click()
             wait.until(lambda b: frame(b) != before)
@@ -179,6 +275,7 @@ def main():
             check_search(browser, wait)
             check_range_refusal(browser, wait, server)
             check_choice_menu(browser, wait, server)
+            check_console(browser)
 
             if screenshot:
                 settled_frame(browser)

@@ -5,14 +5,17 @@ by another process.
 
 usage: preview_http_test.py QUORVEL_SIM"""
 
+import base64
 import fcntl
 import gzip
 import http.client
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -185,6 +188,28 @@ class EventStream:
                 return times
 
 
+def request_to(port, method, path, body=None, headers=None, host=None):
+    """(status, content type, body) of one request to the server on `port`."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=15)
+    try:
+        connection.putrequest(method, path, skip_host=True, skip_accept_encoding=True)
+        connection.putheader("Host", host or "127.0.0.1:%d" % port)
+        all_headers = dict(headers or {})
+        if body is not None:
+            data = body if isinstance(body, bytes) else body.encode()
+            all_headers.setdefault("Content-Type", "application/json")
+            all_headers["Content-Length"] = str(len(data))
+        for name, value in all_headers.items():
+            connection.putheader(name, value)
+        connection.endheaders()
+        if body is not None:
+            connection.send(data)
+        response = connection.getresponse()
+        return response.status, response.getheader("Content-Type"), response.read()
+    finally:
+        connection.close()
+
+
 class ServeTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -198,24 +223,7 @@ class ServeTest(unittest.TestCase):
             raise AssertionError("the server exited with %s after SIGTERM" % status)
 
     def request(self, method, path, body=None, headers=None, host=None):
-        connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=15)
-        try:
-            connection.putrequest(method, path, skip_host=True, skip_accept_encoding=True)
-            connection.putheader("Host", host or "127.0.0.1:%d" % self.server.port)
-            all_headers = dict(headers or {})
-            if body is not None:
-                data = body if isinstance(body, bytes) else body.encode()
-                all_headers.setdefault("Content-Type", "application/json")
-                all_headers["Content-Length"] = str(len(data))
-            for name, value in all_headers.items():
-                connection.putheader(name, value)
-            connection.endheaders()
-            if body is not None:
-                connection.send(data)
-            response = connection.getresponse()
-            return response.status, response.getheader("Content-Type"), response.read()
-        finally:
-            connection.close()
+        return request_to(self.server.port, method, path, body, headers, host)
 
     def events(self, until, seconds=10):
         """Reads the event stream until `until(name, data)` holds; the pair."""
@@ -513,6 +521,75 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(json.loads(answer)["weather"]["kCurrentTemperatureForLocale"], "-7\u00b0")
 
+    def dump(self):
+        status, _, answer = self.request("GET", "/api/dump")
+        self.assertEqual(status, 200, answer)
+        return answer.decode()
+
+    def test_a_label_format_change_shows_in_the_next_frame(self):
+        with EventStream(self.server.port) as stream:
+            self.assertTrue(stream.settle(0.5, 15), "frames never stop")
+            self.play("notify Mail Bob Hi")
+            status, _, answer = self.request("PUT", "/api/settings/kQVLTimeFormat1", json.dumps("'relocked'"))
+            self.assertEqual(status, 200, answer)
+            self.assertTrue(stream.frames_within(2), "no frame after the change")
+        dump = self.dump()
+        self.assertIn('"text": "relocked"', dump)
+        self.assertIn('"Bob"', dump)
+        # As the device shows it live, a change waits for the next lock.
+        status, _, _ = self.request("PUT", "/api/apply", json.dumps({"mode": "live"}))
+        self.assertEqual(status, 200)
+        self.request("PUT", "/api/settings/kQVLTimeFormat1", json.dumps("'waiting'"))
+        _, state = self.events(lambda name, data: name == "state" and '"apply": "live"' in data)
+        self.assertNotIn('"text": "waiting"', self.dump())
+        self.request("PUT", "/api/apply", json.dumps({"mode": "next-lock"}))
+        self.events(lambda name, data: name == "state" and '"apply": "next-lock"' in data)
+        deadline = time.monotonic() + 5
+        while '"text": "waiting"' not in self.dump():
+            self.assertLess(time.monotonic(), deadline, "the change waiting did not show on the next-lock picture")
+            self.events(lambda name, data: name == "frame")
+        self.play("clear")
+        self.request("DELETE", "/api/settings/kQVLTimeFormat1")
+
+    def test_export_a_change_and_the_import_restores_it_undo_and_redo(self):
+        status, _, _ = self.request("PUT", "/api/settings/kQVLWeatherFontSize0", "31")
+        self.assertEqual(status, 200)
+        status, content_type, exported = self.request("GET", "/api/export")
+        self.assertEqual((status, content_type), (200, "application/x-plist"))
+        self.assertIn(b"<key>kQVLWeatherFontSize0</key>", exported)
+        # The same file as `prefs export` writes.
+        exported_file = os.path.join(self.server.root, "exported.plist")
+        self.assertEqual(self.server.prefs("export", exported_file).returncode, 0)
+        with open(exported_file, "rb") as file:
+            self.assertEqual(file.read(), exported)
+
+        self.request("PUT", "/api/settings/kQVLWeatherFontSize0", "44")
+        self.request("PUT", "/api/settings/kQVLEnabled", "false")
+        upload = json.dumps({"plist": base64.b64encode(exported).decode(), "name": "mine.plist"})
+        status, _, answer = self.request("POST", "/api/import", upload)
+        self.assertEqual(status, 200, answer)
+        self.assertEqual(self.server.prefs("get", "kQVLWeatherFontSize0").stdout.strip(), "31")
+        self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "true (default)")
+
+        # A file `prefs import` refuses is refused here too, and writes nothing.
+        status, _, answer = self.request("POST", "/api/import", json.dumps(
+            {"plist": base64.b64encode(b"<plist><array/></plist>").decode(), "name": "list.plist"}))
+        self.assertEqual(status, 400)
+        self.assertIn("list.plist is not a settings plist", json.loads(answer)["error"])
+        self.assertEqual(self.server.prefs("get", "kQVLWeatherFontSize0").stdout.strip(), "31")
+
+        status, _, answer = self.request("POST", "/api/undo", "{}")
+        self.assertEqual(status, 200, answer)
+        self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "false")
+        self.assertEqual(self.server.prefs("get", "kQVLWeatherFontSize0").stdout.strip(), "44")
+        self.request("POST", "/api/undo", "{}")
+        self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "true (default)")
+        status, _, answer = self.request("POST", "/api/redo", "{}")
+        self.assertEqual(json.loads(answer)["redo"], 1)
+        self.assertEqual(self.server.prefs("get", "kQVLEnabled").stdout.strip(), "false")
+        self.request("POST", "/api/reset", "{}")
+        self.assertEqual(self.server.prefs("list", "--changed").stdout, "")
+
     # Frames are pushed while something moves, at most kFramesPerSecond
     # (30) a second, and not at all while nothing does. A quiet second may
     # still hold one frame: the clock's minute can turn in it. Each step
@@ -544,6 +621,48 @@ class ServeTest(unittest.TestCase):
             self.assertTrue(stream.settle(0.5, 60), "frames go on after everything stopped")
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames go on after everything stopped")
         self.request("DELETE", "/api/settings/kQVLAnimationDuration")
+
+
+class RootTest(unittest.TestCase):
+    """Which root `serve` takes: the lasting one unless told otherwise."""
+
+    def setUp(self):
+        self.data = tempfile.mkdtemp(prefix="quorvel-data-test-")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.data)
+
+    def tearDown(self):
+        shutil.rmtree(self.data, ignore_errors=True)
+
+    def test_settings_last_on_the_default_root_and_a_temporary_root_goes(self):
+        lasting = os.path.join(self.data, "quorvel", "root")
+        with PreviewServer(PROGRAM, [], self.env) as server:
+            self.assertIn("on the device root %s (the settings stay there" % lasting, server.first_line)
+            status, _, _ = request_to(server.port, "PUT", "/api/settings/kQVLTimeFormat0", '"HH"')
+            self.assertEqual(status, 200)
+            self.assertEqual(server.stop(), 0)
+        with PreviewServer(PROGRAM, [], self.env) as server:
+            _, _, exported = request_to(server.port, "GET", "/api/export")
+            self.assertIn(b"<string>HH</string>", exported)
+
+        with PreviewServer(PROGRAM, ["--temporary"], self.env) as server:
+            self.assertIn("(temporary: removed when the preview stops)", server.first_line)
+            temporary = server.first_line.split("on the device root ")[1].split(" (")[0]
+            self.assertTrue(os.path.isdir(temporary))
+            _, _, exported = request_to(server.port, "GET", "/api/export")
+            self.assertNotIn(b"<key>", exported)
+            self.assertEqual(server.stop(), 0)
+        self.assertFalse(os.path.exists(temporary))
+
+    def test_two_roots_or_no_home_is_a_usage_error(self):
+        both = subprocess.run([PROGRAM, "serve", "--root", self.data, "--temporary"],
+                              capture_output=True, text=True, timeout=30)
+        self.assertEqual(both.returncode, 2)
+        self.assertIn("give one", both.stderr)
+        homeless = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME")}
+        no_home = subprocess.run([PROGRAM, "serve"], capture_output=True, text=True, timeout=30, env=homeless)
+        self.assertEqual(no_home.returncode, 2)
+        self.assertIn("--temporary", no_home.stderr)
+
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

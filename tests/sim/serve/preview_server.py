@@ -14,22 +14,30 @@ STOP_SECONDS = 10
 
 
 class PreviewServer:
-    def __init__(self, program):
+    """On a fresh root of its own; with `root_options` (for example
+    ["--temporary"], or [] for the default root) and `env` instead, on the
+    root those name."""
+
+    def __init__(self, program, root_options=None, env=None):
         self.program = program
         self.root = tempfile.mkdtemp(prefix="quorvel-serve-test-")
+        self.root_options = ["--root", self.root] if root_options is None else root_options
+        self.env = env
         self.process = None
         self.port = None
+        self.first_line = None
         self.stderr_lines = []
 
     def __enter__(self):
         self.process = subprocess.Popen(
-            [self.program, "serve", "--port", "0", "--root", self.root],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            [self.program, "serve", "--port", "0", *self.root_options],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=self.env)
         threading.Thread(target=self._keep_stderr, daemon=True).start()
         found = {}
 
         def read_first_line():
             line = self.process.stdout.readline()
+            found["line"] = line
             match = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
             if match:
                 found["port"] = int(match.group(1))
@@ -42,6 +50,7 @@ class PreviewServer:
             raise RuntimeError("the server did not say where it serves within %d s; stderr:\n%s"
                                % (START_SECONDS, "".join(self.stderr_lines)))
         self.port = found["port"]
+        self.first_line = found["line"]
         return self
 
     def __exit__(self, *exc):
