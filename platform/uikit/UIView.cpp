@@ -303,7 +303,8 @@ void UIView::insertSubview(UIView* view, size_t index) {
     subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
     view->superview_ = this;
     if (!view->constraints_.empty()) ++subviewsHoldingConstraints_;
-    // What the view and its subtree still need is now pending in this tree.
+    // What the view and its subtree still need is now pending in this tree
+    // (before the move callbacks, which may run a pass).
     if (view->layoutMarks_.self || view->layoutMarks_.below) view->markAncestors(&UIView::layoutMarks_);
     if (view->constraintMarks_.self || view->constraintMarks_.below) view->markAncestors(&UIView::constraintMarks_);
     if (oldWindow != newWindow) view->sendDidMoveToWindow();
