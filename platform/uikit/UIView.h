@@ -215,6 +215,10 @@ private:
     size_t indexOf(const UIView* view) const;
 
     objc::Ref<CALayer> layer_;
+    // Beside the layer: a pass looking for marks among many subviews then
+    // finds them in memory that placing those subviews has just read.
+    PassMarks layoutMarks_;
+    PassMarks constraintMarks_;
     objc::Weak<UIView> superview_;
     std::vector<objc::Ref<UIView>> subviews_;
     objc::Weak<UIViewController> viewController_;
@@ -229,8 +233,6 @@ private:
     bool userInteractionEnabled_ = true;
     bool autoresizesSubviews_ = true;
     bool translatesAutoresizingMask_ = true;
-    PassMarks layoutMarks_;
-    PassMarks constraintMarks_;
     SubviewScan* scans_ = nullptr;  // innermost first
     size_t subviewsHoldingConstraints_ = 0;
     bool needsDisplay_ = true;
