@@ -317,6 +317,8 @@ void UIView::detachFromSuperview() {
     Ref<UIView> parent = superview();
     if (!parent) return;
     objc::send(parent, msg::willRemoveSubview, this);
+    parent->layoutMarks_.forget(this);
+    parent->constraintMarks_.forget(this);
     parent->willChangeSubviews();
     parent->subviews_.erase(parent->subviews_.begin() + static_cast<long>(parent->indexOf(this)));
     if (!constraints_.empty()) --parent->subviewsHoldingConstraints_;
@@ -486,8 +488,27 @@ void UIView::setNeedsUpdateConstraints() {
 }
 
 void UIView::markAncestors(PassMarks UIView::*marks) {
-    for (Ref<UIView> up = superview(); up && !((*up).*marks).below; up = up->superview()) ((*up).*marks).below = true;
+    Ref<UIView> marked(this);
+    for (Ref<UIView> up = superview(); up; marked = up, up = up->superview()) {
+        PassMarks& above = (*up).*marks;
+        above.note(marked.get());
+        if (above.below) return;
+        above.below = true;
+    }
 }
+
+void UIView::PassMarks::note(UIView* subview) {
+    // Beyond this many the pass reads every subview anyway.
+    constexpr size_t kMostNoted = 16;
+    if (tooMany || isNoted(subview)) return;
+    if (noted.size() == kMostNoted) {
+        tooMany = true;
+        noted.clear();
+        return;
+    }
+    noted.push_back(subview);
+}
+
 
 void UIView::layoutIfNeeded() { layoutTree(this); }
 
@@ -549,13 +570,28 @@ void UIView::passOverSubviews(PassMarks UIView::*marks, void (UIView::*pass)()) 
         bool was = std::exchange(flag, true);
         ~Walking() { flag = was; }
     } walking{(this->*marks).walking};
+    PassMarks& own = this->*marks;
+    // A pass started again from inside this one reads every subview: the
+    // views the outer one is walking through are marked only as walking.
+    // When too many were marked to list, this pass reads every subview
+    // and lists afresh what is marked while it runs.
+    bool byNote = !walking.was && !own.tooMany;
+    if (!walking.was && own.tooMany) {
+        own.tooMany = false;
+        own.noted.clear();
+    }
     // Each subview visited stays alive through its pass: it is held by
     // the subviews or, once they change, by the scan's copy of them.
     SubviewScan scan(this);
     for (size_t i = 0; i < scan.subviews().size(); ++i) {
+        // The copy may hold views that have left, which the list forgot;
+        // and the list may overflow while the pass runs.
+        if (scan.copied || own.tooMany) byNote = false;
         UIView* sub = scan.subviews()[i].get();
+        if (byNote && !own.isNoted(sub)) continue;
         if ((sub->*marks).any()) (sub->*pass)();
     }
+    std::erase_if(own.noted, [marks](UIView* sub) { return !(sub->*marks).any(); });
 }
 
 CGSize UIView::sizeThatFits(CGSize) { return bounds().size; }

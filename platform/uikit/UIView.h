@@ -196,7 +196,21 @@ private:
         // again from above (layoutIfNeeded while one runs) walks through
         // them too, as it would walk through the whole tree.
         bool walking = false;
+        // The subviews marked since the last pass, while they are few: the
+        // pass then finds them by address among many subviews instead of
+        // reading each one. Every marked subview is listed unless
+        // `tooMany`; entries whose marks are gone are dropped as a pass
+        // ends, and a subview leaving is dropped at once.
+        bool tooMany = false;
+        std::vector<UIView*> noted;
         bool any() const { return self || below || walking; }
+        void note(UIView* subview);
+        void forget(UIView* subview) { std::erase(noted, subview); }
+        bool isNoted(const UIView* subview) const {
+            for (const UIView* each : noted)
+                if (each == subview) return true;
+            return false;
+        }
     };
     void layoutPass();
     void updateConstraintsPass();

@@ -190,6 +190,31 @@ TEST_F(LayoutPass, SubviewsChangingUnderThePassLoseNothingAndFreeNothingInUse) {
     }
 }
 
+TEST_F(LayoutPass, ManySubviewsMarkedAtOnceAreAllLaidOutInOrder) {
+    // window: 1 [2 ... 41]; more marked subviews than a view lists by name.
+    Ref<UIView> one = view(1, window.get());
+    Entries all;
+    for (long tag = 2; tag <= 41; ++tag) {
+        view(tag, one.get());
+        all.push_back("L" + std::to_string(tag));
+    }
+    pass();
+    for (long tag = 41; tag >= 2; --tag) mark(tag);
+    EXPECT_EQ(pass(), all);
+    mark(41), mark(3), mark(20);
+    EXPECT_EQ(pass(), (Entries{"L3", "L20", "L41"}));
+    // The first one marks all the others while it lays out: the list of
+    // marked subviews overflows in the middle of the pass.
+    bool armed = true;
+    log.onLayout[2] = [&] {
+        if (std::exchange(armed, false))
+            for (long tag = 3; tag <= 41; ++tag) mark(tag);
+    };
+    mark(2);
+    EXPECT_EQ(pass(), all);
+    EXPECT_EQ(pass(), Entries{});
+}
+
 TEST_F(LayoutPass, LayoutIfNeededDuringAPassLaysOutWhatThePassHasYetToReach) {
     // window: 1 [2 [4, 5], 3]. While 4 lays out it asks 1 for its layout:
     // 5 and 3 are laid out within that call, once.
