@@ -509,7 +509,6 @@ void UIView::PassMarks::note(UIView* subview) {
     noted.push_back(subview);
 }
 
-
 void UIView::layoutIfNeeded() { layoutTree(this); }
 
 void UIView::layoutTree(UIView* root) {
