@@ -4,7 +4,7 @@ docs/PERFORMANCE.md (the blocks between <!-- bench:NAME --> and
 <!-- /bench:NAME -->; the prose around them is left alone).
 
     ./dev bench                          (builds Release, then runs this)
-    bench/report.py --build build-release [--core 5] [--repetitions 5]
+    bench/report.py --build build-release [--core 5] [--repetitions 5] [--only TABLE ...]
 
 Every figure is the median of the repetitions of one program run, CPU time
 (the machine is shared, so wall time also counts waiting for the core);
@@ -33,6 +33,31 @@ def run_benchmark(program, core, repetitions, extra=()):
             scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
             medians[b["run_name"]] = {"seconds": b["cpu_time"] * scale, "bytes": b.get("bytes_per_second")}
     return medians
+
+
+def run_rounds(program, core, repetitions):
+    """Each repetition's CPU time, per benchmark, the repetitions of all the
+    program's benchmarks interleaved at random: repetition i of each is
+    round i, and a ratio is taken within each round."""
+    out = subprocess.run(["taskset", "-c", str(core), program, "--benchmark_format=json",
+                          f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true"],
+                         check=True, capture_output=True, text=True).stdout
+    rounds = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+            rounds.setdefault(b["run_name"], []).append(b["cpu_time"] * scale)
+    return rounds
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def spread(ratios):
+    return f"{min(ratios):.1f} / {median(ratios):.1f} / {max(ratios):.1f}"
 
 
 def fmt_time(seconds):
@@ -149,11 +174,13 @@ def coreimage_tables(results):
     return lines
 
 
-def labels_table(results):
-    lines = ["| pattern | one full refresh | ICU alone | refresh / ICU (target at most 20) |", "|---|---|---|---|"]
+def labels_table(rounds):
+    lines = ["| pattern | one full refresh with its deferred work | ICU alone "
+             "| refresh / ICU, min / median / max of the rounds (target at most 10) |", "|---|---|---|---|"]
     for index, pattern in enumerate(("h:mm", "EEEE, MMMM d")):
-        refresh, icu = results[f"BM_LabelRefresh/{index}"]["seconds"], results[f"BM_IcuFormat/{index}"]["seconds"]
-        lines.append(f"| `{pattern}` | {fmt_time(refresh)} | {fmt_time(icu)} | {refresh / icu:.1f} |")
+        refresh, icu = rounds[f"BM_LabelRefresh/{index}"], rounds[f"BM_IcuFormat/{index}"]
+        ratios = [r / i for r, i in zip(refresh, icu)]
+        lines.append(f"| `{pattern}` | {fmt_time(median(refresh))} | {fmt_time(median(icu))} | {spread(ratios)} |")
     return lines
 
 
@@ -166,6 +193,45 @@ def long_scenario(cycles):
     return lines
 
 
+def notifications_scenario(count):
+    lines = ["load"]
+    for i in range(count):
+        lines += [f'notify Messages "Ada" "Message {i}"', "advance 0.1"]
+    return lines
+
+
+def play(sim, core, path, out):
+    """CPU time and peak memory of one `quorvel-sim run`."""
+    child = subprocess.Popen(["taskset", "-c", str(core), sim, "run", path, "--out", out],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        sys.exit(f"bench: the simulator failed on {path}")
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def scaling_table(sim, core, repetitions):
+    """The cost of a scenario against the number of its notifications: the
+    two runs of each round follow each other, the rounds alternate which
+    goes first."""
+    counts = (1000, 10000)
+    with tempfile.TemporaryDirectory() as work:
+        paths = {}
+        for count in counts:
+            paths[count] = os.path.join(work, f"notifications-{count}.scn")
+            with open(paths[count], "w") as f:
+                f.write("\n".join(notifications_scenario(count)) + "\n")
+        times = {count: [] for count in counts}
+        for round_ in range(repetitions):
+            for count in (counts if round_ % 2 == 0 else counts[::-1]):
+                times[count].append(play(sim, core, paths[count], work)[0])
+    small, large = times[counts[0]], times[counts[1]]
+    ratios = [b / a for a, b in zip(small, large)]
+    return ["| scenario | 1,000 notifications | 10,000 notifications | 10,000 / 1,000, min / median / max "
+            "(target at most 12) |", "|---|---|---|---|",
+            f"| `notify` then `advance 0.1`, repeated | {median(small):.2f} s | {median(large):.2f} s | {spread(ratios)} |"]
+
+
 def simulator_table(sim, core, repetitions):
     rows = ["| scenario | commands | time | commands a second | peak memory (max RSS) |", "|---|---|---|---|---|"]
     with tempfile.TemporaryDirectory() as work:
@@ -174,20 +240,14 @@ def simulator_table(sim, core, repetitions):
             path = os.path.join(work, f"long-{cycles}.scn")
             with open(path, "w") as f:
                 f.write("\n".join(lines) + "\n")
-            runs = []
-            for _ in range(max(1, min(repetitions, 3))):
-                child = subprocess.Popen(["taskset", "-c", str(core), sim, "run", path, "--out", work],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                start = datetime.datetime.now()
-                _, status, usage = os.wait4(child.pid, 0)
-                if status != 0:
-                    sys.exit(f"bench: the simulator failed on {path}")
-                runs.append((usage.ru_utime + usage.ru_stime, usage.ru_maxrss, datetime.datetime.now() - start))
-            runs.sort()
-            seconds, peak, _ = runs[len(runs) // 2]
+            runs = sorted(play(sim, core, path, work) for _ in range(max(1, min(repetitions, 3))))
+            seconds, peak = runs[len(runs) // 2]
             rows.append(f"| {cycles} rounds of notify, play, a setting, shuffle, pause, battery, clear, unlock, lock "
                         f"and advances | {len(lines)} | {seconds:.2f} s | {len(lines) / seconds:.0f} | {peak / 1024:.0f} MB |")
     return rows
+
+
+TABLES = ["dispatch", "render", "coreimage", "labels", "simulator", "scaling"]
 
 
 def replace_block(text, name, lines):
@@ -204,18 +264,29 @@ def main():
     parser.add_argument("--core", type=int, default=5)
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--doc", default=os.path.join(ROOT, "docs", "PERFORMANCE.md"))
+    parser.add_argument("--only", nargs="+", choices=TABLES, default=TABLES,
+                        help="measure these tables only; the others stay as they were")
     args = parser.parse_args()
     bin_dir = os.path.join(args.build, "bin")
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
-    programs = [("dispatch", "bench_dispatch", dispatch_table), ("render", "bench_render", render_table),
-                ("coreimage", "bench_coreimage", coreimage_tables), ("labels", "bench_labels", labels_table)]
-    for name, program, table in programs:
+    programs = [("dispatch", "bench_dispatch", dispatch_table, False), ("render", "bench_render", render_table, False),
+                ("coreimage", "bench_coreimage", coreimage_tables, False), ("labels", "bench_labels", labels_table, True)]
+    for name, program, table, in_rounds in programs:
+        if name not in args.only:
+            continue
         path = os.path.join(bin_dir, program)
         if not os.path.exists(path):
             print(f"bench: {program} is not built here, its table stays as it was", file=sys.stderr)
             continue
         print(f"bench: running {program}", file=sys.stderr)
+        if in_rounds:
+            command = (f"taskset -c {args.core} {os.path.relpath(path, ROOT)} --benchmark_repetitions={args.repetitions} "
+                       "--benchmark_enable_random_interleaving=true")
+            lines = table(run_rounds(path, args.core, args.repetitions))
+            text = replace_block(text, name, [f"Measured with `{command}` (CPU time; each repetition a round, "
+                                              "the rounds of all benchmarks interleaved at random; times are medians):", ""] + lines)
+            continue
         command = (f"taskset -c {args.core} {os.path.relpath(path, ROOT)} --benchmark_repetitions={args.repetitions} "
                    "--benchmark_report_aggregates_only=true")
         results = run_benchmark(path, args.core, args.repetitions)
@@ -226,11 +297,20 @@ def main():
         lines = table(results)
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
     sim = os.path.join(bin_dir, "quorvel-sim")
-    if os.path.exists(sim):
+    if not os.path.exists(sim):
+        print("bench: quorvel-sim is not built here, its tables stay as they were", file=sys.stderr)
+    if os.path.exists(sim) and "simulator" in args.only:
         print("bench: playing the long scenarios", file=sys.stderr)
         text = replace_block(text, "simulator", ["Measured with `bench/report.py` (it writes the scenarios; `quorvel-sim run` "
                                                   f"pinned to core {args.core}, CPU time and peak memory of the process, "
                                                   "the median of three runs):", ""] + simulator_table(sim, args.core, args.repetitions))
+    if os.path.exists(sim) and "scaling" in args.only:
+        print("bench: playing the notification scenarios", file=sys.stderr)
+        text = replace_block(text, "scaling", ["Measured with `bench/report.py` (it writes the scenarios; `quorvel-sim run` "
+                                                f"pinned to core {args.core}, CPU time of the whole process, start and end "
+                                                f"included; {args.repetitions} rounds, each running both scenarios, "
+                                                "the rounds alternating which goes first):", ""]
+                             + scaling_table(sim, args.core, args.repetitions))
     with open(args.doc, "w") as f:
         f.write(text)
     print(f"bench: wrote {os.path.relpath(args.doc, ROOT)}", file=sys.stderr)

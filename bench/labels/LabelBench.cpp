@@ -1,7 +1,8 @@
 // One full refresh of a format label (date, text, frame with its spring,
-// shadow) beside formatting the same pattern with ICU alone, in one run:
-// the ratio of the two is the label's overhead over the formatting it
-// cannot avoid.
+// shadow) and the work it leaves for the run loop (the completions of its
+// cross-fade and springs, the layout passes after each), beside formatting
+// the same pattern with ICU alone, in one run: the ratio of the two is the
+// label's overhead over the formatting it cannot avoid.
 
 #include "foundation/DeviceLocale.h"
 #include "sim/root/DeviceLayout.h"
@@ -21,6 +22,13 @@ const Message<Ref<UILabel>(CGRect, CGSize, CGPoint, unsigned long, int)> initLab
 const Message<void()> forceUpdate{"forceUpdate"};
 
 constexpr const char* kPatterns[] = {"h:mm", "EEEE, MMMM d"};
+// The springs' length. What a refresh does does not depend on it; a short
+// one keeps the lock screen's own timers, which fall due as the clock
+// moves, out of the figure. The label's cross-fade (0.15 s) is then the
+// longest animation: after that long all a refresh left has run, and the
+// lock screen's minute tick comes once in 400 refreshes.
+constexpr double kSpringSeconds = 0.1;
+constexpr double kSettleSeconds = 0.15;
 
 // The module loaded into the host on a fresh device, with a time label and
 // a date label showing the patterns, in the sample settings' fonts.
@@ -29,6 +37,8 @@ struct LockScreen {
         host.load(true);
         host.setSetting("kQVLTimeFormat0", std::string(kPatterns[0]));
         host.setSetting("kQVLDateFormat0", std::string(kPatterns[1]));
+        host.setSetting("kQVLAnimationDuration", kSpringSeconds);
+        host.setSetting("kQVLAnimationDelay", 0.0);
         host.advance(0);
         CGSize screen = send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size;
         for (unsigned long type : {1ul, 0ul})
@@ -49,19 +59,14 @@ LockScreen& lockScreen() {
 }
 
 void BM_LabelRefresh(benchmark::State& state) {
-    UILabel* label = lockScreen().labels[state.range(0)].get();
-    int sinceTurn = 0;
+    LockScreen& screen = lockScreen();
+    UILabel* label = screen.labels[state.range(0)].get();
     for (auto _ : state) {
         send(label, forceUpdate);
-        // Each refresh leaves its animations' completions on the run loop;
-        // let a second pass now and then, as it would between refreshes,
-        // so they do not pile up.
-        if (++sinceTurn == 1000) {
-            state.PauseTiming();
-            lockScreen().host.advance(1);
-            sinceTurn = 0;
-            state.ResumeTiming();
-        }
+        // Until its animations have ended: their completions run, each
+        // followed by the end-of-turn layout, as between two refreshes on
+        // the device.
+        screen.host.advance(kSettleSeconds);
     }
     state.SetLabel(kPatterns[state.range(0)]);
 }

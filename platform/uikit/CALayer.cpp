@@ -131,13 +131,10 @@ void CALayer::setFrame(CGRect frame) {
         else
             size = bounds_.size;
     }
-    CGRect oldFrame = this->frame();
-    bool changes = size != bounds_.size;
     CGPoint position{frame.origin.x + anchorPoint_.x * frame.size.width - transform_.tx,
                      frame.origin.y + anchorPoint_.y * frame.size.height - transform_.ty};
-    changes = changes || position != position_;
-    if (!changes) return;
-    uikit::noteAnimatableChange(this, "frame", oldFrame);
+    if (size == bounds_.size && position == position_) return;
+    uikit::noteAnimatableChange(this, "frame", this->frame());
     bounds_.size = size;
     position_ = position;
 }

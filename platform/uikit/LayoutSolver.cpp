@@ -134,12 +134,17 @@ bool place(UIView* view, UIView* item, const std::vector<Ref<NSLayoutConstraint>
 
 void solveConstraints(UIView* view) {
     static bool loggedTranslating = false;
+    // Most views hold no constraints on their subviews, nor do these.
+    bool viewHasConstraints = !view->constraints().empty();
+    if (!viewHasConstraints && !view->subviewsHoldConstraints()) return;
     Ref<UIView> keep(view);
-    std::vector<Ref<UIView>> items(view->subviews());
     bool refersToSibling = false;
     std::vector<std::pair<Ref<UIView>, std::vector<Ref<NSLayoutConstraint>>>> work;
-    for (const auto& item : items) {
-        auto constraints = constraintsPlacing(view, item, refersToSibling);
+    // Collecting sends nothing, so the subviews cannot change under it; the
+    // work list holds what it places.
+    for (const auto& item : view->subviews()) {
+        if (!viewHasConstraints && item->constraints().empty()) continue;
+        auto constraints = constraintsPlacing(view, item.get(), refersToSibling);
         if (constraints.empty()) continue;
         if (item->translatesAutoresizingMaskIntoConstraints()) {
             logOnce(loggedTranslating,

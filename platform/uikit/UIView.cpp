@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using objc::Ref;
 
@@ -178,7 +179,7 @@ void UIView::setTransform(CGAffineTransform transform) { layer()->setAffineTrans
 
 void UIView::boundsSizeChanged(CGSize oldSize) {
     if (bounds().size == oldSize) return;
-    needsLayout_ = true;
+    setNeedsLayout();
     if (autoresizesSubviews_) resizeSubviews(oldSize);
 }
 
@@ -287,9 +288,10 @@ void UIView::insertSubview(UIView* view, size_t index) {
     Ref<UIView> keep(view);
     if (view->superview().get() == this) {
         // Reordering among the same siblings sends no move callbacks.
+        willChangeSubviews();
         subviews_.erase(subviews_.begin() + static_cast<long>(indexOf(view)));
         subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
-        needsLayout_ = true;
+        setNeedsLayout();
         return;
     }
     Ref<UIWindow> oldWindow = view->window();
@@ -297,20 +299,30 @@ void UIView::insertSubview(UIView* view, size_t index) {
     objc::send(view, msg::willMoveToSuperview, this);
     if (oldWindow != newWindow) view->sendWillMoveToWindow(newWindow);
     view->detachFromSuperview();
+    willChangeSubviews();
     subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
     view->superview_ = this;
+    if (!view->constraints_.empty()) ++subviewsHoldingConstraints_;
+    // What the view and its subtree still need is now pending in this tree
+    // (before the move callbacks, which may run a pass).
+    if (view->layoutMarks_.self || view->layoutMarks_.below) view->markAncestors(&UIView::layoutMarks_);
+    if (view->constraintMarks_.self || view->constraintMarks_.below) view->markAncestors(&UIView::constraintMarks_);
     if (oldWindow != newWindow) view->sendDidMoveToWindow();
     objc::send(view, msg::didMoveToSuperview);
     objc::send(this, msg::didAddSubview, view);
-    needsLayout_ = true;
+    setNeedsLayout();
 }
 
 void UIView::detachFromSuperview() {
     Ref<UIView> parent = superview();
     if (!parent) return;
     objc::send(parent, msg::willRemoveSubview, this);
+    parent->layoutMarks_.forget(this);
+    parent->constraintMarks_.forget(this);
+    parent->willChangeSubviews();
     parent->subviews_.erase(parent->subviews_.begin() + static_cast<long>(parent->indexOf(this)));
-    parent->needsLayout_ = true;
+    if (!constraints_.empty()) --parent->subviewsHoldingConstraints_;
+    parent->setNeedsLayout();
     superview_ = nullptr;
 }
 
@@ -348,6 +360,7 @@ void UIView::sendSubviewToBack(UIView* view) {
 void UIView::exchangeSubviews(long first, long second) {
     long count = static_cast<long>(subviews_.size());
     if (first < 0 || second < 0 || first >= count || second >= count) return;
+    willChangeSubviews();
     std::swap(subviews_[static_cast<size_t>(first)], subviews_[static_cast<size_t>(second)]);
 }
 
@@ -464,6 +477,38 @@ bool UIView::pointInside(CGPoint point, objc::id) { return CGRectContainsPoint(b
 
 // UIView: layout.
 
+void UIView::setNeedsLayout() {
+    layoutMarks_.self = true;
+    markAncestors(&UIView::layoutMarks_);
+}
+
+void UIView::setNeedsUpdateConstraints() {
+    constraintMarks_.self = true;
+    markAncestors(&UIView::constraintMarks_);
+}
+
+void UIView::markAncestors(PassMarks UIView::*marks) {
+    Ref<UIView> marked(this);
+    for (Ref<UIView> up = superview(); up; marked = up, up = up->superview()) {
+        PassMarks& above = (*up).*marks;
+        above.note(marked.get());
+        if (above.below) return;
+        above.below = true;
+    }
+}
+
+void UIView::PassMarks::note(UIView* subview) {
+    // Beyond this many the pass reads every subview anyway.
+    constexpr size_t kMostNoted = 16;
+    if (tooMany || isNoted(subview)) return;
+    if (noted.size() == kMostNoted) {
+        tooMany = true;
+        noted.clear();
+        return;
+    }
+    noted.push_back(subview);
+}
+
 void UIView::layoutIfNeeded() { layoutTree(this); }
 
 void UIView::layoutTree(UIView* root) {
@@ -474,21 +519,78 @@ void UIView::layoutTree(UIView* root) {
 }
 
 void UIView::updateConstraintsPass() {
-    for (const auto& sub : std::vector(subviews_)) sub->updateConstraintsPass();
-    if (!needsUpdateConstraints_) return;
-    needsUpdateConstraints_ = false;
+    constraintMarks_.below = false;
+    passOverSubviews(&UIView::constraintMarks_, &UIView::updateConstraintsPass);
+    if (!constraintMarks_.self) return;
+    constraintMarks_.self = false;
     objc::send(this, msg::updateConstraints);
 }
 
 void UIView::updateConstraintsIfNeeded() { updateConstraintsPass(); }
 
 void UIView::layoutPass() {
-    if (needsLayout_) {
-        needsLayout_ = false;
+    if (layoutMarks_.self) {
+        layoutMarks_.self = false;
+        // Views below that this layout marks stop their marking here: the
+        // pass comes to them next.
+        layoutMarks_.below = true;
         uikit::solveConstraints(this);
         objc::send(this, msg::layoutSubviews);
     }
-    for (const auto& sub : std::vector(subviews_)) sub->layoutPass();
+    layoutMarks_.below = false;
+    passOverSubviews(&UIView::layoutMarks_, &UIView::layoutPass);
+}
+
+struct UIView::SubviewScan {
+    explicit SubviewScan(UIView* view) : view(view), next(view->scans_) { view->scans_ = this; }
+    ~SubviewScan() { view->scans_ = next; }
+    SubviewScan(const SubviewScan&) = delete;
+    SubviewScan& operator=(const SubviewScan&) = delete;
+    const std::vector<Ref<UIView>>& subviews() const { return copied ? before : view->subviews_; }
+
+    UIView* view;
+    SubviewScan* next;
+    bool copied = false;
+    std::vector<Ref<UIView>> before;
+};
+
+void UIView::willChangeSubviews() {
+    for (SubviewScan* scan = scans_; scan && !scan->copied; scan = scan->next) {
+        scan->before = subviews_;
+        scan->copied = true;
+    }
+}
+
+void UIView::passOverSubviews(PassMarks UIView::*marks, void (UIView::*pass)()) {
+    // Restored on the way out, also when a pass started again from inside
+    // this one (or an exception) leaves through here.
+    struct Walking {
+        bool& flag;
+        bool was = std::exchange(flag, true);
+        ~Walking() { flag = was; }
+    } walking{(this->*marks).walking};
+    PassMarks& own = this->*marks;
+    // A pass started again from inside this one reads every subview: the
+    // views the outer one is walking through are marked only as walking.
+    // When too many were marked to list, this pass reads every subview
+    // and lists afresh what is marked while it runs.
+    bool byNote = !walking.was && !own.tooMany;
+    if (!walking.was && own.tooMany) {
+        own.tooMany = false;
+        own.noted.clear();
+    }
+    // Each subview visited stays alive through its pass: it is held by
+    // the subviews or, once they change, by the scan's copy of them.
+    SubviewScan scan(this);
+    for (size_t i = 0; i < scan.subviews().size(); ++i) {
+        // The copy may hold views that have left, which the list forgot;
+        // and the list may overflow while the pass runs.
+        if (scan.copied || own.tooMany) byNote = false;
+        UIView* sub = scan.subviews()[i].get();
+        if (byNote && !own.isNoted(sub)) continue;
+        if ((sub->*marks).any()) (sub->*pass)();
+    }
+    std::erase_if(own.noted, [marks](UIView* sub) { return !(sub->*marks).any(); });
 }
 
 CGSize UIView::sizeThatFits(CGSize) { return bounds().size; }
@@ -506,8 +608,10 @@ void UIView::addConstraint(NSLayoutConstraint* constraint) {
     if (std::find(constraints_.begin(), constraints_.end(), Ref<NSLayoutConstraint>(constraint)) != constraints_.end()) return;
     if (Ref<UIView> owner = constraint->owner(); owner && owner.get() != this) owner->removeConstraint(constraint);
     constraints_.emplace_back(constraint);
+    if (constraints_.size() == 1)
+        if (Ref<UIView> parent = superview()) ++parent->subviewsHoldingConstraints_;
     constraint->setOwner(this);
-    needsLayout_ = true;
+    setNeedsLayout();
 }
 
 void UIView::removeConstraint(NSLayoutConstraint* constraint) {
@@ -515,13 +619,15 @@ void UIView::removeConstraint(NSLayoutConstraint* constraint) {
     if (it == constraints_.end()) return;
     Ref<NSLayoutConstraint> keep = *it;
     constraints_.erase(it);
+    if (constraints_.empty())
+        if (Ref<UIView> parent = superview()) --parent->subviewsHoldingConstraints_;
     keep->setOwner(nullptr);
-    needsLayout_ = true;
+    setNeedsLayout();
 }
 
 void UIView::setTranslatesAutoresizingMaskIntoConstraints(bool on) {
     translatesAutoresizingMask_ = on;
-    if (Ref<UIView> parent = superview()) parent->needsLayout_ = true;
+    if (Ref<UIView> parent = superview()) parent->setNeedsLayout();
 }
 
 void UIView::addGestureRecognizer(UIGestureRecognizer* recognizer) {

@@ -7,7 +7,9 @@
 //
 // Layout follows the platform's pass: constraints are updated bottom-up,
 // then each view that needs layout has its constraints solved and is sent
-// `layoutSubviews`, top-down.
+// `layoutSubviews`, top-down. A view marked as needing either marks its
+// ancestors as holding such a view, and the passes walk down only through
+// marked views, so a pass costs what changed, not the size of the tree.
 
 #include "objc/Runtime.h"
 #include "quartz/CGGeometry.h"
@@ -134,12 +136,12 @@ public:
     bool pointInside(CGPoint point, objc::id event);
 
     // UIView: layout.
-    void setNeedsLayout() { needsLayout_ = true; }
-    bool needsLayout() const { return needsLayout_; }
+    void setNeedsLayout();
+    bool needsLayout() const { return layoutMarks_.self; }
     void layoutIfNeeded();
     void layoutSubviews() {}
-    void setNeedsUpdateConstraints() { needsUpdateConstraints_ = true; }
-    bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+    void setNeedsUpdateConstraints();
+    bool needsUpdateConstraints() const { return constraintMarks_.self; }
     void updateConstraintsIfNeeded();
     void updateConstraints() {}
     CGSize sizeThatFits(CGSize size);
@@ -153,6 +155,9 @@ public:
     const std::vector<objc::Ref<NSLayoutConstraint>>& constraints() const { return constraints_; }
     void addConstraint(NSLayoutConstraint* constraint);
     void removeConstraint(NSLayoutConstraint* constraint);
+    // Whether any subview holds constraints of its own (the solver skips
+    // a view whose subviews and itself hold none).
+    bool subviewsHoldConstraints() const { return subviewsHoldingConstraints_ > 0; }
     bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
     void setTranslatesAutoresizingMaskIntoConstraints(bool on);
 
@@ -180,14 +185,54 @@ private:
     void sendDidMoveToWindow();
     void boundsSizeChanged(CGSize oldSize);
     void resizeSubviews(CGSize oldSize);
+    // What one of the two passes must visit in a tree. Outside a pass, a
+    // view with any mark has every ancestor marked `below`, so marking
+    // stops at the first ancestor already marked and a pass walks down
+    // only through marked views.
+    struct PassMarks {
+        bool self = true;  // a new view needs both passes
+        bool below = false;
+        // The pass is walking through this view's subviews; a pass started
+        // again from above (layoutIfNeeded while one runs) walks through
+        // them too, as it would walk through the whole tree.
+        bool walking = false;
+        // The subviews marked since the last pass, while they are few: the
+        // pass then finds them by address among many subviews instead of
+        // reading each one. Every marked subview is listed unless
+        // `tooMany`; entries whose marks are gone are dropped as a pass
+        // ends, and a subview leaving is dropped at once.
+        bool tooMany = false;
+        std::vector<UIView*> noted;
+        bool any() const { return self || below || walking; }
+        void note(UIView* subview);
+        void forget(UIView* subview) { std::erase(noted, subview); }
+        bool isNoted(const UIView* subview) const {
+            for (const UIView* each : noted)
+                if (each == subview) return true;
+            return false;
+        }
+    };
     void layoutPass();
     void updateConstraintsPass();
+    void markAncestors(PassMarks UIView::*marks);
+    // Runs `pass` on each subview with a mark, in order, over the subviews
+    // as they were when it began (see SubviewScan).
+    void passOverSubviews(PassMarks UIView::*marks, void (UIView::*pass)());
+    // A pass walking through this view's subviews. The first change to
+    // them while it walks copies them as they were, so the walk goes on
+    // over that list; without a change nothing is copied.
+    struct SubviewScan;
+    void willChangeSubviews();
     // From the receiver's space to its superview's space, and back.
     CGPoint toSuperview(CGPoint point);
     CGPoint fromSuperview(CGPoint point);
     size_t indexOf(const UIView* view) const;
 
     objc::Ref<CALayer> layer_;
+    // Beside the layer: a pass looking for marks among many subviews then
+    // finds them in memory that placing those subviews has just read.
+    PassMarks layoutMarks_;
+    PassMarks constraintMarks_;
     objc::Weak<UIView> superview_;
     std::vector<objc::Ref<UIView>> subviews_;
     objc::Weak<UIViewController> viewController_;
@@ -202,8 +247,8 @@ private:
     bool userInteractionEnabled_ = true;
     bool autoresizesSubviews_ = true;
     bool translatesAutoresizingMask_ = true;
-    bool needsLayout_ = true;
-    bool needsUpdateConstraints_ = true;
+    SubviewScan* scans_ = nullptr;  // innermost first
+    size_t subviewsHoldingConstraints_ = 0;
     bool needsDisplay_ = true;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 using objc::Ref;
 
@@ -87,18 +88,34 @@ Ref<UIWindow> UIWindow::keyWindow() {
     return windowList().key.lock();
 }
 
-std::vector<Ref<UIWindow>> UIWindow::allWindows() {
+namespace {
+
+void collectWindows(std::vector<Ref<UIWindow>>& alive) {
     std::lock_guard guard(windowList().lock);
-    std::vector<Ref<UIWindow>> alive;
     for (const auto& weak : windowList().windows)
         if (Ref<UIWindow> window = weak.lock()) alive.push_back(window);
+}
+
+} // namespace
+
+std::vector<Ref<UIWindow>> UIWindow::allWindows() {
+    std::vector<Ref<UIWindow>> alive;
+    collectWindows(alive);
     return alive;
 }
 
 namespace uikit {
 
 void layoutAllWindows() {
-    for (const auto& window : UIWindow::allWindows()) UIView::layoutTree(window);
+    // This runs at the end of every turn: the windows are gathered into a
+    // list kept for the next turn rather than a new one each time (a pass
+    // that starts another gets a list of its own while it holds this one).
+    thread_local std::vector<Ref<UIWindow>> spare;
+    std::vector<Ref<UIWindow>> windows = std::exchange(spare, {});
+    collectWindows(windows);
+    for (const auto& window : windows) UIView::layoutTree(window);
+    windows.clear();
+    spare = std::move(windows);
 }
 
 } // namespace uikit
