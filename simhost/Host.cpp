@@ -44,8 +44,6 @@ constexpr const char* kSettingsDomain = "com.halvane.quorvel";
 constexpr const char* kUserSettingsPath = "/var/mobile/Library/Preferences/com.halvane.quorvel.plist";
 constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
 
-const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-
 Ref<Object> boxed(const SettingValue& value) {
     if (auto* flag = std::get_if<bool>(&value)) return NSNumber::withBool(*flag);
     if (auto* number = std::get_if<double>(&value)) return NSNumber::withDouble(*number);
@@ -328,13 +326,6 @@ std::vector<PostedNotification> Host::takePosted() {
     if (!state_) return {};
     std::lock_guard guard(state_->postedLock);
     return std::exchange(state_->posted, {});
-}
-
-Ref<Object> Host::runtimeStore() const {
-    Class* provider = objc_getClass("QVLProvider");
-    if (!provider || !respondsTo(provider, sharedRuntimeProvider)) return nullptr;
-    // The accessor when the store has one, else its instance variable.
-    return valueForKey(send(provider, sharedRuntimeProvider).get(), "runtimeDictionary");
 }
 
 } // namespace simhost

@@ -11,6 +11,7 @@
 #include "quartz/ImageCodec.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
+#include "sim/ModuleRuntime.h"
 #include "sim/Scenario.h"
 #include "sim/root/DeviceLayout.h"
 #include "simhost/libraries/Libraries.h"
@@ -148,7 +149,7 @@ void LivePreview::publishState() {
     simhost::Host& host = session_->host();
     Json state = Json::object();
     state.set("lockScreenShown", host.lockScreenShown());
-    objc::Ref<objc::Object> runtime = host.runtimeStore();
+    objc::Ref<objc::Object> runtime = sim::moduleRuntimeStore();
     state.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     std::string text = state.write(false);
     if (text == lastState_) return;
