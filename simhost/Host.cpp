@@ -61,7 +61,7 @@ std::optional<std::vector<uint8_t>> fileBytes(const std::filesystem::path& path)
 // and tells a provider to re-read them.
 void changeUserSettings(const std::function<void(NSMutableDictionary&)>& change) {
     if (!foundation::updateDictionaryFile(kUserSettingsPath, foundation::PropertyListFormat::Xml, change))
-        platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
+        platformLog(std::string("host: cannot write the settings of ").append(kSettingsDomain));
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
     // The system delivers the change before anything else happens.
     NSRunLoop::main()->runDue();
