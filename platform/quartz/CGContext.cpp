@@ -57,7 +57,7 @@ cairo_filter_t cairoFilter(int interpolation) {
 
 // A cairo view of an image's pixels (no copy when the rows are aligned as
 // cairo needs). `storage` keeps a copy alive when one was needed.
-quartz::CairoSurfacePtr surfaceOf(const CGImage& image, std::vector<uint8_t>& storage) {
+owned::CairoSurface surfaceOf(const CGImage& image, std::vector<uint8_t>& storage) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width());
     const uint8_t* data = image.data();
     if (image.bytesPerRow() % 4 != 0) {
@@ -69,7 +69,7 @@ quartz::CairoSurfacePtr surfaceOf(const CGImage& image, std::vector<uint8_t>& st
     } else {
         stride = image.bytesPerRow();
     }
-    return quartz::CairoSurfacePtr(cairo_image_surface_create_for_data(
+    return owned::CairoSurface(cairo_image_surface_create_for_data(
         const_cast<uint8_t*>(data), CAIRO_FORMAT_ARGB32, image.width(), image.height(), stride));
 }
 
@@ -250,7 +250,7 @@ void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, i
     cairo_new_path(cr);
     cairo_translate(cr, rect.origin.x, flipped ? rect.origin.y + rect.size.height : rect.origin.y);
     cairo_scale(cr, rect.size.width / width, (flipped ? -1 : 1) * rect.size.height / height);
-    quartz::CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    owned::CairoPattern pattern(cairo_pattern_create_for_surface(surface));
     // Padding keeps a stretched image's edges crisp inside its rectangle.
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern.get(), cairoFilter(state().interpolation));
@@ -303,7 +303,7 @@ void CGContext::beginTransparencyLayer() {
 
 void CGContext::endTransparencyLayer() {
     if (layerAlphas_.empty()) return;
-    quartz::CairoPatternPtr group(cairo_pop_group(cr_.get()));
+    owned::CairoPattern group(cairo_pop_group(cr_.get()));
     restore();
     double alpha = layerAlphas_.back();
     layerAlphas_.pop_back();

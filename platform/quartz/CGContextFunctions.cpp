@@ -81,7 +81,7 @@ namespace {
 template <class Draw>
 void withOwnPath(CGContext* c, Draw draw) {
     if (!c) return;
-    quartz::CairoPathPtr pending(cairo_copy_path(c->cairo()));
+    owned::CairoPath pending(cairo_copy_path(c->cairo()));
     cairo_new_path(c->cairo());
     draw();
     cairo_new_path(c->cairo());

@@ -177,7 +177,7 @@ void Compositor::drawWithShadow(CALayer* layer, const LayerPresentation& shown, 
     int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
     int stride = cairo_image_surface_get_stride(picture);
     const uint8_t* pixels = cairo_image_surface_get_data(picture);
-    quartz::CairoSurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    owned::CairoSurface coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     uint8_t* alpha = cairo_image_surface_get_data(coverage.get());
     int alphaStride = cairo_image_surface_get_stride(coverage.get());
     for (int y = 0; y < height; ++y) {
@@ -228,10 +228,10 @@ void Compositor::drawComposite(CALayer* layer, const LayerPresentation& shown, c
     }
     // The layer shows where its mask layer (placed in the layer's space)
     // draws, as much as the mask covers.
-    quartz::CairoPatternPtr content(cairo_pop_group(cr));
+    owned::CairoPattern content(cairo_pop_group(cr));
     cairo_push_group(cr);
     drawLayer(mask.get(), m, target);
-    quartz::CairoPatternPtr coverage(cairo_pop_group(cr));
+    owned::CairoPattern coverage(cairo_pop_group(cr));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source(cr, content.get());
@@ -327,7 +327,7 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
     }
     for (int channel = 0; channel < 4; ++channel)
         blurAlpha(planes.data() + channel * planeSize, planeWidth, planeHeight, planeWidth, sigma);
-    quartz::CairoSurfacePtr blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, regionWidth, regionHeight));
+    owned::CairoSurface blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, regionWidth, regionHeight));
     uint8_t* out = cairo_image_surface_get_data(blurred.get());
     const int outStride = cairo_image_surface_get_stride(blurred.get());
     for (int y = 0; y < regionHeight; ++y)

@@ -1,5 +1,6 @@
 #include "text/Font.h"
 
+#include "foundation/LibraryPointers.h"
 #include "objc/Log.h"
 #include "text/FontRegistry.h"
 #include "text/TextSystem.h"
@@ -22,14 +23,6 @@ namespace {
 // an ExtraLight face that stands in for the platform's thin weights.
 constexpr const char* kSystemFamily = "DejaVu Sans";
 
-struct FcPatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
-using FontSetPtr = std::unique_ptr<FcFontSet, FcPatternDeleter>;
-using ObjectSetPtr = std::unique_ptr<FcObjectSet, FcPatternDeleter>;
 
 FT_Library freetype() {
     static FT_Library library = [] {
@@ -142,7 +135,7 @@ FcPattern* exactFace(FcFontSet* set, const char* object, std::string_view name) 
 }
 
 std::shared_ptr<const FontFace> matchSystemFace(int cssWeight) {
-    PatternPtr pattern(FcPatternCreate());
+    owned::FcPatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kSystemFamily));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(cssWeight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
@@ -150,17 +143,17 @@ std::shared_ptr<const FontFace> matchSystemFace(int cssWeight) {
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    owned::FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match) objc::fatal("no font is installed; the system font needs one (install fonts-dejavu-core)");
     return faceOf(match.get());
 }
 
 // Null when no face has the name.
 std::shared_ptr<const FontFace> findNamedFace(std::string_view name) {
-    PatternPtr all(FcPatternCreate());
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
+    owned::FcPatternPtr all(FcPatternCreate());
+    owned::FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
                                           FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
-    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+    owned::FcFontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
     for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
         if (FcPattern* face = exactFace(set.get(), object, name)) return faceOf(face);
     return nullptr;
