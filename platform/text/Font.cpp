@@ -253,4 +253,22 @@ std::optional<std::vector<std::string>> registerFontFile(const std::filesystem::
     return names;
 }
 
+std::vector<std::filesystem::path> installedFontFiles(std::string_view familyPrefix) {
+    std::lock_guard guard(textLock());
+    owned::FcPatternPtr pattern(FcPatternCreate());
+    owned::FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr));
+    owned::FcFontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        if (std::string_view(reinterpret_cast<char*>(family)).starts_with(familyPrefix))
+            files.emplace_back(reinterpret_cast<char*>(file));
+    }
+    return files;
+}
+
 } // namespace text
