@@ -3,17 +3,17 @@
 // The installed table, and the table of every row the module declares, are
 // published for tools on the host's side.
 
-#include "core/Installation.h"
+#include "Installation.h"
 #include "substrate/InstalledHooks.h"
 
 #include <vector>
 
 namespace {
 
-__attribute__((constructor)) void quorvelLoad() { core::installAll(); }
+__attribute__((constructor)) void quorvelLoad() { installation::installAll(); }
 
 // `rows` in the published form, kept in `published` until the next call.
-const QuorvelHookRow* publish(const std::vector<core::InstalledRow>& rows, std::vector<QuorvelHookRow>& published,
+const QuorvelHookRow* publish(const std::vector<installation::InstalledRow>& rows, std::vector<QuorvelHookRow>& published,
                               size_t* count) {
     published.clear();
     for (const auto& row : rows)
@@ -28,10 +28,10 @@ const QuorvelHookRow* publish(const std::vector<core::InstalledRow>& rows, std::
 
 extern "C" __attribute__((visibility("default"))) const QuorvelHookRow* quorvel_installed_rows(size_t* count) {
     static std::vector<QuorvelHookRow> rows;
-    return publish(core::installedRows(), rows, count);
+    return publish(installation::installedRows(), rows, count);
 }
 
 extern "C" __attribute__((visibility("default"))) const QuorvelHookRow* quorvel_declared_rows(size_t* count) {
     static std::vector<QuorvelHookRow> rows;
-    return publish(core::declaredRows(), rows, count);
+    return publish(installation::declaredRows(), rows, count);
 }

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -174,15 +173,24 @@ Action clock(Args& args) {
     std::string date = args.text("YYYY-MM-DD");
     std::string time = args.text("HH:MM:SS");
     args.end();
-    static const std::regex form(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
     std::string value = date + " " + time;
-    std::smatch m;
-    if (!std::regex_match(value, m, form)) args.fail("write the time as YYYY-MM-DD HH:MM:SS, not \"" + value + "\"");
-    int month = std::stoi(m[2]), day = std::stoi(m[3]), hour = std::stoi(m[4]), minute = std::stoi(m[5]),
-        second = std::stoi(m[6]);
+    // "YYYY-MM-DD HH:MM:SS": fixed places, ASCII digits only (from_chars
+    // alone would take a sign).
+    auto field = [&](size_t at, size_t count) {
+        int number = -1;
+        bool digits = std::all_of(value.begin() + at, value.begin() + at + count, [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) std::from_chars(value.data() + at, value.data() + at + count, number);
+        return number;
+    };
+    bool shaped = value.size() == 19 && value[4] == '-' && value[7] == '-' && value[10] == ' ' && value[13] == ':' &&
+                  value[16] == ':';
+    int year = shaped ? field(0, 4) : -1, month = shaped ? field(5, 2) : -1, day = shaped ? field(8, 2) : -1,
+        hour = shaped ? field(11, 2) : -1, minute = shaped ? field(14, 2) : -1, second = shaped ? field(17, 2) : -1;
+    if (std::min({year, month, day, hour, minute, second}) < 0)
+        args.fail("write the time as YYYY-MM-DD HH:MM:SS, not \"" + value + "\"");
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
         args.fail("\"" + value + "\" is not a valid date and time");
-    if (int days = daysInMonth(std::stoi(m[1]), month); day > days)
+    if (int days = daysInMonth(year, month); day > days)
         args.fail("\"" + value + "\" is not a valid date: " + value.substr(0, 7) + " has " + std::to_string(days) + " days");
     return [=](Session& s) { s.host().boot().clock = value; };
 }

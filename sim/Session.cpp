@@ -2,6 +2,7 @@
 
 #include "sim/Dump.h"
 #include "sim/InstalledTable.h"
+#include "sim/ModuleRuntime.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"
 #include "render/Snapshot.h"
@@ -144,7 +145,7 @@ Json Session::currentDump() {
     Json document = Json::object();
     document.set("time", localTimeAfter(boot.clock, elapsed_));
     document.set("screen", std::move(screen));
-    objc::Ref<objc::Object> runtime = host_->runtimeStore();
+    objc::Ref<objc::Object> runtime = moduleRuntimeStore();
     document.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     document.set("posted", dumpPosted(pendingPosted_));
     document.set("installed", std::move(installed));
@@ -207,7 +208,7 @@ void Session::snapshot(const std::string& fileName, double atSeconds) {
 }
 
 std::optional<int> Session::lockScreenState() const {
-    auto* store = dynamic_cast<NSDictionary*>(host_->runtimeStore().get());
+    auto* store = dynamic_cast<NSDictionary*>(moduleRuntimeStore().get());
     if (!store) return std::nullopt;
     return foundation::intOf(store->get("kQVLState"));
 }
@@ -237,7 +238,7 @@ void Session::expect(const Path& path, Comparison op, const Json& expected) {
     if (actual && holds(*actual, op, expected)) return;
     ++failures_;
     std::cerr << scenarioName_ << ":" << line_ << ": expect failed: " << path.text() << " " << comparisonText(op) << " "
-              << expected.write(false) << "; actual: " << (actual ? actual->write(false) : missingText(path, document, problem, host_->runtimeStore() != nullptr))
+              << expected.write(false) << "; actual: " << (actual ? actual->write(false) : missingText(path, document, problem, moduleRuntimeStore() != nullptr))
               << "\n";
 }
 

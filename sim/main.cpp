@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = QUORVEL_VERSION;  // project(VERSION) in CMakeLists.txt
 
 constexpr const char* kHelp = R"(quorvel-sim: the simulated lock screen, with the module loaded into it
 

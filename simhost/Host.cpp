@@ -44,8 +44,6 @@ constexpr const char* kSettingsDomain = "com.halvane.quorvel";
 constexpr const char* kUserSettingsPath = "/var/mobile/Library/Preferences/com.halvane.quorvel.plist";
 constexpr const char* kSettingsChangedNotification = "com.halvane.quorvel.prefschanged";
 
-const Message<Ref<Object>()> sharedRuntimeProvider{"sharedRuntimeProvider"};
-
 Ref<Object> boxed(const SettingValue& value) {
     if (auto* flag = std::get_if<bool>(&value)) return NSNumber::withBool(*flag);
     if (auto* number = std::get_if<double>(&value)) return NSNumber::withDouble(*number);
@@ -70,7 +68,7 @@ foundation::DictionaryUpdate changeUserSettings(const std::function<void(NSMutab
                                   : (foundation::updateDictionaryFile(kUserSettingsPath, format, change) ? DictionaryUpdate::Done
                                                                                                          : DictionaryUpdate::Failed);
     if (update == DictionaryUpdate::Busy) return update;
-    if (update == DictionaryUpdate::Failed) platformLog(std::string("host: cannot write the settings of ") + kSettingsDomain);
+    if (update == DictionaryUpdate::Failed) platformLog(std::string("host: cannot write the settings of ").append(kSettingsDomain));
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);
     // The system delivers the change before anything else happens.
     NSRunLoop::main()->runDue();
@@ -336,13 +334,6 @@ std::vector<PostedNotification> Host::takePosted() {
     if (!state_) return {};
     std::lock_guard guard(state_->postedLock);
     return std::exchange(state_->posted, {});
-}
-
-Ref<Object> Host::runtimeStore() const {
-    Class* provider = objc_getClass("QVLProvider");
-    if (!provider || !respondsTo(provider, sharedRuntimeProvider)) return nullptr;
-    // The accessor when the store has one, else its instance variable.
-    return valueForKey(send(provider, sharedRuntimeProvider).get(), "runtimeDictionary");
 }
 
 } // namespace simhost

@@ -148,7 +148,6 @@ public:
     std::vector<objc::Ref<objc::Object>> controllers() const;  // view controllers that own views
     std::vector<objc::Ref<objc::Object>> objects() const;      // other host objects the module changes
     std::vector<PostedNotification> takePosted();
-    objc::Ref<objc::Object> runtimeStore() const;  // the module's runtime dictionary, if the module is loaded
 
 private:
     void showLockScreen();

@@ -2,6 +2,7 @@
 
 #include "artwork/DashboardViewProperties.h"
 #include "artwork/ImageEquality.h"
+#include "core/Log.h"
 #include "core/NotificationNames.h"
 #include "core/Notify.h"
 #include "core/QVLProvider.h"
@@ -9,7 +10,6 @@
 #include "foundation/NSData.h"
 #include "foundation/NSNumber.h"
 #include "host/SpringBoard.h"
-#include "objc/Log.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
 #include "visual/VisualMessages.h"
@@ -66,8 +66,8 @@ void setArtworkImageView(id self, SEL) {
     if (backgroundView(self)) return;
     objc::Ref<NSArray> subviews = objc::send(self, ::msg::subviews);
     if (!subviews || static_cast<long>(subviews->count()) <= kContainerIndex) {
-        objc::platformLog("Quorvel: the dashboard view has no content container (fewer than three subviews); "
-                          "no artwork background");
+        core::logLine("-[SBDashBoardView qvl_setArtworkImageView]", __LINE__,
+                      "the dashboard view has no content container (fewer than three subviews); no artwork background");
         return;
     }
     // No image, no frame.
@@ -153,7 +153,7 @@ void setAnimations(id self, SEL) {
 objc::Ref<UIImage> publishedArtwork(NSDictionary* userInfo) {
     objc::Object* entry = userInfo ? userInfo->get(notes::kQVLMediaArtwork.c_str()) : nullptr;
     auto* data = dynamic_cast<NSData*>(entry);
-    if (entry && !data) objc::platformLog("Quorvel: the published artwork is not data; the background goes");
+    if (entry && !data) core::logLine("artwork::publishedArtwork", __LINE__, "the published artwork is not data; the background goes");
     if (!data) return nullptr;
     return objc::send(UIImage::staticClass(), ::msg::imageWithData, data);
 }

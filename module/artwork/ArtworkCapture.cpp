@@ -1,5 +1,6 @@
 #include "artwork/ArtworkCapture.h"
 
+#include "core/Log.h"
 #include "core/NotificationNames.h"
 #include "core/Notify.h"
 #include "core/QVLProvider.h"
@@ -8,7 +9,6 @@
 #include "foundation/NSData.h"
 #include "foundation/NSNumber.h"
 #include "host/Media.h"
-#include "objc/Log.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIKitMessages.h"
 
@@ -47,8 +47,8 @@ bool isLockScreenView(id self) { return objc::send(self, msg::qvl_isLSStyle); }
 unsigned long transitionOption() {
     int style = core::setting(keys::kQVLArtworkAnimationOption);
     if (style < 0 || style > kLastTransitionStyle) {
-        objc::platformLog("Quorvel: kQVLArtworkAnimationOption " + std::to_string(style) +
-                          " is no transition style (0 to 7); the artwork changes without one");
+        core::logLine("artwork::transitionOption", __LINE__,
+                      "kQVLArtworkAnimationOption %d is no transition style (0 to 7); the artwork changes without one", style);
         return 0;
     }
     return static_cast<unsigned long>(style) << kTransitionStyleShift;

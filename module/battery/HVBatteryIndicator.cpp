@@ -1,5 +1,6 @@
 #include "battery/HVBatteryIndicator.h"
 
+#include "battery/BatteryDrawing.h"
 #include "core/Notify.h"
 #include "core/Settings.h"
 #include "dispatch/Dispatch.h"
@@ -7,7 +8,6 @@
 #include "foundation/NSProcessInfo.h"
 #include "uikit/UIBezierPath.h"
 #include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UILabel.h"
 #include "visual/ColorFromHex.h"
@@ -31,7 +31,6 @@ constexpr double kMaskRedrawDistance = 30;
 constexpr double kLabelHeightFraction = 0.25;
 constexpr double kBoltRestingScale = 0.7;
 constexpr double kBoltPulseScale = 0.5;
-constexpr CGSize kBoltImageSize{256, 512};
 
 void transition(UIView* view, double duration, unsigned long options, std::function<void()> animations,
                 std::function<void(bool)> completion = {}) {
@@ -62,41 +61,6 @@ Ref<NSLayoutConstraint> constraint(UIView* item, long attribute, UIView* toItem,
                                    double constant = 0) {
     return send(NSLayoutConstraint::staticClass(), ::msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
                 item, attribute, long(NSLayoutRelationEqual), toItem, toAttribute, multiplier, constant);
-}
-
-// The contact tip: a cap with a flat top and bottom and rounded shoulders.
-Ref<UIBezierPath> tipPathIn(CGRect frame) {
-    double x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
-    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
-    send(path, ::msg::moveToPoint, CGPointMake(x + 0.5 * w, y));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.75466 * w, y),
-         CGPointMake(x + 0.8913 * w, y), CGPointMake(x + 0.75466 * w, y));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + w, y + h),
-         CGPointMake(x + 0.87578 * w, y), CGPointMake(x + w, y + 0.57143 * h));
-    send(path, ::msg::addLineToPoint, CGPointMake(x, y + h));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.25466 * w, y),
-         CGPointMake(x, y + 0.57143 * h), CGPointMake(x + 0.13043 * w, y));
-    send(path, ::msg::addLineToPoint, CGPointMake(x + 0.5 * w, y));
-    send(path, ::msg::closePath);
-    return path;
-}
-
-// The body's rectangle and the tip's frame of a gauge with these bounds:
-// the tip spans about the middle third of the width, then a small gap,
-// then the body down to the bottom edge.
-struct Silhouette {
-    CGRect body;
-    CGRect tip;
-};
-
-Silhouette silhouetteWithTip(CGRect bounds) {
-    double X = bounds.origin.x, Y = bounds.origin.y, W = bounds.size.width, H = bounds.size.height;
-    double left = std::floor(W * 0.32422 + 0.5);
-    double right = std::floor(W * 0.67969 + 0.5);
-    double tipHeight = std::floor(H * 0.04297 + 0.5);
-    // Below about 8.83 points this is -1: the body starts at the top edge.
-    double gap = std::floor(H * 0.05664 - 0.5);
-    return {CGRectMake(X, Y + gap + 1, W, H - 1 - gap), CGRectMake(X + left, Y, right - left, tipHeight)};
 }
 
 } // namespace
@@ -336,24 +300,10 @@ void HVBatteryIndicator::updateBackground() {
 }
 
 Ref<UIImage> HVBatteryIndicator::backgroundMask() {
-    CGRect bounds = send(this, ::msg::bounds);
-    UIGraphicsBeginImageContextWithOptions(bounds.size, false, 0);
-    send(send(UIColor::staticClass(), ::msg::blackColor), ::msg::setFill);
-    double cornerRadius = radius();
-    objc::Class* pathClass = UIBezierPath::staticClass();
-    if (!tip()) {
-        bodyPath_ = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, bounds, cornerRadius);
-        send(bodyPath_, ::msg::fill);
-    } else {
-        Silhouette shape = silhouetteWithTip(bounds);
-        bodyPath_ = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, shape.body, cornerRadius);
-        send(bodyPath_, ::msg::fill);
-        tipPath_ = tipPathIn(shape.tip);
-        send(tipPath_, ::msg::fill);
-    }
-    Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
+    BatteryMask mask = drawBatteryMask(send(this, ::msg::bounds), radius(), tip());
+    bodyPath_ = mask.body;
+    if (mask.tip) tipPath_ = mask.tip;
+    return mask.image;
 }
 
 float HVBatteryIndicator::radius() {
@@ -403,25 +353,7 @@ void HVBatteryIndicator::updateBolt() {
     });
 }
 
-Ref<UIImage> HVBatteryIndicator::boltImage() {
-    UIGraphicsBeginImageContextWithOptions(kBoltImageSize, false, 0);
-    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
-    send(path, ::msg::moveToPoint, CGPointMake(251, 5));
-    for (CGPoint point : {CGPointMake(150.36, 242.79), CGPointMake(251, 242.79), CGPointMake(5, 507),
-                          CGPointMake(105.64, 269.21), CGPointMake(5, 269.21), CGPointMake(251, 5)})
-        send(path, ::msg::addLineToPoint, point);
-    send(path, ::msg::closePath);
-    Ref<UIColor> color = textColor();
-    send(color, ::msg::setFill);
-    send(path, ::msg::fill);
-    send(color, ::msg::setStroke);
-    send(path, ::msg::setLineWidth, 10.0);
-    send(path, ::msg::setLineJoinStyle, long(kCGLineJoinRound));
-    send(path, ::msg::stroke);
-    Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
-}
+Ref<UIImage> HVBatteryIndicator::boltImage() { return drawBoltImage(textColor().get()); }
 
 void HVBatteryIndicator::teardown() {
     core::stopObserving(this);
@@ -436,6 +368,7 @@ void HVBatteryIndicator::teardown() {
 objc::Class* HVBatteryIndicator::staticClass() {
     static objc::Class* cls = objc::defineClass<HVBatteryIndicator>("HVBatteryIndicator", UIView::staticClass(), [](objc::Class* c) {
         using G = HVBatteryIndicator;
+        using objc::addAccessors;
         using objc::addMethod;
         using objc::implementation;
         addMethod(c, ::msg::initWithFrame, implementation<&G::initWithFrame>);
@@ -446,32 +379,24 @@ objc::Class* HVBatteryIndicator::staticClass() {
         addMethod(c, msg::batteryLevelDidChange, implementation<&G::batteryLevelDidChange>);
         addMethod(c, msg::batteryStateDidChange, implementation<&G::batteryStateDidChange>);
         addMethod(c, msg::lpmDidChange, implementation<&G::lpmDidChange>);
-        addMethod(c, msg::level, implementation<&G::level>);
+        // The state and the colours, some under a second getter name.
+        addAccessors<&G::level, &G::setLevel>(c, msg::level, msg::setLevel);
         addMethod(c, ::msg::batteryLevel, implementation<&G::level>);
-        addMethod(c, msg::setLevel, implementation<&G::setLevel>);
-        addMethod(c, msg::charging, implementation<&G::isCharging>);
+        addAccessors<&G::isCharging, &G::setCharging>(c, msg::charging, msg::setCharging);
         addMethod(c, msg::isCharging, implementation<&G::isCharging>);
-        addMethod(c, msg::setCharging, implementation<&G::setCharging>);
-        addMethod(c, msg::lpmMode, implementation<&G::isLowPowerMode>);
+        addAccessors<&G::isLowPowerMode, &G::setLpmMode>(c, msg::lpmMode, msg::setLpmMode);
         addMethod(c, msg::isLowPowerMode, implementation<&G::isLowPowerMode>);
-        addMethod(c, msg::setLpmMode, implementation<&G::setLpmMode>);
-        addMethod(c, msg::maskTip, implementation<&G::maskTip>);
-        addMethod(c, msg::setMaskTip, implementation<&G::setMaskTip>);
-        addMethod(c, msg::maskRadius, implementation<&G::maskRadius>);
-        addMethod(c, msg::setMaskRadius, implementation<&G::setMaskRadius>);
+        addAccessors<&G::maskTip, &G::setMaskTip>(c, msg::maskTip, msg::setMaskTip);
+        addAccessors<&G::maskRadius, &G::setMaskRadius>(c, msg::maskRadius, msg::setMaskRadius);
         addMethod(c, ::msg::textColor, implementation<&G::textColor>);
         addMethod(c, msg::boltColor, implementation<&G::textColor>);
         addMethod(c, msg::strokeColor, implementation<&G::textColor>);
-        addMethod(c, msg::maskColor, implementation<&G::maskColor>);
-        addMethod(c, msg::setMaskColor, implementation<&G::setMaskColor>);
-        addMethod(c, msg::fillColor, implementation<&G::fillColor>);
-        addMethod(c, msg::setFillColor, implementation<&G::setFillColor>);
-        addMethod(c, msg::fillColorLPM, implementation<&G::fillColorLPM>);
-        addMethod(c, msg::setFillColorLPM, implementation<&G::setFillColorLPM>);
-        addMethod(c, msg::labelColor, implementation<&G::labelColor>);
-        addMethod(c, msg::setLabelColor, implementation<&G::setLabelColor>);
-        addMethod(c, msg::labelColorLPM, implementation<&G::labelColorLPM>);
-        addMethod(c, msg::setLabelColorLPM, implementation<&G::setLabelColorLPM>);
+        addAccessors<&G::maskColor, &G::setMaskColor>(c, msg::maskColor, msg::setMaskColor);
+        addAccessors<&G::fillColor, &G::setFillColor>(c, msg::fillColor, msg::setFillColor);
+        addAccessors<&G::fillColorLPM, &G::setFillColorLPM>(c, msg::fillColorLPM, msg::setFillColorLPM);
+        addAccessors<&G::labelColor, &G::setLabelColor>(c, msg::labelColor, msg::setLabelColor);
+        addAccessors<&G::labelColorLPM, &G::setLabelColorLPM>(c, msg::labelColorLPM, msg::setLabelColorLPM);
+        // Drawing.
         addMethod(c, msg::setupSubviews, implementation<&G::setupSubviews>);
         addMethod(c, msg::updateBatteryLabel, implementation<&G::updateBatteryLabel>);
         addMethod(c, msg::updateBackground, implementation<&G::updateBackground>);

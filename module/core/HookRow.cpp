@@ -1,6 +1,6 @@
 #include "core/HookRow.h"
 
-#include "objc/Log.h"
+#include "core/Log.h"
 
 namespace core {
 
@@ -10,7 +10,7 @@ bool HookRow::install() const {
     // replacement itself; an addition that did not take (no such class, or
     // the class has the method already) is logged here, so a wrong name in
     // the table is visible either way, once.
-    if (kind_ == RowKind::Added) objc::platformLog("Quorvel: not added: " + className_ + " " + selector());
+    if (kind_ == RowKind::Added) logLine("core::HookRow::install", __LINE__, "not added: %s %s", className_, selector());
     return false;
 }
 

@@ -5,8 +5,8 @@
 #include "labels/HVFormatLabel.h"
 
 #include "colorflow/CFWDataProvider.h"
+#include "core/Log.h"
 #include "core/SettingsKeys.h"
-#include "foundation/Format.h"
 #include "labels/FormatLabelMessages.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIKitMessages.h"
@@ -82,8 +82,8 @@ void HVFormatLabel::springAnimate(unsigned long options, const std::function<voi
                    double(readShared(core::keys::kQVLAnimationDamping)), double(readShared(core::keys::kQVLAnimationVelocity)),
                    options, body, std::function<void(bool)>());
     } catch (const std::exception& error) {
-        foundation::NSLog("%s [Line %d] HVFormatLabel %s ERROR: %@", (std::string("-[HVFormatLabel ") + operation + "]").c_str(),
-                          line, operation, NSString::from(error.what()));
+        core::logLine(std::string("-[HVFormatLabel ") + operation + "]", line, "HVFormatLabel %s ERROR: %@", operation,
+                      NSString::from(error.what()));
         objc::send(UIView::staticClass(), ::msg::performWithoutAnimation, body);
     }
 }

@@ -4,8 +4,8 @@
 
 #include "labels/HVFormatLabel.h"
 
+#include "core/Log.h"
 #include "core/SettingsKeys.h"
-#include "foundation/Format.h"
 #include "labels/FormatLabelMessages.h"
 #include "uikit/UIDevice.h"
 #include "uikit/UIGraphicsMessages.h"
@@ -67,8 +67,8 @@ Ref<NSString> HVFormatLabel::populateStringWithData(NSString* text) {
     Ref<NSString> out(text);
     for (const NSStringConstant& token : kTokens) {
         if (!objc::send(this, m::has, token)) continue;
-        foundation::NSLog("%s [Line %d] QVL has key: %@", "-[HVFormatLabel populateStringWithData:]", __LINE__,
-                          static_cast<NSString*>(token));
+        core::logLine("-[HVFormatLabel populateStringWithData:]", __LINE__, "QVL has key: %@",
+                      static_cast<NSString*>(token));
         out = objc::send(this, m::stringReplaceWith, out.get(), token, objc::send(this, m::dataForKey, token).get());
     }
     return out;
@@ -124,7 +124,7 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
     objc::send(attachment, ::msg::setImage, image.get());
     CGSize imageSize = objc::send(image, ::msg::size);
     attatchmentSize_ = CGSizeMake(scale * imageSize.width, scale * imageSize.height);
-    foundation::NSLog("%s [Line %d] QVL Format Label weatherTextIcon %@", "-[HVFormatLabel weatherTextIcon]", __LINE__, image);
+    core::logLine("-[HVFormatLabel weatherTextIcon]", __LINE__, "QVL Format Label weatherTextIcon %@", image);
 
     // The icon sits on the text's cap height, lowered by the descender.
     Ref<UIFont> font = objc::send(this, ::msg::font);

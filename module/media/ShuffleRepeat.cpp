@@ -1,5 +1,6 @@
 #include "media/ShuffleRepeat.h"
 
+#include "core/Log.h"
 #include "core/Settings.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSBundle.h"
@@ -46,7 +47,7 @@ int modeValue(NSDictionary* info, NSString* key) {
     objc::Object* value = info ? info->get(key->utf8()) : nullptr;
     int mode = foundation::intOf(value);
     if (value && !dynamic_cast<NSNumber*>(value) && reported.insert(key->utf8()).second)
-        objc::platformLog("Quorvel: now-playing " + key->utf8() + " is not a number; read as " + std::to_string(mode));
+        core::logLine("media::modeValue", __LINE__, "now-playing %@ is not a number; read as %d", key, mode);
     return mode;
 }
 

@@ -4,7 +4,7 @@
 // where the class itself lacks it, and a class that already has one keeps
 // its own, with a log line.
 
-#include "objc/Log.h"
+#include "core/Log.h"
 #include "objc/Runtime.h"
 
 namespace visual {
@@ -13,8 +13,8 @@ template <class R, class... A>
 void addCategoryMethod(objc::Class* cls, const objc::Message<R(A...)>& message,
                        typename objc::Message<R(A...)>::Imp implementation) {
     if (!objc::addMethod(cls, message, implementation))
-        objc::platformLog("Quorvel: " + cls->name() + " already answers " + objc::sel_getName(message.sel()) +
-                          "; its own method is kept");
+        core::logLine("visual::addCategoryMethod", __LINE__, "%s already answers %s; its own method is kept", cls->name(),
+                      objc::sel_getName(message.sel()));
 }
 
 } // namespace visual

@@ -1,6 +1,6 @@
 #include "visual/Resample.h"
 
-#include "objc/Log.h"
+#include "core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +92,7 @@ objc::Ref<CGImage> resampled(CGImage* bitmap, CGSize size) {
     if (!bitmap) return nullptr;
     if (!(std::isfinite(size.width) && size.width > 0 && std::isfinite(size.height) && size.height > 0) ||
         std::ceil(size.width) > kMaxSide || std::ceil(size.height) > kMaxSide) {
-        objc::platformLog("image scaling: invalid size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                          "; no image");
+        core::logLine("visual::resampled", __LINE__, "invalid size %gx%g; no image", size.width, size.height);
         return nullptr;
     }
     const int width = static_cast<int>(std::ceil(size.width)), height = static_cast<int>(std::ceil(size.height));

@@ -27,6 +27,39 @@ NSDateFormatter::NSDateFormatter() : engine_(std::make_unique<Engine>()) {
 
 NSDateFormatter::~NSDateFormatter() = default;
 
+void NSDateFormatter::setLocale(const std::string& identifier) {
+    if (!engine_->formatter) return;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern_),
+                                                             icu::Locale::createCanonical(identifier.c_str()), status);
+    if (U_FAILURE(status)) {
+        objc::platformLog("NSDateFormatter: ICU cannot make a formatter for the locale " + identifier + ": " +
+                          u_errorName(status));
+        return;
+    }
+    formatter->setTimeZone(engine_->formatter->getTimeZone());
+    formatter->setLenient(engine_->formatter->isLenient());
+    engine_->formatter = std::move(formatter);
+}
+
+void NSDateFormatter::setTimeZone(const std::string& name) {
+    if (engine_->formatter)
+        engine_->formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
+}
+
+void NSDateFormatter::setLenient(bool lenient) {
+    if (engine_->formatter) engine_->formatter->setLenient(lenient);
+}
+
+objc::Ref<NSDate> NSDateFormatter::date(std::string_view text) const {
+    if (!engine_->formatter || pattern_.empty()) return nullptr;
+    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    icu::ParsePosition position(0);
+    UDate date = engine_->formatter->parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return nullptr;
+    return NSDate::withTimeIntervalSince1970(date / 1000.0);
+}
+
 void NSDateFormatter::setDateFormat(const std::string& pattern) {
     // Parsing the same pattern again would give the same formatter.
     if (pattern == pattern_) return;

@@ -2,6 +2,7 @@
 
 #include "foundation/DeviceRoot.h"
 #include "foundation/Files.h"
+#include "foundation/LibraryPointers.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
@@ -9,8 +10,6 @@
 #include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
 #include "foundation/XmlPropertyListShape.h"
-
-#include <plist/plist.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +23,7 @@ namespace foundation {
 
 namespace {
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistNode = std::unique_ptr<void, PlistFree>;
-
-struct MallocFree {
-    void operator()(char* text) const { std::free(text); }
-};
+using owned::PlistNode;
 
 // Deeply nested input would otherwise recurse without bound.
 constexpr int kMaxDepth = 512;
@@ -40,8 +32,9 @@ constexpr int kMaxDepth = 512;
 // than memory holds. No settings file comes near this.
 constexpr uint64_t kMaxValues = 1 << 20;
 
-std::string owned(char* text) {
-    std::unique_ptr<char, MallocFree> holder(text);
+// Text libplist hands over, as a string; the C text is freed.
+std::string takenString(char* text) {
+    owned::Memory holder(text);
     return text ? std::string(text) : std::string();
 }
 
@@ -69,13 +62,13 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
     case PLIST_KEY: {
         char* text = nullptr;
         plist_get_string_val(node, &text);
-        return NSString::from(owned(text));
+        return NSString::from(takenString(text));
     }
     case PLIST_DATA: {
         char* bytes = nullptr;
         uint64_t length = 0;
         plist_get_data_val(node, &bytes, &length);
-        std::unique_ptr<char, MallocFree> holder(bytes);
+        owned::Memory holder(bytes);
         auto* begin = reinterpret_cast<const uint8_t*>(bytes);
         return NSData::with(begin ? std::vector<uint8_t>(begin, begin + length) : std::vector<uint8_t>());
     }
@@ -98,12 +91,12 @@ objc::Ref<objc::Object> toObject(plist_t node, int depth) {
         NSDictionary::Entries entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        std::unique_ptr<void, decltype(&std::free)> iterHolder(iter, &std::free);
+        std::unique_ptr<void, owned::FreeMemory> iterHolder(iter);
         while (true) {
             char* key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, iter, &key, &value);
-            std::string name = owned(key);
+            std::string name = takenString(key);
             if (!value) break;
             objc::Ref<objc::Object> item = toObject(value, depth + 1);
             if (!item) return nullptr;
@@ -308,28 +301,22 @@ plist_t toNode(objc::Object* obj, std::string& why, int depth) {
         return plist_new_date(int32_t(seconds), int32_t(micros - seconds * 1e6));
     }
     if (auto* dictionary = dynamic_cast<NSDictionary*>(obj)) {
-        plist_t node = plist_new_dict();
+        PlistNode node(plist_new_dict());
         for (const auto& [key, value] : dictionary->entries()) {
             plist_t item = toNode(value.get(), why, depth + 1);
-            if (!item) {
-                plist_free(node);
-                return nullptr;
-            }
-            plist_dict_set_item(node, key.c_str(), item);
+            if (!item) return nullptr;
+            plist_dict_set_item(node.get(), key.c_str(), item);
         }
-        return node;
+        return node.release();
     }
     if (auto* array = dynamic_cast<NSArray*>(obj)) {
-        plist_t node = plist_new_array();
+        PlistNode node(plist_new_array());
         for (const auto& value : array->items()) {
             plist_t item = toNode(value.get(), why, depth + 1);
-            if (!item) {
-                plist_free(node);
-                return nullptr;
-            }
-            plist_array_append_item(node, item);
+            if (!item) return nullptr;
+            plist_array_append_item(node.get(), item);
         }
-        return node;
+        return node.release();
     }
     why = obj ? "an object of class " + obj->isa()->name() : "nil";
     return nullptr;
@@ -376,7 +363,7 @@ std::optional<std::vector<uint8_t>> serializePropertyList(objc::Object* root, Pr
     uint32_t length = 0;
     if (format == PropertyListFormat::Xml) plist_to_xml(node.get(), &bytes, &length);
     else plist_to_bin(node.get(), &bytes, &length);
-    std::unique_ptr<char, MallocFree> holder(bytes);
+    owned::Memory holder(bytes);
     if (!bytes) {
         objc::platformLog("property list: the encoder produced nothing");
         return std::nullopt;

@@ -161,6 +161,14 @@ struct MemberImp<Member> {
 template <auto Member>
 constexpr auto implementation = &MemberImp<Member>::call;
 
+// Registers a property's getter and setter, both members, in one row:
+// `addAccessors<&C::level, &C::setLevel>(cls, level, setLevel)`.
+template <auto Getter, auto Setter, class G, class S>
+void addAccessors(Class* cls, const Message<G>& getter, const Message<S>& setter) {
+    addMethod(cls, getter, implementation<Getter>);
+    addMethod(cls, setter, implementation<Setter>);
+}
+
 // The receiver answers the selector (respondsToSelector: semantics).
 inline bool respondsTo(const Object* obj, SEL sel) { return obj && obj->isa()->lookup(sel) != nullptr; }
 template <class F>

@@ -58,7 +58,7 @@ cairo_filter_t cairoFilter(int interpolation) {
 
 // A cairo view of an image's pixels (no copy when the rows are aligned as
 // cairo needs). `storage` keeps a copy alive when one was needed.
-quartz::CairoSurfacePtr surfaceOf(const CGImage& image, std::vector<uint8_t>& storage) {
+owned::CairoSurface surfaceOf(const CGImage& image, std::vector<uint8_t>& storage) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width());
     const uint8_t* data = image.data();
     if (image.bytesPerRow() % 4 != 0) {
@@ -70,7 +70,7 @@ quartz::CairoSurfacePtr surfaceOf(const CGImage& image, std::vector<uint8_t>& st
     } else {
         stride = image.bytesPerRow();
     }
-    return quartz::CairoSurfacePtr(cairo_image_surface_create_for_data(
+    return owned::CairoSurface(cairo_image_surface_create_for_data(
         const_cast<uint8_t*>(data), CAIRO_FORMAT_ARGB32, image.width(), image.height(), stride));
 }
 
@@ -325,7 +325,7 @@ void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, i
     cairo_new_path(cr);
     cairo_translate(cr, rect.origin.x, flipped ? rect.origin.y + rect.size.height : rect.origin.y);
     cairo_scale(cr, rect.size.width / width, (flipped ? -1 : 1) * rect.size.height / height);
-    quartz::CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    owned::CairoPattern pattern(cairo_pattern_create_for_surface(surface));
     // Padding keeps a stretched image's edges crisp inside its rectangle.
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern.get(), cairoFilter(state().interpolation));
@@ -378,7 +378,7 @@ void CGContext::beginTransparencyLayer() {
 
 void CGContext::endTransparencyLayer() {
     if (layerAlphas_.empty()) return;
-    quartz::CairoPatternPtr group(cairo_pop_group(cr_.get()));
+    owned::CairoPattern group(cairo_pop_group(cr_.get()));
     restore();
     double alpha = layerAlphas_.back();
     layerAlphas_.pop_back();
@@ -441,73 +441,8 @@ void* CGContext::bitmapData() {
     return cairo_image_surface_get_data(surface_.get());
 }
 
-// The platform functions.
-
-void CGContextSaveGState(CGContext* c) { if (c) c->save(); }
-void CGContextRestoreGState(CGContext* c) { if (c) c->restore(); }
-void CGContextSetRGBFillColor(CGContext* c, double r, double g, double b, double a) { if (c) c->state().fill = {r, g, b, a}; }
-void CGContextSetRGBStrokeColor(CGContext* c, double r, double g, double b, double a) { if (c) c->state().stroke = {r, g, b, a}; }
-void CGContextSetGrayFillColor(CGContext* c, double white, double a) { CGContextSetRGBFillColor(c, white, white, white, a); }
-void CGContextSetFillColorWithColor(CGContext* c, const CGColor* color) {
-    if (c) c->state().fill = color ? color->rgba() : std::array<double, 4>{0, 0, 0, 0};
-}
-void CGContextSetStrokeColorWithColor(CGContext* c, const CGColor* color) {
-    if (c) c->state().stroke = color ? color->rgba() : std::array<double, 4>{0, 0, 0, 0};
-}
-void CGContextSetAlpha(CGContext* c, double alpha) { if (c) c->state().alpha = std::clamp(alpha, 0.0, 1.0); }
-void CGContextSetBlendMode(CGContext* c, CGBlendMode mode) { if (c) c->state().blendMode = mode; }
-void CGContextSetLineWidth(CGContext* c, double width) { if (c && width >= 0) cairo_set_line_width(c->cairo(), width); }
-void CGContextSetLineJoin(CGContext* c, CGLineJoin join) {
-    if (!c) return;
-    cairo_set_line_join(c->cairo(), join == kCGLineJoinRound   ? CAIRO_LINE_JOIN_ROUND
-                                    : join == kCGLineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
-                                                               : CAIRO_LINE_JOIN_MITER);
-}
-void CGContextSetLineCap(CGContext* c, CGLineCap cap) {
-    if (!c) return;
-    cairo_set_line_cap(c->cairo(), cap == kCGLineCapRound    ? CAIRO_LINE_CAP_ROUND
-                                   : cap == kCGLineCapSquare ? CAIRO_LINE_CAP_SQUARE
-                                                             : CAIRO_LINE_CAP_BUTT);
-}
-void CGContextSetShouldAntialias(CGContext* c, bool antialias) {
-    if (c) cairo_set_antialias(c->cairo(), antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-}
-void CGContextSetInterpolationQuality(CGContext* c, int quality) { if (c) c->state().interpolation = quality; }
-void CGContextTranslateCTM(CGContext* c, double tx, double ty) { if (c) c->concat(CGAffineTransformMakeTranslation(tx, ty)); }
-void CGContextScaleCTM(CGContext* c, double sx, double sy) { if (c) c->concat(CGAffineTransformMakeScale(sx, sy)); }
-void CGContextRotateCTM(CGContext* c, double angle) { if (c) c->concat(CGAffineTransformMakeRotation(angle)); }
-void CGContextConcatCTM(CGContext* c, CGAffineTransform t) { if (c) c->concat(t); }
-CGAffineTransform CGContextGetCTM(CGContext* c) {
-    if (!c) return CGAffineTransformIdentity;
-    cairo_matrix_t m;
-    cairo_get_matrix(c->cairo(), &m);
-    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-}
-void CGContextBeginPath(CGContext* c) { if (c) c->beginPath(); }
-void CGContextAddPath(CGContext* c, const CGPath* path) { if (c && path) c->addPath(*path); }
-void CGContextAddRect(CGContext* c, CGRect rect) {
-    if (!c) return;
-    auto path = CGPath::create();
-    path->addRect(rect);
-    c->addPath(*path);
-}
-void CGContextAddEllipseInRect(CGContext* c, CGRect rect) {
-    if (!c) return;
-    auto path = CGPath::create();
-    path->addEllipse(rect);
-    c->addPath(*path);
-}
-void CGContextMoveToPoint(CGContext* c, double x, double y) { if (c) c->moveTo({x, y}); }
-void CGContextAddLineToPoint(CGContext* c, double x, double y) { if (c) c->lineTo({x, y}); }
-void CGContextClosePath(CGContext* c) { if (c) c->closePath(); }
-void CGContextFillPath(CGContext* c) { if (c) c->fillPath(false); }
-void CGContextEOFillPath(CGContext* c) { if (c) c->fillPath(true); }
-void CGContextStrokePath(CGContext* c) { if (c) c->strokePath(); }
-void CGContextClip(CGContext* c) { if (c) c->clipToPath(false); }
-void CGContextEOClip(CGContext* c) { if (c) c->clipToPath(true); }
-
 void CGContext::withOwnPath(const std::function<void()>& draw) {
-    quartz::CairoPathPtr pending(cairo_copy_path(cr_.get()));
+    owned::CairoPath pending(cairo_copy_path(cr_.get()));
     bool pendingRefused = pathRefused_;
     beginPath();
     draw();
@@ -515,29 +450,3 @@ void CGContext::withOwnPath(const std::function<void()>& draw) {
     cairo_append_path(cr_.get(), pending.get());
     pathRefused_ = pendingRefused;
 }
-
-void CGContextFillRect(CGContext* c, CGRect rect) {
-    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); c->fillPath(); });
-}
-void CGContextStrokeRect(CGContext* c, CGRect rect) {
-    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); c->strokePath(); });
-}
-void CGContextFillEllipseInRect(CGContext* c, CGRect rect) {
-    if (c) c->withOwnPath([&] { CGContextAddEllipseInRect(c, rect); c->fillPath(); });
-}
-void CGContextClearRect(CGContext* c, CGRect rect) { if (c) c->clearRect(rect); }
-void CGContextClipToRect(CGContext* c, CGRect rect) {
-    if (c) c->withOwnPath([&] { CGContextAddRect(c, rect); CGContextClip(c); });
-}
-void CGContextDrawImage(CGContext* c, CGRect rect, const CGImage* image) {
-    if (c && image) c->drawImage(rect, *image, true);
-}
-void CGContextBeginTransparencyLayer(CGContext* c) { if (c) c->beginTransparencyLayer(); }
-void CGContextEndTransparencyLayer(CGContext* c) { if (c) c->endTransparencyLayer(); }
-
-objc::Ref<CGContext> CGBitmapContextCreate(void* data, size_t width, size_t height, size_t bitsPerComponent,
-                                           size_t bytesPerRow, const CGColorSpace* space, uint32_t bitmapInfo) {
-    return CGContext::createBitmap(data, width, height, bitsPerComponent, bytesPerRow, space != nullptr, bitmapInfo);
-}
-objc::Ref<CGImage> CGBitmapContextCreateImage(CGContext* c) { return c ? c->makeImage() : nullptr; }
-void* CGBitmapContextGetData(CGContext* c) { return c ? c->bitmapData() : nullptr; }

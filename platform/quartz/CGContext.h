@@ -13,12 +13,12 @@
 // The fill and stroke colours, the global alpha and the blend mode are
 // saved and restored with the rest of the graphics state.
 
+#include "foundation/LibraryPointers.h"
 #include "objc/Runtime.h"
 #include "quartz/CGColor.h"
 #include "quartz/CGGeometry.h"
 #include "quartz/CGImage.h"
 #include "quartz/CGPath.h"
-#include "quartz/CairoPtr.h"
 
 #include <array>
 #include <cstdint>
@@ -161,8 +161,8 @@ private:
     void paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
                       const std::array<double, 4>& rgba);
 
-    quartz::CairoSurfacePtr surface_;
-    quartz::CairoContextPtr cr_;
+    owned::CairoSurface surface_;
+    owned::CairoContext cr_;
     std::vector<State> states_{State{}};
     std::vector<double> layerAlphas_;
     int width_ = 0, height_ = 0;

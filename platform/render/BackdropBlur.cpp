@@ -177,9 +177,9 @@ double usableSigma(double sigma) { return std::min(sigma, coreimage::GaussianBlu
 
 int backdropReach(double sigma) { return static_cast<int>(std::ceil(kReachSigmas * usableSigma(sigma))); }
 
-quartz::CairoSurfacePtr blurBehind(const Picture& behind, PixelBox region, double sigma) {
+owned::CairoSurface blurBehind(const Picture& behind, PixelBox region, double sigma) {
     sigma = usableSigma(sigma);
-    quartz::CairoSurfacePtr blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height));
+    owned::CairoSurface blurred(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height));
     if (cairo_surface_status(blurred.get()) != CAIRO_STATUS_SUCCESS) return blurred;
     coreimage::GaussianBlurRecipe blur(std::make_shared<BehindRecipe>(behind, region, backdropReach(sigma)), sigma);
     auto rows = blur.rows({0, 0, region.width, region.height});
@@ -232,7 +232,7 @@ struct BlurInput {
 struct CachedBlur {
     objc::Weak<CALayer> owner;
     BlurInput input;
-    quartz::CairoSurfacePtr blurred;
+    owned::CairoSurface blurred;
 };
 
 struct BackdropCache {
@@ -246,11 +246,11 @@ BackdropCache& cache() {
     return *made;
 }
 
-quartz::CairoSurfacePtr shared(cairo_surface_t* surface) { return quartz::CairoSurfacePtr(cairo_surface_reference(surface)); }
+owned::CairoSurface shared(cairo_surface_t* surface) { return owned::CairoSurface(cairo_surface_reference(surface)); }
 
 } // namespace
 
-quartz::CairoSurfacePtr cachedBlurBehind(const CALayer* backdrop, const Picture& behind, PixelBox region, double sigma) {
+owned::CairoSurface cachedBlurBehind(const CALayer* backdrop, const Picture& behind, PixelBox region, double sigma) {
     sigma = usableSigma(sigma);
     int reach = backdropReach(sigma);
     int x0 = std::max(region.x - reach, 0), y0 = std::max(region.y - reach, 0);
@@ -270,7 +270,7 @@ quartz::CairoSurfacePtr cachedBlurBehind(const CALayer* backdrop, const Picture&
     }
     std::erase_if(all.blurs, [](const auto& entry) { return entry.second.owner.expired(); });
     ++all.counts.blurred;
-    quartz::CairoSurfacePtr blurred = blurBehind(behind, region, sigma);
+    owned::CairoSurface blurred = blurBehind(behind, region, sigma);
     CachedBlur& entry = all.blurs[backdrop];
     entry = {objc::Weak<CALayer>(const_cast<CALayer*>(backdrop)), BlurInput::of(behind, region, sigma, read), shared(blurred.get())};
     return blurred;

@@ -13,7 +13,7 @@
 // blur depends on: a view's own drawing may change with no layer property
 // changing, and a change out of the blur's reach changes nothing.
 
-#include "quartz/CairoPtr.h"
+#include "foundation/LibraryPointers.h"
 
 #include <cstdint>
 
@@ -41,12 +41,12 @@ int backdropReach(double sigma);
 // The `region` of `behind` (inside it, not empty) blurred with standard
 // deviation `sigma` pixels (at least a quarter; beyond Core Image's largest
 // it is taken as that): a new ARGB32 surface of the region's size.
-quartz::CairoSurfacePtr blurBehind(const Picture& behind, PixelBox region, double sigma);
+owned::CairoSurface blurBehind(const Picture& behind, PixelBox region, double sigma);
 
 // The same, reusing the blur `backdrop` made last when the pixels it reads
 // and the geometry are those of then. The surface answered is shared with
 // the cache: draw from it, do not write to it.
-quartz::CairoSurfacePtr cachedBlurBehind(const CALayer* backdrop, const Picture& behind, PixelBox region, double sigma);
+owned::CairoSurface cachedBlurBehind(const CALayer* backdrop, const Picture& behind, PixelBox region, double sigma);
 
 // What the cache did since the process started: blurs made and reused.
 struct BackdropCacheCounts {

@@ -250,7 +250,7 @@ void Compositor::drawWithShadow(CALayer* layer, const LayerPresentation& shown, 
     int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
     int stride = cairo_image_surface_get_stride(picture);
     const uint8_t* pixels = cairo_image_surface_get_data(picture);
-    quartz::CairoSurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    owned::CairoSurface coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     uint8_t* alpha = cairo_image_surface_get_data(coverage.get());
     int alphaStride = cairo_image_surface_get_stride(coverage.get());
     for (int y = 0; y < height; ++y) {
@@ -301,10 +301,10 @@ void Compositor::drawComposite(CALayer* layer, const LayerPresentation& shown, c
     }
     // The layer shows where its mask layer (placed in the layer's space)
     // draws, as much as the mask covers.
-    quartz::CairoPatternPtr content(cairo_pop_group(cr));
+    owned::CairoPattern content(cairo_pop_group(cr));
     cairo_push_group(cr);
     drawLayer(mask.get(), m, target);
-    quartz::CairoPatternPtr coverage(cairo_pop_group(cr));
+    owned::CairoPattern coverage(cairo_pop_group(cr));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source(cr, content.get());
@@ -404,7 +404,7 @@ void Compositor::drawBackdrop(const CABackdropLayer& backdrop, const LayerPresen
     std::optional<int> regionW = quartz::checkedInt(region.size.width), regionH = quartz::checkedInt(region.size.height);
     if (!regionLeft || !regionTop || !regionW || !regionH) return;
     const PixelBox box{*regionLeft, *regionTop, *regionW, *regionH};
-    quartz::CairoSurfacePtr blurred = cachedBlurBehind(&backdrop, {pixels, width, height, stride}, box, sigma);
+    owned::CairoSurface blurred = cachedBlurBehind(&backdrop, {pixels, width, height, stride}, box, sigma);
     if (cairo_surface_status(blurred.get()) != CAIRO_STATUS_SUCCESS) return;
 
     // The blur takes the place of what it blurred, inside the rounded bounds.

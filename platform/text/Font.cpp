@@ -1,5 +1,6 @@
 #include "text/Font.h"
 
+#include "foundation/LibraryPointers.h"
 #include "objc/Log.h"
 #include "quartz/DeviceReach.h"
 #include "text/FontRegistry.h"
@@ -24,14 +25,6 @@ namespace {
 // an ExtraLight face that stands in for the platform's thin weights.
 constexpr const char* kSystemFamily = "DejaVu Sans";
 
-struct FcPatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
-using FontSetPtr = std::unique_ptr<FcFontSet, FcPatternDeleter>;
-using ObjectSetPtr = std::unique_ptr<FcObjectSet, FcPatternDeleter>;
 
 FT_Library freetype() {
     static FT_Library library = [] {
@@ -144,7 +137,7 @@ FcPattern* exactFace(FcFontSet* set, const char* object, std::string_view name) 
 }
 
 std::shared_ptr<const FontFace> matchSystemFace(int cssWeight) {
-    PatternPtr pattern(FcPatternCreate());
+    owned::FcPatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kSystemFamily));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(cssWeight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
@@ -152,17 +145,17 @@ std::shared_ptr<const FontFace> matchSystemFace(int cssWeight) {
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    owned::FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match) objc::fatal("no font is installed; the system font needs one (install fonts-dejavu-core)");
     return faceOf(match.get());
 }
 
 // Null when no face has the name.
 std::shared_ptr<const FontFace> findNamedFace(std::string_view name) {
-    PatternPtr all(FcPatternCreate());
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
+    owned::FcPatternPtr all(FcPatternCreate());
+    owned::FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_STYLE,
                                           FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
-    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+    owned::FcFontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
     for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
         if (FcPattern* face = exactFace(set.get(), object, name)) return faceOf(face);
     return nullptr;
@@ -213,9 +206,9 @@ std::optional<Font> Font::named(std::string_view name, double pointSize) {
 std::vector<std::string> installedFontFamilies() {
     std::lock_guard guard(textLock());
     fontMap();
-    PatternPtr all(FcPatternCreate());
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
-    FontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
+    owned::FcPatternPtr all(FcPatternCreate());
+    owned::FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    owned::FcFontSetPtr set(FcFontList(nullptr, all.get(), objects.get()));
     std::vector<std::string> families;
     for (int i = 0; set && i < set->nfont; ++i) {
         std::string family = patternString(set->fonts[i], FC_FAMILY);
@@ -280,6 +273,24 @@ std::optional<std::vector<std::string>> registerFontFile(const std::filesystem::
     }
     fontsChanged();
     return names;
+}
+
+std::vector<std::filesystem::path> installedFontFiles(std::string_view familyPrefix) {
+    std::lock_guard guard(textLock());
+    owned::FcPatternPtr pattern(FcPatternCreate());
+    owned::FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr));
+    owned::FcFontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        if (std::string_view(reinterpret_cast<char*>(family)).starts_with(familyPrefix))
+            files.emplace_back(reinterpret_cast<char*>(file));
+    }
+    return files;
 }
 
 } // namespace text

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace text {
@@ -18,5 +19,9 @@ std::optional<std::vector<std::string>> postScriptNamesInFile(const std::filesys
 // names; nothing (with a log line) when the file is no font or fontconfig
 // refuses it. Registering a file twice is harmless.
 std::optional<std::vector<std::string>> registerFontFile(const std::filesystem::path& file);
+
+// The files of the installed fonts whose family name starts with
+// `familyPrefix`, one per face, in fontconfig's order.
+std::vector<std::filesystem::path> installedFontFiles(std::string_view familyPrefix);
 
 } // namespace text

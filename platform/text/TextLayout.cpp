@@ -1,5 +1,6 @@
 #include "text/TextLayout.h"
 
+#include "foundation/LibraryPointers.h"
 #include "quartz/CGContext.h"
 #include "text/TextSystem.h"
 
@@ -50,9 +51,8 @@ void addSpanAttributes(PangoAttrList* list, const Span& span, std::vector<std::u
         pango_attr_list_insert(list, attribute);
     };
     if (span.font) {
-        PangoFontDescription* description = span.font->newDescription();
-        insert(pango_attr_font_desc_new(description));
-        pango_font_description_free(description);
+        owned::PangoFontDescriptionPtr description(span.font->newDescription());
+        insert(pango_attr_font_desc_new(description.get()));
     }
     if (span.color) {
         auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
@@ -100,16 +100,15 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
     static PangoFontDescription* fallback = Font::system(kDefaultFontSize, 0).newDescription();
     pango_layout_set_font_description(layout_, fallback);
 
-    PangoAttrList* attributes = pango_attr_list_new();
+    owned::PangoAttrListPtr attributes(pango_attr_list_new());
     for (Span span : text.spans) {
         if (span.end > text.utf8.size()) continue;
         span.end = std::min(span.end, length);
-        if (span.begin < span.end) addSpanAttributes(attributes, span, images_);
+        if (span.begin < span.end) addSpanAttributes(attributes.get(), span, images_);
         // A NaN size stays: text of no size at all is not drawn.
         if (double size = span.font ? span.font->pointSize() : 0; std::isnan(size) || size > largestEm_) largestEm_ = size;
     }
-    pango_layout_set_attributes(layout_, attributes);
-    pango_attr_list_unref(attributes);
+    pango_layout_set_attributes(layout_, attributes.get());
 
     const Paragraph& paragraph = text.paragraph;
     alignment_ = paragraph.alignment;
@@ -134,7 +133,8 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
     // Keep the lines that fit whole into maxHeight, at least the first.
     bool heightLimited = std::isfinite(maxHeight) && maxHeight > 0;
     double widest = 0, bottom = 0;
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    owned::PangoLayoutIterPtr iterHolder(pango_layout_get_iter(layout_));
+    PangoLayoutIter* iter = iterHolder.get();
     firstBaseline_ = points(pango_layout_iter_get_baseline(iter));
     do {
         PangoRectangle logical;
@@ -145,7 +145,6 @@ TextLayout::TextLayout(const StyledText& text, double width, double maxHeight, b
         bottom = lineBottom;
         ++keptLines_;
     } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
     size_ = {widest, bottom};
 }
 
@@ -170,7 +169,8 @@ void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) con
     // Runs without a colour are opaque black.
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     CGContext* previous = std::exchange(drawingContext, context);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    owned::PangoLayoutIterPtr iterHolder(pango_layout_get_iter(layout_));
+    PangoLayoutIter* iter = iterHolder.get();
     for (int line = 0; line < keptLines_; ++line) {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
@@ -179,7 +179,6 @@ void TextLayout::draw(CGContext* context, CGPoint origin, double alignWidth) con
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
         if (!pango_layout_iter_next_line(iter)) break;
     }
-    pango_layout_iter_free(iter);
     cairo_new_path(cr);
     drawingContext = previous;
     context->endTransparencyLayer();

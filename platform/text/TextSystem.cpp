@@ -1,4 +1,6 @@
 #include "text/TextSystem.h"
+
+#include "foundation/LibraryPointers.h"
 #include "text/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
@@ -25,12 +27,11 @@ PangoContext* layoutContext() {
     std::lock_guard guard(textLock());
     static PangoContext* context = [] {
         PangoContext* created = pango_font_map_create_context(fontMap());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
+        owned::CairoFontOptions options(cairo_font_options_create());
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(created, options.get());
         pango_context_set_round_glyph_positions(created, FALSE);
         return created;
     }();

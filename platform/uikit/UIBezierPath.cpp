@@ -93,8 +93,8 @@ Ref<UIBezierPath> UIBezierPath::withPath(const CGPath* path) {
 CGRect UIBezierPath::bounds() const { return path_->isEmpty() ? CGRectZero : path_->boundingBox(); }
 
 bool UIBezierPath::contains(CGPoint point) const {
-    quartz::CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-    quartz::CairoContextPtr cr(cairo_create(surface.get()));
+    owned::CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+    owned::CairoContext cr(cairo_create(surface.get()));
     path_->replay(cr.get());
     return cairo_in_fill(cr.get(), point.x, point.y);
 }

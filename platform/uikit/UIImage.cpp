@@ -1,10 +1,10 @@
 #include "uikit/UIImage.h"
 
 #include "foundation/DeviceRoot.h"
+#include "foundation/LibraryPointers.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 #include "objc/Log.h"
-#include "quartz/CairoPtr.h"
 #include "quartz/ImageCodec.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"

@@ -1,6 +1,6 @@
 #include "sim/root/Artwork.h"
 
-#include "quartz/CairoPtr.h"
+#include "foundation/LibraryPointers.h"
 
 #include <cmath>
 #include <functional>
@@ -15,10 +15,10 @@ using Painter = std::function<void(cairo_t*)>;
 // Paints into a transparent ARGB surface of the given pixel size and
 // writes it as PNG.
 bool paintPNG(const std::filesystem::path& file, int width, int height, const Painter& paint) {
-    quartz::CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    owned::CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     {
-        quartz::CairoContextPtr cr(cairo_create(surface.get()));
+        owned::CairoContext cr(cairo_create(surface.get()));
         paint(cr.get());
     }
     cairo_surface_flush(surface.get());
@@ -102,7 +102,7 @@ bool writeTransportGlyphs(const std::filesystem::path& folder) {
 
 bool writeWallpaper(const std::filesystem::path& file, int width, int height) {
     return paintPNG(file, width, height, [=](cairo_t* cr) {
-        quartz::CairoPatternPtr sky(cairo_pattern_create_linear(0, 0, width * 0.3, height));
+        owned::CairoPattern sky(cairo_pattern_create_linear(0, 0, width * 0.3, height));
         cairo_pattern_add_color_stop_rgb(sky.get(), 0, 0.06, 0.09, 0.24);
         cairo_pattern_add_color_stop_rgb(sky.get(), 0.55, 0.20, 0.16, 0.42);
         cairo_pattern_add_color_stop_rgb(sky.get(), 1, 0.58, 0.30, 0.45);
@@ -113,7 +113,7 @@ bool writeWallpaper(const std::filesystem::path& file, int width, int height) {
             double x = width * std::fmod(0.17 + i * 0.381, 1.0);
             double y = height * std::fmod(0.11 + i * 0.257, 1.0);
             double r = width * (0.06 + 0.03 * (i % 3));
-            quartz::CairoPatternPtr glow(cairo_pattern_create_radial(x, y, 0, x, y, r));
+            owned::CairoPattern glow(cairo_pattern_create_radial(x, y, 0, x, y, r));
             cairo_pattern_add_color_stop_rgba(glow.get(), 0, 1, 0.85, 0.95, 0.22);
             cairo_pattern_add_color_stop_rgba(glow.get(), 1, 1, 0.85, 0.95, 0);
             cairo_set_source(cr, glow.get());
@@ -126,7 +126,7 @@ bool writeWallpaper(const std::filesystem::path& file, int width, int height) {
 bool writeSampleArtwork(const std::filesystem::path& file, ArtworkMood mood, int size) {
     return paintPNG(file, size, size, [=](cairo_t* cr) {
         double s = size;
-        quartz::CairoPatternPtr sky(cairo_pattern_create_linear(0, 0, 0, s));
+        owned::CairoPattern sky(cairo_pattern_create_linear(0, 0, 0, s));
         if (mood == ArtworkMood::Dusk) {
             cairo_pattern_add_color_stop_rgb(sky.get(), 0, 0.99, 0.55, 0.25);
             cairo_pattern_add_color_stop_rgb(sky.get(), 1, 0.70, 0.12, 0.42);

@@ -5,8 +5,7 @@
 #include "sim/root/Themes.h"
 #include "simhost/libraries/Libraries.h"
 #include "substrate/Loader.h"
-
-#include <fontconfig/fontconfig.h>
+#include "text/FontRegistry.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -61,22 +60,7 @@ void linkTo(const fs::path& link, const fs::path& target) {
 // fontconfig as well, so a font named in the settings renders the same
 // whether it is looked up by name or loaded from the device's folder.
 void linkFonts(const fs::path& fontsFolder) {
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
-            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-            continue;
-        if (std::string(reinterpret_cast<char*>(family)).rfind("DejaVu", 0) != 0) continue;
-        fs::path source(reinterpret_cast<char*>(file));
-        linkTo(fontsFolder / source.filename(), source);
-    }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    for (const fs::path& source : text::installedFontFiles("DejaVu")) linkTo(fontsFolder / source.filename(), source);
 }
 
 } // namespace

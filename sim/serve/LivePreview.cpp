@@ -13,6 +13,7 @@
 #include "objc/Log.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
+#include "sim/ModuleRuntime.h"
 #include "sim/Scenario.h"
 #include "sim/SettingsFile.h"
 #include "sim/root/DeviceLayout.h"
@@ -186,7 +187,7 @@ void LivePreview::publishState() {
     state.set("lockScreenShown", host.lockScreenShown());
     state.set("apply", applyName(apply_));
     state.set("history", historyCounts());
-    objc::Ref<objc::Object> runtime = host.runtimeStore();
+    objc::Ref<objc::Object> runtime = sim::moduleRuntimeStore();
     state.set("runtime", runtime ? dumpValue(runtime.get()) : Json::object());
     std::string text = state.write(false);
     if (text == lastState_) return;

@@ -1,8 +1,8 @@
 #include "simhost/springboard/SpringboardSupport.h"
 
-#include "foundation/Clock.h"
-#include "foundation/DeviceLocale.h"
 #include "foundation/DeviceRoot.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSDateFormatter.h"
 #include "foundation/NSString.h"
 #include "quartz/CGImage.h"
 #include "uikit/UIImage.h"
@@ -10,12 +10,6 @@
 #include "uikit/UIKitMessages.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIScreen.h"
-
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
 #include <filesystem>
 #include <map>
@@ -46,32 +40,20 @@ Ref<UIView> makeWallpaperView() {
 }
 
 std::string formatNow(std::string_view pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale(foundation::deviceLocale().c_str());
-    icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), pattern.size())),
-                                    locale, status);
-    if (U_FAILURE(status)) return "";
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(foundation::deviceTimeZone()))));
-    icu::UnicodeString text;
-    formatter.format(foundation::currentSecondsSince1970() * 1000.0, text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    auto formatter = objc::make<NSDateFormatter>();
+    formatter->setDateFormat(std::string(pattern));
+    return formatter->format(*NSDate::now()).value_or("");
 }
 
 std::optional<double> parseLocalTime(std::string_view text, std::string_view timeZone) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat parser(icu::UnicodeString("yyyy-MM-dd HH:mm:ss"), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    parser.setLenient(false);
-    parser.adoptTimeZone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(timeZone.data(), timeZone.size()))));
-    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-    icu::ParsePosition position(0);
-    UDate date = parser.parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    return date / 1000.0;
+    auto parser = objc::make<NSDateFormatter>();
+    parser->setLocale("en_US_POSIX");
+    parser->setTimeZone(std::string(timeZone));
+    parser->setLenient(false);
+    parser->setDateFormat("yyyy-MM-dd HH:mm:ss");
+    Ref<NSDate> date = parser->date(text);
+    if (!date) return std::nullopt;
+    return date->timeIntervalSince1970();
 }
 
 Ref<UIImage> applicationIcon(std::string_view applicationName) {

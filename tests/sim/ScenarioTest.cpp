@@ -111,6 +111,13 @@ TEST_F(ScenarioTest, ProblemsNameFileLineAndWhat) {
         {"lod host", "t.scn:1: unknown command \"lod\"; did you mean load?"},
         {"clock 2026-13-01 00:00:00", "t.scn:1: clock: \"2026-13-01 00:00:00\" is not a valid date and time"},
         {"clock tomorrow", "t.scn:1: clock: missing HH:MM:SS"},
+        // The date's shape: every field its digits, no sign, no other separator.
+        {"clock 2026-1-01 00:00:00", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"2026-1-01 00:00:00\""},
+        {"clock +026-01-01 00:00:00", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"+026-01-01 00:00:00\""},
+        {"clock 2026-01-01 -1:00:00", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"2026-01-01 -1:00:00\""},
+        {"clock 2026/01/01 00:00:00", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"2026/01/01 00:00:00\""},
+        {"clock 2026-01-01 00:00:0x", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"2026-01-01 00:00:0x\""},
+        {"clock 2026-01-01 00:00:000", "t.scn:1: clock: write the time as YYYY-MM-DD HH:MM:SS, not \"2026-01-01 00:00:000\""},
         {"load\nrepeat 4", "t.scn:2: repeat: the number must be between 0 and 3, not 4"},
         {"load\nexpand 1.5", "t.scn:2: expand: N must be a whole number"},
         {"load\nbattery 1.2 full", "t.scn:2: battery: LEVEL must be between 0 and 1, not 1.2"},

@@ -1,7 +1,7 @@
 // Runs the calendar group of the installation on its own, linked into the
 // test rather than loaded, so it can be run twice.
 
-#include "core/Installation.h"
+#include "Installation.h"
 #include "sim/root/DeviceLayout.h"
 #include "simhost/Host.h"
 
@@ -16,9 +16,9 @@ TEST(CalendarGroup, RunningItTwiceInstallsItsRowsOnce) {
     host.boot().calendarInstalled = true;
     host.load(false);  // the host alone; the group opens the peer itself
 
-    core::installCalendarGroup();
-    core::installCalendarGroup();
-    const auto& rows = core::installedRows();
+    installation::installCalendarGroup();
+    installation::installCalendarGroup();
+    const auto& rows = installation::installedRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].className, "CFLSBDashBoardViewControllerBase");
     EXPECT_EQ(rows[1].className, "CFLEventTable");
@@ -30,8 +30,8 @@ TEST(CalendarGroup, WithoutThePeerNothingIsInstalled) {
     sim::root::layOutDevice(root.path(), {});
     simhost::Host host(root.path());
     host.load(false);
-    core::installCalendarGroup();
-    EXPECT_TRUE(core::installedRows().empty());
+    installation::installCalendarGroup();
+    EXPECT_TRUE(installation::installedRows().empty());
 }
 
 } // namespace

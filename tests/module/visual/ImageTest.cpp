@@ -10,6 +10,7 @@
 #include "coreimage/CIImage.h"
 #include "coreimage/CoreImageMessages.h"
 #include "foundation/NSNumber.h"
+#include "objc/Log.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIGraphicsMessages.h"
 #include "visual/SingletonCIContext.h"
@@ -146,9 +147,23 @@ TEST(Resample, MatchesDrawingTheBitmapStretched) {
     EXPECT_LE(worst, 0.501);
 
     EXPECT_EQ(resampled(picture.get(), CGSizeMake(97, 61)), picture) << "its own size shares the bitmap";
-    EXPECT_EQ(resampled(picture.get(), CGSizeMake(0, 10)), nullptr);
-    EXPECT_EQ(resampled(picture.get(), CGSizeMake(NAN, 10)), nullptr);
-    EXPECT_EQ(resampled(picture.get(), CGSizeMake(10, 40000)), nullptr);
+}
+
+// A size with no picture answers nothing, with the module's diagnostic line.
+TEST(Resample, RefusesASizeWithNoPictureWithALogLine) {
+    auto picture = pictures::make(4, 4, [](int, int) { return Pixel{10, 20, 30, 255}; });
+    std::vector<std::string> lines;
+    objc::LogSink previous = objc::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const std::pair<CGSize, const char*> cases[] = {
+        {CGSizeMake(0, 10), "0x10"}, {CGSizeMake(NAN, 10), "nanx10"}, {CGSizeMake(10, 40000), "10x40000"}, {CGSizeMake(2.5, -1), "2.5x-1"}};
+    for (const auto& [size, shown] : cases) {
+        lines.clear();
+        EXPECT_EQ(resampled(picture.get(), size), nullptr) << shown;
+        ASSERT_EQ(lines.size(), 1u) << shown;
+        EXPECT_EQ(lines[0].rfind("visual::resampled [Line ", 0), 0u) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with(std::string("] invalid size ") + shown + "; no image")) << lines[0];
+    }
+    objc::setLogSink(previous);
 }
 
 TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {

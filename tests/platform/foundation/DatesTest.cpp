@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using objc::Ref;
@@ -58,6 +60,59 @@ TEST(Dates, FormattersAndCalendarsFollowTheDeviceSettingsWhenMade) {
     EXPECT_EQ(parts->second, 7);
     EXPECT_EQ(parts->weekday, 6);  // Sunday is 1
     EXPECT_EQ(parts->hour, NSDateComponentUndefined);
+}
+
+// A fixed-form text read strictly in a given zone: the whole text, every
+// field in range, the zone's offset of that day.
+TEST(Dates, AFixedFormTextIsReadInItsZoneOrNotAtAll) {
+    struct Case {
+        const char* text;
+        const char* zone;
+        std::optional<double> since1970;
+    };
+    const Case cases[] = {
+        {"2026-12-18 09:41:00", "UTC", 1797586860},
+        {"2026-12-18 09:41:00", "Europe/Berlin", 1797583260},     // winter: one hour ahead
+        {"2026-07-01 12:00:00", "Europe/Berlin", 1782900000},     // summer: two
+        {"2026-07-01 12:00:00", "America/New_York", 1782921600},  // four behind
+        {"2024-02-29 23:59:59", "Asia/Kolkata", 1709231399},      // a leap day, half-hour offset
+        {"2026-12-18 09:41:00", "Mars/Olympus", 1797586860},      // an unknown zone is GMT
+        {"2026-02-30 10:00:00", "UTC", std::nullopt},             // no such day
+        {"2026-12-18 24:00:00", "UTC", std::nullopt},
+        {"2026-12-18 09:41:00 and more", "UTC", std::nullopt},
+        {"2026-12-18 09:41", "UTC", std::nullopt},
+        {"", "UTC", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.zone);
+        auto parser = objc::make<NSDateFormatter>();
+        parser->setLocale("en_US_POSIX");
+        parser->setTimeZone(c.zone);
+        parser->setLenient(false);
+        parser->setDateFormat("yyyy-MM-dd HH:mm:ss");
+        Ref<NSDate> date = parser->date(c.text);
+        ASSERT_EQ(date != nullptr, c.since1970.has_value());
+        if (date) {
+            EXPECT_EQ(date->timeIntervalSince1970(), *c.since1970);
+        }
+    }
+}
+
+// The locale set later keeps the pattern and zone: a German formatter made
+// in Berlin reads English month names once told to.
+TEST(Dates, ANewLocaleKeepsThePatternAndZone) {
+    foundation::setDeviceTimeZone("Europe/Berlin");
+    foundation::setDeviceLocale("de_DE");
+    auto formatter = objc::make<NSDateFormatter>();
+    foundation::setDeviceTimeZone("UTC");
+    foundation::setDeviceLocale("en_US");
+    formatter->setDateFormat("MMMM d HH:mm");
+    EXPECT_EQ(formatter->format(*NSDate::withTimeIntervalSince1970(kMoment)), "Dezember 18 10:41");
+    formatter->setLocale("en_US_POSIX");
+    EXPECT_EQ(formatter->format(*NSDate::withTimeIntervalSince1970(kMoment)), "December 18 10:41");
+    Ref<NSDate> date = formatter->date("December 18 10:41");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(formatter->format(*date), "December 18 10:41");
 }
 
 TEST(Dates, DescriptionsUseUtc) {

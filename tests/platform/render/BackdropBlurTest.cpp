@@ -128,7 +128,7 @@ TEST(BackdropBlur, IsTheExactGaussianWithTheEdgesRepeated) {
             for (render::PixelBox region : {render::PixelBox{0, 0, 90, 70}, render::PixelBox{23, 11, 40, 31}, render::PixelBox{0, 50, 17, 20}}) {
                 SCOPED_TRACE(std::string(picture.name) + ", sigma " + std::to_string(sigma) + ", region at " + std::to_string(region.x) +
                              "," + std::to_string(region.y));
-                quartz::CairoSurfacePtr blurred = render::blurBehind(picture.pixels.picture(), region, sigma);
+                owned::CairoSurface blurred = render::blurBehind(picture.pixels.picture(), region, sigma);
                 ASSERT_EQ(cairo_image_surface_get_width(blurred.get()), region.width);
                 Errors e = compare(blurred.get(), exactBlur(picture.pixels, region, sigma), region);
                 EXPECT_LE(e.largestLevels, 1);
@@ -143,7 +143,7 @@ TEST(BackdropBlur, OneColourStaysItselfAndColoursNeverExceedTheirAlpha) {
     Pixels flat = paint(40, 30, [](int, int) { return Rgba{51, 102, 204, 128}; });
     for (double sigma : {0.25, 12.0, 1e12, std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(sigma);
-        quartz::CairoSurfacePtr blurred = render::blurBehind(flat.picture(), {3, 2, 30, 25}, sigma);
+        owned::CairoSurface blurred = render::blurBehind(flat.picture(), {3, 2, 30, 25}, sigma);
         const uint8_t* data = cairo_image_surface_get_data(blurred.get());
         const int stride = cairo_image_surface_get_stride(blurred.get());
         for (int y = 0; y < 25; ++y)
@@ -152,7 +152,7 @@ TEST(BackdropBlur, OneColourStaysItselfAndColoursNeverExceedTheirAlpha) {
     }
 
     Pixels noisy = randomAlpha(50, 40);
-    quartz::CairoSurfacePtr blurred = render::blurBehind(noisy.picture(), {5, 5, 40, 30}, 2.5);
+    owned::CairoSurface blurred = render::blurBehind(noisy.picture(), {5, 5, 40, 30}, 2.5);
     const uint8_t* data = cairo_image_surface_get_data(blurred.get());
     const int stride = cairo_image_surface_get_stride(blurred.get());
     for (int y = 0; y < 30; ++y)

@@ -167,3 +167,21 @@ TEST(FontRegistry, ANonFontFileIsRefusedWithALogLine) {
 }
 
 } // namespace
+
+// The installed faces of a family, by the start of its name: DejaVu Sans
+// and DejaVu Serif both, every file a font, and no file of another family.
+TEST(FontRegistry, InstalledFilesAreThoseOfTheFamiliesNamed) {
+    std::vector<std::filesystem::path> dejavu = text::installedFontFiles("DejaVu");
+    ASSERT_FALSE(dejavu.empty()) << "fonts-dejavu-core is installed";
+    auto named = [&](std::string_view start) {
+        return std::any_of(dejavu.begin(), dejavu.end(),
+                           [&](const auto& file) { return file.filename().string().rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(named("DejaVuSans"));
+    EXPECT_TRUE(named("DejaVuSerif"));
+    for (const auto& file : dejavu) EXPECT_TRUE(text::postScriptNamesInFile(file)) << file;
+    std::vector<std::filesystem::path> sans = text::installedFontFiles("DejaVu Sans");
+    EXPECT_LT(sans.size(), dejavu.size());
+    for (const auto& file : sans) EXPECT_NE(std::find(dejavu.begin(), dejavu.end(), file), dejavu.end()) << file;
+    EXPECT_TRUE(text::installedFontFiles("No Such Family").empty());
+}

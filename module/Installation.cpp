@@ -1,4 +1,4 @@
-#include "core/Installation.h"
+#include "Installation.h"
 
 #include "artwork/ArtworkBackground.h"
 #include "artwork/ArtworkCapture.h"
@@ -29,7 +29,10 @@
 
 #include <mutex>
 
-namespace core {
+namespace installation {
+
+using core::HookRow;
+using core::HookRows;
 
 namespace {
 
@@ -56,45 +59,45 @@ void installRows(int group, const HookRows& rows) {
         if (row.install()) rowsStore().push_back(recordOf(group, row));
 }
 
-// The rows of groups 2 to 22, from the files that own their behaviour.
-HookRows rowsOfGroup(int group) {
+// Groups 2 to 22 in installation order, each with the functions of the
+// files that own its behaviour; a group's rows are gathered in full before
+// any of them is installed.
+struct GroupRows {
+    int group;
+    std::vector<HookRows (*)()> sources;
+};
+
+const std::vector<GroupRows>& groups() {
+    static const std::vector<GroupRows> table = {
+        {2, {lockscreen::passcodeRows}},
+        {3, {lockscreen::hintTextRows}},
+        {4, {lockscreen::backlightRows}},
+        {5, {lockscreen::backgroundAndPagingRows}},
+        {6, {media::contentControllerRows}},
+        {7, {lockscreen::callToActionRows}},
+        {8, {lockscreen::notificationListRows}},
+        {9, {lockscreen::scrollModifierRows}},
+        {10, {lockscreen::dashboardControllerRows}},
+        {11, {dateview::takeoverRows, dateview::propertyRows}},
+        {12, {lockscreen::screenOffModeRows}},
+        {13, {lockscreen::idleTimerRows}},
+        {14, {lockscreen::notificationWakeRows}},
+        {15, {lockscreen::todayPadRows}},
+        {16, {media::mediaControlsLayoutRows}},
+        {17, {artwork::artworkViewRows}},
+        {18, {media::shuffleRepeatRows, media::mediaColorRows}},
+        {19, {media::nowPlayingAppearanceRows}},
+        {20, {artwork::dashboardViewRows}},
+        {21, {media::mediaControllerRows}},
+        {22, {styling::longLookRows, styling::shortLookRows, styling::notificationShortLookRows, styling::widgetRows,
+              styling::contentViewRows}},
+    };
+    return table;
+}
+
+HookRows rowsOf(const GroupRows& group) {
     HookRows rows;
-    switch (group) {
-    case 2: append(rows, lockscreen::passcodeRows()); break;
-    case 3: append(rows, lockscreen::hintTextRows()); break;
-    case 4: append(rows, lockscreen::backlightRows()); break;
-    case 5: append(rows, lockscreen::backgroundAndPagingRows()); break;
-    case 6: append(rows, media::contentControllerRows()); break;
-    case 7: append(rows, lockscreen::callToActionRows()); break;
-    case 8: append(rows, lockscreen::notificationListRows()); break;
-    case 9: append(rows, lockscreen::scrollModifierRows()); break;
-    case 10: append(rows, lockscreen::dashboardControllerRows()); break;
-    case 11:
-        append(rows, dateview::takeoverRows());
-        append(rows, dateview::propertyRows());
-        break;
-    case 12: append(rows, lockscreen::screenOffModeRows()); break;
-    case 13: append(rows, lockscreen::idleTimerRows()); break;
-    case 14: append(rows, lockscreen::notificationWakeRows()); break;
-    case 15: append(rows, lockscreen::todayPadRows()); break;
-    case 16: append(rows, media::mediaControlsLayoutRows()); break;
-    case 17: append(rows, artwork::artworkViewRows()); break;
-    case 18:
-        append(rows, media::shuffleRepeatRows());
-        append(rows, media::mediaColorRows());
-        break;
-    case 19: append(rows, media::nowPlayingAppearanceRows()); break;
-    case 20: append(rows, artwork::dashboardViewRows()); break;
-    case 21: append(rows, media::mediaControllerRows()); break;
-    case 22:
-        append(rows, styling::longLookRows());
-        append(rows, styling::shortLookRows());
-        append(rows, styling::notificationShortLookRows());
-        append(rows, styling::widgetRows());
-        append(rows, styling::contentViewRows());
-        break;
-    default: break;
-    }
+    for (auto source : group.sources) core::append(rows, source());
     return rows;
 }
 
@@ -115,7 +118,7 @@ void installAll() {
     std::call_once(once, [] {
         // The module's own classes exist from load on, so the host and the
         // peers can find them by name.
-        QVLProvider::staticClass();
+        core::QVLProvider::staticClass();
         battery::HVBatteryIndicator::staticClass();
         colorflow::CFWDataProvider::staticClass();
         colorflow::CheckFor3rdPartyLibraries::staticClass();
@@ -125,10 +128,10 @@ void installAll() {
         // there, so a tool can show what its absence left out.
         declareRows(1, lockscreen::calendarRows());
         installCalendarGroup();
-        for (int group = 2; group <= kGroupCount; ++group) {
-            HookRows rows = rowsOfGroup(group);
-            declareRows(group, rows);
-            installRows(group, rows);
+        for (const GroupRows& group : groups()) {
+            HookRows rows = rowsOf(group);
+            declareRows(group.group, rows);
+            installRows(group.group, rows);
         }
     });
 }
@@ -137,4 +140,4 @@ const std::vector<InstalledRow>& installedRows() { return rowsStore(); }
 
 const std::vector<InstalledRow>& declaredRows() { return declaredStore(); }
 
-} // namespace core
+} // namespace installation

@@ -1,24 +1,23 @@
 #pragma once
 // The module's installation: 22 groups of rows run once, in order, on the
 // thread that loads the module. Group 1 belongs to the calendar peer and is
-// installed only when the peer's classes exist.
+// installed only when the peer's classes exist. It sits above every
+// subsystem folder, since it gathers their rows; nothing below includes it.
 
 #include "core/HookRow.h"
 
 #include <string>
 #include <vector>
 
-namespace core {
+namespace installation {
 
 struct InstalledRow {
     int group;
     std::string className;
     std::string selector;
-    RowKind kind;
+    core::RowKind kind;
     const void* associationKey;  // an added property's getter: where its value is attached; else null
 };
-
-inline constexpr int kGroupCount = 22;
 
 // Runs every group in order, once per process.
 void installAll();
@@ -36,4 +35,4 @@ const std::vector<InstalledRow>& installedRows();
 // installation order. Filled by installAll.
 const std::vector<InstalledRow>& declaredRows();
 
-} // namespace core
+} // namespace installation

@@ -1,0 +1,3 @@
+// A base file that reaches up into a subsystem.
+#include "core/Settings.h"
+#include "media/MediaState.h"

@@ -1,0 +1,2 @@
+// A base file that reaches the top-level installation.
+#include "Installation.h"
