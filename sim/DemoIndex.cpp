@@ -49,7 +49,10 @@ std::string caption(const Picture& picture) {
     text << escaped(picture.fileName) << " &middot; ";
     if (picture.state) text << "state " << *picture.state;
     else text << "no module";
-    if (picture.at > 0) text << " &middot; " << picture.at << " s into the animations";
+    if (picture.until)
+        text << " &middot; " << picture.at << " to " << *picture.until << " s into the animations, " << picture.frames
+             << " frames drawn";
+    else if (picture.at > 0) text << " &middot; " << picture.at << " s into the animations";
     return text.str();
 }
 

@@ -38,9 +38,6 @@ struct HostAnswer {
     Json body;
 };
 
-// The lock screen draws at most this many frames a second while it moves.
-inline constexpr double kFramesPerSecond = 30;
-
 class LivePreview {
 public:
     // `root` must be laid out (DeviceLayout.h).

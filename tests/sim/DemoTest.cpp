@@ -4,6 +4,7 @@
 
 #include "sim/Demo.h"
 #include "sim/root/DeviceLayout.h"
+#include "tests/sim/WebPFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
     }
     EXPECT_GE(shown, static_cast<int>(sim::demoSteps().size()));
     EXPECT_EQ(page.find("<div class=\"frames\">\n</div>"), std::string::npos) << "a step without a picture";
+
+    // The animated pictures move: several frames of the screen's pixels,
+    // each unlike the one before.
+    const char* animations[] = {"04-pan.webp", "07-bolt-pulse.webp", "09-state-change.webp", "10-song-change.webp"};
+    for (const char* name : animations) {
+        EXPECT_NE(page.find(std::string("<img src=\"") + name + "\""), std::string::npos) << name << " is not shown";
+        std::optional<testing_webp::Animation> animation = testing_webp::readAnimation(out.path() / name);
+        ASSERT_TRUE(animation) << name;
+        EXPECT_EQ(animation->width, 750) << name;
+        EXPECT_EQ(animation->height, 1334) << name;
+        EXPECT_GE(animation->frames.size(), 10u) << name;
+        for (size_t i = 1; i < animation->frames.size(); ++i)
+            EXPECT_NE(animation->frames[i].rgba, animation->frames[i - 1].rgba) << name << " frame " << i;
+    }
 
     // Without the calendar peer its rows are declared and not installed.
     EXPECT_NE(page.find("CFLEventTable setFrame: (replaced)"), std::string::npos);
