@@ -22,7 +22,7 @@ snapshot 02-notification.png
         {"Music with artwork", R"scn(# State 3: the media controls in the module's layout, with shuffle at
 # the front of the transport row, switched on, and repeat at its end,
 # stepped to "repeat one"; behind the whole lock screen the artwork,
-# blurred and tinted with its own colour.
+# blurred and darkened so that the white texts over it stay legible.
 play "Evening Light" "The Harbour Lines" artwork-dusk.png
 tap shuffle
 tap repeat

@@ -42,6 +42,12 @@ table { border-collapse: collapse; background: #fff; }
 th, td { border: 1px solid #d8d8de; padding: 3px 8px; text-align: left; vertical-align: top; font-size: 13px; }
 td.number { text-align: right; }
 .missing { color: #a03030; }
+details.texts { font-size: 11px; margin-top: 2px; max-width: 250px; }
+details.texts summary { cursor: pointer; color: #555; }
+details.texts summary.under, .texts li.under { color: #a03030; font-weight: bold; }
+.texts ul { margin: 2px 0 0; padding-left: 14px; }
+.texts li.explained { color: #8a5a00; }
+.texts .why { display: block; font-weight: normal; color: #666; }
 )css";
 
 std::string caption(const Picture& picture) {
@@ -56,15 +62,70 @@ std::string caption(const Picture& picture) {
     return text.str();
 }
 
+std::string ratioText(double ratio) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << ratio << ":1";
+    return text.str();
+}
+
+std::string shortened(const std::string& text) {
+    constexpr size_t kMost = 28;
+    std::string line = text.substr(0, text.find('\n'));
+    if (line.size() <= kMost) return line;
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
+    return line.substr(0, cut) + "\u2026";
+}
+
+// The contrast of each text the still shows, lowest first; the summary
+// counts what falls under its threshold, for no rule of the module's
+// (flagged) or for one (explained).
+void writeTexts(std::ostringstream& page, const Picture& picture) {
+    if (picture.until || picture.texts.empty()) return;
+    std::vector<const TextContrast*> texts;
+    for (const TextContrast& text : picture.texts) texts.push_back(&text);
+    std::stable_sort(texts.begin(), texts.end(), [](const TextContrast* a, const TextContrast* b) {
+        return !a->inMotion && (b->inMotion || a->ratio < b->ratio);
+    });
+    int under = 0, explained = 0, moving = 0;
+    for (const TextContrast* text : texts) {
+        if (text->inMotion) ++moving;
+        else if (!text->passes()) (text->reason.empty() ? under : explained)++;
+    }
+    page << "<details class=\"texts\"><summary" << (under ? " class=\"under\"" : "") << ">" << texts.size() - moving
+         << " texts measured";
+    if (texts.size() > static_cast<size_t>(moving)) page << ", lowest " << ratioText(texts.front()->ratio);
+    if (under) page << ", " << under << " under the threshold";
+    if (explained) page << ", " << explained << " under by the module's rule";
+    if (moving) page << ", " << moving << " in motion";
+    page << "</summary><ul>\n";
+    for (const TextContrast* text : texts) {
+        const char* kind = text->inMotion || text->passes() ? "" : text->reason.empty() ? " class=\"under\"" : " class=\"explained\"";
+        page << "<li" << kind << ">" << escaped(shortened(text->text)) << " &middot; ";
+        if (text->inMotion) page << "in motion, not measured";
+        else page << ratioText(text->ratio) << " (" << text->points << " pt, needs " << ratioText(text->threshold()) << ")";
+        if (!text->inMotion && !text->passes())
+            page << "<span class=\"why\">" << (text->reason.empty() ? "under the threshold with the shipped defaults" : escaped(text->reason))
+                 << "</span>";
+        page << "</li>\n";
+    }
+    page << "</ul></details>";
+}
+
 void writeStep(std::ostringstream& page, const ShownStep& shown) {
     size_t frames = std::max<size_t>(1, shown.pictures.size());
     int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth);
     page << "<section class=\"step\" style=\"width: " << width << "px\">\n<h2>" << escaped(shown.step->name)
          << "</h2>\n<div class=\"frames\">\n";
-    for (const Picture& picture : shown.pictures)
+    for (const Picture& picture : shown.pictures) {
         page << "<figure><a href=\"" << escaped(picture.fileName) << "\"><img src=\"" << escaped(picture.fileName)
              << "\" width=\"" << kFrameWidth << "\" alt=\"" << escaped(picture.fileName) << "\"></a><figcaption>"
-             << caption(picture) << "</figcaption></figure>\n";
+             << caption(picture) << "</figcaption>";
+        writeTexts(page, picture);
+        page << "</figure>\n";
+    }
     page << "</div>\n<pre>" << escaped(shown.step->lines) << "</pre>\n</section>\n";
 }
 

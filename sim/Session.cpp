@@ -8,6 +8,7 @@
 #include "render/Snapshot.h"
 #include "quartz/CGContext.h"
 #include "quartz/ImageCodec.h"
+#include "uikit/UIViewAnimation.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
 
@@ -202,8 +203,8 @@ void Session::snapshot(const std::string& fileName, double atSeconds) {
     CGSize size = pictureSize("snapshot");
     const double scale = host_->boot().screenScale;
     objc::Ref<CGImage> picture;
+    std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
     if (host_->loaded()) {
-        std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
         picture = render::renderLayerTree(host_->window(), scale, at);
     } else if (objc::Ref<CGContext> blank = CGContext::createImageContext(size, scale, false)) {
         picture = blank->makeImage();
@@ -211,7 +212,14 @@ void Session::snapshot(const std::string& fileName, double atSeconds) {
     std::optional<std::vector<uint8_t>> png = picture ? quartz::encodePNG(*picture) : std::nullopt;
     if (!png) fail("snapshot", "cannot draw the picture for " + fileName);
     writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-    pictures_.push_back({fileName, line_, lockScreenState(), atSeconds, std::nullopt, 1});
+    std::vector<TextContrast> texts;
+    if (host_->loaded())
+        texts = measureTextContrast(host_->window(), *picture, scale,
+                                    at ? std::optional<double>(uikit::mediaTime() + *at) : std::nullopt);
+    const simhost::BootSettings& boot = host_->boot();
+    bool colorFlowActive = boot.colorFlowInstalled.value_or(false) && boot.colorFlowLockScreen.value_or(true);
+    pictures_.push_back({fileName, line_, lockScreenState(), atSeconds, std::nullopt, 1, std::move(texts), colorFlowActive,
+                         colorFlowActive && host_->colorFlowColoursAnnounced()});
 }
 
 std::vector<double> animationMoments(double from, double to, double every) {
@@ -257,7 +265,7 @@ void Session::animation(const std::string& fileName, double from, double to, dou
     std::optional<std::vector<uint8_t>> webp = animation.finish(milliseconds(moments.size()));
     if (!webp) fail("snapshot", "cannot encode the animated picture " + fileName);
     writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(webp->data()), webp->size()));
-    pictures_.push_back({fileName, line_, lockScreenState(), from, to, static_cast<int>(moments.size())});
+    pictures_.push_back({fileName, line_, lockScreenState(), from, to, static_cast<int>(moments.size()), {}, false, false});
 }
 
 std::optional<int> Session::lockScreenState() const {

@@ -6,6 +6,7 @@
 #include "sim/Expect.h"
 #include "sim/Json.h"
 #include "sim/Scenario.h"
+#include "sim/TextContrast.h"
 #include "simhost/Host.h"
 #include "quartz/CGGeometry.h"
 
@@ -49,6 +50,13 @@ struct Picture {
     // in `frames` frames.
     std::optional<double> until;
     int frames = 1;
+    // The texts a still shows and their contrast (none for an animation or
+    // a picture without the lock screen).
+    std::vector<TextContrast> texts;
+    // ColorFlow could colour the lock screen (installed, its lock-screen
+    // entry on), and had announced colours that it had not reverted.
+    bool colorFlowActive = false;
+    bool colorFlowColours = false;
 };
 
 // The moments of an animated snapshot from `from` to `to` seconds, `every`

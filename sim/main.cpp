@@ -4,6 +4,7 @@
 
 #include "sim/Demo.h"
 #include "sim/DemoIndex.h"
+#include "sim/DemoLegibility.h"
 #include "sim/InstalledTable.h"
 #include "sim/PrefsTool.h"
 #include "sim/Scenario.h"
@@ -243,8 +244,10 @@ int demo(const CommandLine& line) {
     fs::path module = sim::moduleLibraryPath(root.path());
     std::vector<sim::InstalledRow> installed = sim::installedRows(module).value_or(std::vector<sim::InstalledRow>{});
     std::vector<sim::InstalledRow> declared = sim::declaredRows(module).value_or(std::vector<sim::InstalledRow>{});
+    std::vector<sim::Picture> pictures = session.pictures();
+    sim::explainLowContrast(pictures);
     session.writeOutput("index", "index.html",
-                        sim::demoIndexPage(sim::shareOutPictures(sim::demoSteps(), session.pictures()), declared, installed));
+                        sim::demoIndexPage(sim::shareOutPictures(sim::demoSteps(), pictures), declared, installed));
 
     for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -101,6 +101,22 @@ TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
             EXPECT_NE(animation->frames[i].rgba, animation->frames[i - 1].rgba) << name << " frame " << i;
     }
 
+    // Every still with the lock screen lists the contrast of its texts; with
+    // the shipped defaults none falls under its threshold unless the index
+    // names the module's rule behind it, and some do for one.
+    int stills = 0, measured = 0;
+    const std::string figure = "<figure><a href=\"";
+    for (size_t at = page.find(figure); at != std::string::npos; at = page.find(figure, at + 1)) {
+        size_t end = page.find("</figure>", at);
+        std::string shown = page.substr(at, end - at);
+        if (shown.find(".png\"") == std::string::npos) continue;
+        ++stills;
+        if (shown.find(" texts measured") != std::string::npos) ++measured;
+    }
+    EXPECT_EQ(measured, stills);
+    EXPECT_EQ(page.find("<li class=\"under\">"), std::string::npos) << "a text under its threshold with the defaults";
+    EXPECT_NE(page.find("<li class=\"explained\">"), std::string::npos);
+
     // Without the calendar peer its rows are declared and not installed.
     EXPECT_NE(page.find("CFLEventTable setFrame: (replaced)"), std::string::npos);
 }
