@@ -153,4 +153,42 @@ std::string demoScenario() {
     return text;
 }
 
+const std::vector<DemoScreen>& demoScreens() {
+    static const std::vector<DemoScreen> screens{
+        {"a small phone", 320, 568, 2},
+        {"the demo's phone", 375, 667, 2},
+        {"a large phone", 414, 896, 3},
+        {"a tablet", 1024, 768, 2},
+    };
+    return screens;
+}
+
+namespace {
+std::string number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+} // namespace
+
+std::string screenPictureName(const DemoScreen& screen) {
+    return "15-screen-" + number(screen.width) + "x" + number(screen.height) + ".png";
+}
+
+std::string screenScenario(const DemoScreen& screen) {
+    std::string picture = screenPictureName(screen);
+    std::string dump = picture.substr(0, picture.size() - 4) + ".json";
+    return "screen " + number(screen.width) + " " + number(screen.height) + " " + number(screen.scale) + "\n" +
+           R"scn(peer colorflow installed
+peer colorflow-lockscreen on
+load
+advance 1
+notify Messages "Ada" "Lunch at one? The usual place." icon-messages.png
+advance 1
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+)scn" + "snapshot " + picture + "\ndump " + dump + "\n";
+}
+
 } // namespace sim

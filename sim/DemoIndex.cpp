@@ -48,6 +48,7 @@ details.texts summary.under, .texts li.under { color: #a03030; font-weight: bold
 .texts ul { margin: 2px 0 0; padding-left: 14px; }
 .texts li.explained { color: #8a5a00; }
 .texts .why { display: block; font-weight: normal; color: #666; }
+.screens { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-end; margin: 8px 0 32px; }
 )css";
 
 std::string caption(const Picture& picture) {
@@ -129,6 +130,29 @@ void writeStep(std::ostringstream& page, const ShownStep& shown) {
     page << "</div>\n<pre>" << escaped(shown.step->lines) << "</pre>\n</section>\n";
 }
 
+// The screens side by side at one scale, a point of each the same size on
+// the page, so the sizes compare as the devices do.
+void writeScreens(std::ostringstream& page, const std::vector<ScreenShot>& screens) {
+    if (screens.empty()) return;
+    constexpr double kPixelsPerPoint = 0.5;
+    page << "<h2>One moment on several screens</h2>\n<p>Music with a notification listed (state 3), booted on each "
+            "screen: every placement of the module is a share of the screen. Shown at half a pixel per point.</p>\n"
+         << "<div class=\"screens\">\n";
+    for (const ScreenShot& shot : screens) {
+        const DemoScreen& screen = *shot.screen;
+        std::string name = screenPictureName(screen);
+        page << "<figure>";
+        if (shot.written)
+            page << "<a href=\"" << escaped(name) << "\"><img src=\"" << escaped(name) << "\" width=\""
+                 << static_cast<int>(screen.width * kPixelsPerPoint) << "\" alt=\"" << escaped(name) << "\"></a>";
+        else
+            page << "<p class=\"missing\">not drawn: see system.log</p>";
+        page << "<figcaption>" << escaped(screen.name) << ": " << screen.width << " x " << screen.height << " points at "
+             << screen.scale << "</figcaption></figure>\n";
+    }
+    page << "</div>\n";
+}
+
 struct GroupRows {
     std::vector<std::string> classes;
     int replaced = 0;
@@ -192,8 +216,8 @@ std::vector<ShownStep> shareOutPictures(const std::vector<DemoStep>& steps, cons
     return shown;
 }
 
-std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<InstalledRow>& declared,
-                          const std::vector<InstalledRow>& installed) {
+std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<ScreenShot>& screens,
+                          const std::vector<InstalledRow>& declared, const std::vector<InstalledRow>& installed) {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quorvel: the demo</title>\n"
          << "<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>Quorvel: the demo</h1>\n"
@@ -202,6 +226,7 @@ std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector
          << "<div class=\"steps\">\n";
     for (const ShownStep& step : steps) writeStep(page, step);
     page << "</div>\n";
+    writeScreens(page, screens);
     writeHookTable(page, declared, installed);
     page << "</body>\n</html>\n";
     return page.str();
