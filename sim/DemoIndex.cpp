@@ -74,6 +74,9 @@ std::string ratioText(double ratio) {
 std::string shortened(const std::string& text) {
     constexpr size_t kMost = 28;
     std::string line = text.substr(0, text.find('\n'));
+    // An image inside the text (the weather's icon) stands as U+FFFC.
+    for (size_t at; (at = line.find("\xEF\xBF\xBC")) != std::string::npos;) line.erase(at, 3);
+    line.erase(0, line.find_first_not_of(' '));
     if (line.size() <= kMost) return line;
     size_t cut = kMost;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
