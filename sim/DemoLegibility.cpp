@@ -29,7 +29,7 @@ const Rule kRules[] = {
          return within(t, "NCLookHeaderContentView") &&
                 (within(t, "NCNotificationShortLookView") || within(t, "WGWidgetShortLookView"));
      },
-     "the module tints the header strip with the icon's colour and leaves the host's dark header text as it is"},
+     "the module tints the header strip with the icon's colour and leaves the host's header texts, grey for its light frost, as they are"},
     {[](const TextContrast& t, const Picture&) {
          return within(t, "NCNotificationContentView") || within(t, "NCNotificationLongLookView") ||
                 within(t, "NCLookHeaderContentView");
