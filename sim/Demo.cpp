@@ -22,7 +22,7 @@ snapshot 02-notification.png
         {"Music with artwork", R"scn(# State 3: the media controls in the module's layout, with shuffle at
 # the front of the transport row, switched on, and repeat at its end,
 # stepped to "repeat one"; behind the whole lock screen the artwork,
-# blurred and tinted with its own colour.
+# blurred and darkened so that the white texts over it stay legible.
 play "Evening Light" "The Harbour Lines" artwork-dusk.png
 tap shuffle
 tap repeat
@@ -34,12 +34,14 @@ dump 03-music.json
 )scn"},
         {"The notification cleared", R"scn(# State 2: media controls alone, the artwork back at its full size.
 # The background pans slowly (a sweep takes 40 seconds): it is shown
-# where it is heading, then 10 and 20 seconds on.
+# where it is heading, then 10 and 20 seconds on, and moving over those
+# 20 seconds, a frame every quarter of a second.
 clear
 advance 1
 snapshot 04-music-alone.png
 snapshot 04-pan-10s.png at 10
 snapshot 04-pan-20s.png at 20
+snapshot 04-pan.webp at 0 to 20 every 0.25
 )scn"},
         {"The today view", R"scn(# State 4, with a widget card styled by the module.
 page today
@@ -70,6 +72,8 @@ lowpower off
 battery 0.4 charging
 advance 1
 snapshot 07-charging.png
+# The bolt pulses: a second to half its size, a second back.
+snapshot 07-bolt-pulse.webp at 0 to 2
 battery 0.8 unplugged
 )scn"},
         {"The passcode keypad", R"scn(# The keypad styled by the module, with the digit 5 held down.
@@ -83,8 +87,9 @@ advance 1
 )scn"},
         {"A state change, frame by frame", R"scn(# A notification arrives (state 0 to 1) and the labels spring to their
 # new places: the presentation 0.05, 0.15 and 0.3 seconds in, then
-# settled.
+# settled; then the whole spring at the frame rate.
 notify Mail "Bob" "The quarterly report is ready for review."
+snapshot 09-state-change.webp at 0 to 0.6
 snapshot 09-state-change-0.05s.png at 0.05
 snapshot 09-state-change-0.15s.png at 0.15
 snapshot 09-state-change-0.3s.png at 0.3
@@ -94,10 +99,11 @@ clear
 advance 1
 )scn"},
         {"A song change, frame by frame", R"scn(# Music plays; then the next song's artwork dissolves into the
-# background over the old one.
+# background over the old one, in stills and at the frame rate.
 play "Evening Light" "The Harbour Lines" artwork-dusk.png
 advance 2
 play "Sea Glass" "The Harbour Lines" artwork-sea.png
+snapshot 10-song-change.webp at 0 to 0.6
 snapshot 10-song-change-0.1s.png at 0.1
 snapshot 10-song-change-0.3s.png at 0.3
 snapshot 10-song-change-0.5s.png at 0.5
@@ -145,6 +151,44 @@ std::string demoScenario() {
     std::string text;
     for (const DemoStep& step : demoSteps()) text += step.lines;
     return text;
+}
+
+const std::vector<DemoScreen>& demoScreens() {
+    static const std::vector<DemoScreen> screens{
+        {"a small phone", 320, 568, 2},
+        {"the demo's phone", 375, 667, 2},
+        {"a large phone", 414, 896, 3},
+        {"a tablet", 1024, 768, 2},
+    };
+    return screens;
+}
+
+namespace {
+std::string number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+} // namespace
+
+std::string screenPictureName(const DemoScreen& screen) {
+    return "15-screen-" + number(screen.width) + "x" + number(screen.height) + ".png";
+}
+
+std::string screenScenario(const DemoScreen& screen) {
+    std::string picture = screenPictureName(screen);
+    std::string dump = picture.substr(0, picture.size() - 4) + ".json";
+    return "screen " + number(screen.width) + " " + number(screen.height) + " " + number(screen.scale) + "\n" +
+           R"scn(peer colorflow installed
+peer colorflow-lockscreen on
+load
+advance 1
+notify Messages "Ada" "Lunch at one? The usual place." icon-messages.png
+advance 1
+play "Evening Light" "The Harbour Lines" artwork-dusk.png
+advance 2
+)scn" + "snapshot " + picture + "\ndump " + dump + "\n";
 }
 
 } // namespace sim

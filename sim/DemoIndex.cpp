@@ -42,6 +42,13 @@ table { border-collapse: collapse; background: #fff; }
 th, td { border: 1px solid #d8d8de; padding: 3px 8px; text-align: left; vertical-align: top; font-size: 13px; }
 td.number { text-align: right; }
 .missing { color: #a03030; }
+details.texts { font-size: 11px; margin-top: 2px; max-width: 250px; }
+details.texts summary { cursor: pointer; color: #555; }
+details.texts summary.under, .texts li.under { color: #a03030; font-weight: bold; }
+.texts ul { margin: 2px 0 0; padding-left: 14px; }
+.texts li.explained { color: #8a5a00; }
+.texts .why { display: block; font-weight: normal; color: #666; }
+.screens { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-end; margin: 8px 0 32px; }
 )css";
 
 std::string caption(const Picture& picture) {
@@ -49,8 +56,66 @@ std::string caption(const Picture& picture) {
     text << escaped(picture.fileName) << " &middot; ";
     if (picture.state) text << "state " << *picture.state;
     else text << "no module";
-    if (picture.at > 0) text << " &middot; " << picture.at << " s into the animations";
+    if (picture.until)
+        text << " &middot; " << picture.at << " to " << *picture.until << " s into the animations, " << picture.frames
+             << " frames drawn";
+    else if (picture.at > 0) text << " &middot; " << picture.at << " s into the animations";
     return text.str();
+}
+
+std::string ratioText(double ratio) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << ratio << ":1";
+    return text.str();
+}
+
+std::string shortened(const std::string& text) {
+    constexpr size_t kMost = 28;
+    std::string line = text.substr(0, text.find('\n'));
+    // An image inside the text (the weather's icon) stands as U+FFFC.
+    for (size_t at; (at = line.find("\xEF\xBF\xBC")) != std::string::npos;) line.erase(at, 3);
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.size() <= kMost) return line;
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
+    return line.substr(0, cut) + "\u2026";
+}
+
+// The contrast of each text the still shows, lowest first; the summary
+// counts what falls under its threshold, for no rule of the module's
+// (flagged) or for one (explained).
+void writeTexts(std::ostringstream& page, const Picture& picture) {
+    if (picture.until || picture.texts.empty()) return;
+    std::vector<const TextContrast*> texts;
+    for (const TextContrast& text : picture.texts) texts.push_back(&text);
+    std::stable_sort(texts.begin(), texts.end(), [](const TextContrast* a, const TextContrast* b) {
+        return !a->inMotion && (b->inMotion || a->ratio < b->ratio);
+    });
+    int under = 0, explained = 0, moving = 0;
+    for (const TextContrast* text : texts) {
+        if (text->inMotion) ++moving;
+        else if (!text->passes()) (text->reason.empty() ? under : explained)++;
+    }
+    page << "<details class=\"texts\"><summary" << (under ? " class=\"under\"" : "") << ">" << texts.size() - moving
+         << " texts measured";
+    if (texts.size() > static_cast<size_t>(moving)) page << ", lowest " << ratioText(texts.front()->ratio);
+    if (under) page << ", " << under << " under the threshold";
+    if (explained) page << ", " << explained << " under by the module's rule";
+    if (moving) page << ", " << moving << " in motion";
+    page << "</summary><ul>\n";
+    for (const TextContrast* text : texts) {
+        const char* kind = text->inMotion || text->passes() ? "" : text->reason.empty() ? " class=\"under\"" : " class=\"explained\"";
+        page << "<li" << kind << ">" << escaped(shortened(text->text)) << " &middot; ";
+        if (text->inMotion) page << "in motion, not measured";
+        else page << ratioText(text->ratio) << " (" << text->points << " pt, needs " << ratioText(text->threshold()) << ")";
+        if (!text->inMotion && !text->passes())
+            page << "<span class=\"why\">" << (text->reason.empty() ? "under the threshold with the shipped defaults" : escaped(text->reason))
+                 << "</span>";
+        page << "</li>\n";
+    }
+    page << "</ul></details>";
 }
 
 void writeStep(std::ostringstream& page, const ShownStep& shown) {
@@ -58,11 +123,37 @@ void writeStep(std::ostringstream& page, const ShownStep& shown) {
     int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth);
     page << "<section class=\"step\" style=\"width: " << width << "px\">\n<h2>" << escaped(shown.step->name)
          << "</h2>\n<div class=\"frames\">\n";
-    for (const Picture& picture : shown.pictures)
+    for (const Picture& picture : shown.pictures) {
         page << "<figure><a href=\"" << escaped(picture.fileName) << "\"><img src=\"" << escaped(picture.fileName)
              << "\" width=\"" << kFrameWidth << "\" alt=\"" << escaped(picture.fileName) << "\"></a><figcaption>"
-             << caption(picture) << "</figcaption></figure>\n";
+             << caption(picture) << "</figcaption>";
+        writeTexts(page, picture);
+        page << "</figure>\n";
+    }
     page << "</div>\n<pre>" << escaped(shown.step->lines) << "</pre>\n</section>\n";
+}
+
+// The screens side by side at one scale, a point of each the same size on
+// the page, so the sizes compare as the devices do.
+void writeScreens(std::ostringstream& page, const std::vector<ScreenShot>& screens) {
+    if (screens.empty()) return;
+    constexpr double kPixelsPerPoint = 0.5;
+    page << "<h2>One moment on several screens</h2>\n<p>Music with a notification listed (state 3), booted on each "
+            "screen: every placement of the module is a share of the screen. Shown at half a pixel per point.</p>\n"
+         << "<div class=\"screens\">\n";
+    for (const ScreenShot& shot : screens) {
+        const DemoScreen& screen = *shot.screen;
+        std::string name = screenPictureName(screen);
+        page << "<figure>";
+        if (shot.written)
+            page << "<a href=\"" << escaped(name) << "\"><img src=\"" << escaped(name) << "\" width=\""
+                 << static_cast<int>(screen.width * kPixelsPerPoint) << "\" alt=\"" << escaped(name) << "\"></a>";
+        else
+            page << "<p class=\"missing\">not drawn: see system.log</p>";
+        page << "<figcaption>" << escaped(screen.name) << ": " << screen.width << " x " << screen.height << " points at "
+             << screen.scale << "</figcaption></figure>\n";
+    }
+    page << "</div>\n";
 }
 
 struct GroupRows {
@@ -128,8 +219,8 @@ std::vector<ShownStep> shareOutPictures(const std::vector<DemoStep>& steps, cons
     return shown;
 }
 
-std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<InstalledRow>& declared,
-                          const std::vector<InstalledRow>& installed) {
+std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<ScreenShot>& screens,
+                          const std::vector<InstalledRow>& declared, const std::vector<InstalledRow>& installed) {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quorvel: the demo</title>\n"
          << "<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>Quorvel: the demo</h1>\n"
@@ -138,6 +229,7 @@ std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector
          << "<div class=\"steps\">\n";
     for (const ShownStep& step : steps) writeStep(page, step);
     page << "</div>\n";
+    writeScreens(page, screens);
     writeHookTable(page, declared, installed);
     page << "</body>\n</html>\n";
     return page.str();

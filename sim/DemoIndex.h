@@ -22,7 +22,14 @@ struct ShownStep {
 // whose lines drew them.
 std::vector<ShownStep> shareOutPictures(const std::vector<DemoStep>& steps, const std::vector<Picture>& pictures);
 
-std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<InstalledRow>& declared,
-                          const std::vector<InstalledRow>& installed);
+// The moment of screenScenario() on one screen, and whether its picture
+// was written.
+struct ScreenShot {
+    const DemoScreen* screen;
+    bool written;
+};
+
+std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<ScreenShot>& screens,
+                          const std::vector<InstalledRow>& declared, const std::vector<InstalledRow>& installed);
 
 } // namespace sim

@@ -495,15 +495,44 @@ Action dump(Args& args) {
     return [=](Session& s) { s.writeDump(name); };
 }
 
+bool endsWith(const std::string& text, std::string_view ending) {
+    return text.size() > ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// A still (`.png`, of the model or at one moment) or an animated picture
+// (`.webp`, over a stretch of the animations at the frame rate, or every
+// SECONDS).
 Action snapshot(Args& args) {
-    std::string name = args.output("FILE", ".png");
-    double at = 0;
     if (args.more()) {
-        args.choice("the word before SECONDS", {"at"});
-        at = args.number("SECONDS", 0, 1e6);
+        const std::string& name = args.peek().text;
+        if (auto problem = plainNameProblem(name); !problem.empty()) args.fail("FILE: " + problem);
+        if (!endsWith(name, ".png") && !endsWith(name, ".webp"))
+            args.fail("FILE \"" + name + "\" must end in .png (a still) or .webp (an animation)");
+    }
+    if (!args.more() || endsWith(args.peek().text, ".png")) {
+        std::string name = args.output("FILE", ".png");
+        double at = 0;
+        if (args.more()) {
+            args.choice("the word before SECONDS", {"at"});
+            at = args.number("SECONDS", 0, 1e6);
+        }
+        args.end();
+        return [=](Session& s) { s.snapshot(name, at); };
+    }
+    std::string name = args.output("FILE", ".webp");
+    args.choice("the word before T1", {"at"});
+    double from = args.number("T1", 0, 1e6);
+    args.choice("the word before T2", {"to"});
+    double to = args.number("T2", 0, 1e6);
+    if (to <= from) args.fail("T2 must come after T1");
+    double every = 1 / kFramesPerSecond;
+    if (args.more()) {
+        args.choice("the word before SECONDS", {"every"});
+        every = args.number("SECONDS", 0.001, 1e6);
     }
     args.end();
-    return [=](Session& s) { s.snapshot(name, at); };
+    if (auto problem = animationFramesProblem(from, to, every); !problem.empty()) args.fail(problem);
+    return [=](Session& s) { s.animation(name, from, to, every); };
 }
 
 Action expect(Args& args) {
@@ -569,7 +598,7 @@ const std::vector<CommandRow>& commandTable() {
         {"settings", Phase::Anytime, "settings FILE", settings},
         {"advance", Phase::Anytime, "advance SECONDS", advance},
         {"dump", Phase::Anytime, "dump FILE.json", dump},
-        {"snapshot", Phase::Anytime, "snapshot FILE.png [at SECONDS]", snapshot},
+        {"snapshot", Phase::Anytime, "snapshot FILE.png [at SECONDS] | snapshot FILE.webp at T1 to T2 [every SECONDS]", snapshot},
         {"expect", Phase::Anytime, "expect PATH ==|!=|<|>|~= VALUE", expect},
         {"battery", Phase::DeviceState, "battery LEVEL unplugged|charging|full|unknown", battery},
         {"lowpower", Phase::DeviceState, "lowpower on|off", lowpower},

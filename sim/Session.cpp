@@ -3,11 +3,13 @@
 #include "sim/Dump.h"
 #include "sim/InstalledTable.h"
 #include "sim/ModuleRuntime.h"
+#include "sim/WebPAnimation.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"
 #include "render/Snapshot.h"
 #include "quartz/CGContext.h"
 #include "quartz/ImageCodec.h"
+#include "uikit/UIViewAnimation.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -186,25 +189,84 @@ void Session::writeDump(const std::string& fileName) {
     writeOutput("dump", fileName, text);
 }
 
-void Session::snapshot(const std::string& fileName, double atSeconds) {
-    layOutPendingViews();
+CGSize Session::pictureSize(const char* command) {
     // Nothing is on screen before the lock screen shows: the picture is
     // the screen's size and blank.
     const simhost::BootSettings& boot = host_->boot();
     CGSize size = host_->loaded() ? host_->window()->bounds().size : CGSize{boot.screenWidth, boot.screenHeight};
     if (auto problem = pictureSizeProblem(size.width, size.height, boot.screenScale); !problem.empty())
-        fail("snapshot", problem);
+        fail(command, problem);
+    return size;
+}
+
+void Session::snapshot(const std::string& fileName, double atSeconds) {
+    layOutPendingViews();
+    CGSize size = pictureSize("snapshot");
+    const double scale = host_->boot().screenScale;
     objc::Ref<CGImage> picture;
+    std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
     if (host_->loaded()) {
-        std::optional<double> at = atSeconds > 0 ? std::optional<double>(atSeconds) : std::nullopt;
-        picture = render::renderLayerTree(host_->window(), boot.screenScale, at);
-    } else if (objc::Ref<CGContext> blank = CGContext::createImageContext(size, boot.screenScale, false)) {
+        picture = render::renderLayerTree(host_->window(), scale, at);
+    } else if (objc::Ref<CGContext> blank = CGContext::createImageContext(size, scale, false)) {
         picture = blank->makeImage();
     }
     std::optional<std::vector<uint8_t>> png = picture ? quartz::encodePNG(*picture) : std::nullopt;
     if (!png) fail("snapshot", "cannot draw the picture for " + fileName);
     writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-    pictures_.push_back({fileName, line_, lockScreenState(), atSeconds});
+    std::vector<TextContrast> texts;
+    if (host_->loaded())
+        texts = measureTextContrast(host_->window(), *picture, scale,
+                                    at ? std::optional<double>(uikit::mediaTime() + *at) : std::nullopt);
+    const simhost::BootSettings& boot = host_->boot();
+    bool colorFlowActive = boot.colorFlowInstalled.value_or(false) && boot.colorFlowLockScreen.value_or(true);
+    pictures_.push_back({fileName, line_, lockScreenState(), atSeconds, std::nullopt, 1, std::move(texts), colorFlowActive,
+                         colorFlowActive && host_->colorFlowColoursAnnounced()});
+}
+
+std::vector<double> animationMoments(double from, double to, double every) {
+    std::vector<double> moments;
+    if (!(every > 0) || to < from) return moments;
+    // Counted, not summed, so that a long stretch does not drift.
+    for (int i = 0;; ++i) {
+        double moment = from + i * every;
+        if (moment > to + every * 1e-6) break;
+        moments.push_back(std::min(moment, to));
+    }
+    return moments;
+}
+
+std::string animationFramesProblem(double from, double to, double every) {
+    // Counted without listing them, so that a huge stretch costs nothing.
+    double frames = every > 0 ? std::floor((to - from) / every + 1e-6) + 1 : INFINITY;
+    if (frames <= kMaxAnimationFrames) return {};
+    std::ostringstream problem;
+    problem << std::fixed << std::setprecision(0) << frames << " frames are more than " << kMaxAnimationFrames
+            << "; take a shorter stretch or a longer `every`";
+    return problem.str();
+}
+
+void Session::animation(const std::string& fileName, double from, double to, double every) {
+    layOutPendingViews();
+    CGSize size = pictureSize("snapshot");
+    const double scale = host_->boot().screenScale;
+    if (auto problem = animationFramesProblem(from, to, every); !problem.empty()) fail("snapshot", problem);
+    std::vector<double> moments = animationMoments(from, to, every);
+    // Frames are the screen's pixels, as a still of it would be.
+    const int width = static_cast<int>(std::ceil(size.width * scale));
+    const int height = static_cast<int>(std::ceil(size.height * scale));
+    WebPAnimation animation(width, height);
+    auto milliseconds = [&](size_t frame) { return static_cast<int>(std::lround(frame * every * 1000)); };
+    for (size_t i = 0; i < moments.size(); ++i) {
+        objc::Ref<CGImage> picture;
+        if (host_->loaded()) picture = render::renderLayerTree(host_->window(), scale, moments[i]);
+        else if (objc::Ref<CGContext> blank = CGContext::createImageContext(size, scale, false)) picture = blank->makeImage();
+        if (!picture || !animation.add(*picture, milliseconds(i)))
+            fail("snapshot", "cannot draw frame " + std::to_string(i) + " of " + fileName);
+    }
+    std::optional<std::vector<uint8_t>> webp = animation.finish(milliseconds(moments.size()));
+    if (!webp) fail("snapshot", "cannot encode the animated picture " + fileName);
+    writeOutput("snapshot", fileName, std::string_view(reinterpret_cast<const char*>(webp->data()), webp->size()));
+    pictures_.push_back({fileName, line_, lockScreenState(), from, to, static_cast<int>(moments.size()), {}, false, false});
 }
 
 std::optional<int> Session::lockScreenState() const {

@@ -6,7 +6,9 @@
 #include "sim/Expect.h"
 #include "sim/Json.h"
 #include "sim/Scenario.h"
+#include "sim/TextContrast.h"
 #include "simhost/Host.h"
+#include "quartz/CGGeometry.h"
 
 #include <atomic>
 #include <filesystem>
@@ -23,6 +25,14 @@ namespace sim {
 // six million; far beyond, one picture takes minutes and gigabytes to draw.
 inline constexpr double kMaxPicturePixels = 32e6;
 
+// The lock screen draws at most this many frames a second while it moves:
+// the live preview's pace, and the frame rate of an animated snapshot.
+inline constexpr double kFramesPerSecond = 30;
+
+// The most frames one animated snapshot may have: a minute at the frame
+// rate. Each frame is a full render and its encoding.
+inline constexpr int kMaxAnimationFrames = 1800;
+
 // Why a picture of that size in points at that scale is refused, or empty
 // when it is within the budget.
 std::string pictureSizeProblem(double width, double height, double scale);
@@ -36,7 +46,27 @@ struct Picture {
     int line = 0;
     std::optional<int> state;
     double at = 0;  // seconds into the animations, or 0 for the model
+    // An animated picture: the presentation from `at` to `until` seconds,
+    // in `frames` frames.
+    std::optional<double> until;
+    int frames = 1;
+    // The texts a still shows and their contrast (none for an animation or
+    // a picture without the lock screen).
+    std::vector<TextContrast> texts;
+    // ColorFlow could colour the lock screen (installed, its lock-screen
+    // entry on), and had announced colours that it had not reverted.
+    bool colorFlowActive = false;
+    bool colorFlowColours = false;
 };
+
+// The moments of an animated snapshot from `from` to `to` seconds, `every`
+// seconds apart: `from`, then on while the stretch lasts, `to` itself
+// when it falls on a step (within a millionth of one).
+std::vector<double> animationMoments(double from, double to, double every);
+
+// Why an animated snapshot of that stretch is refused (more frames than
+// kMaxAnimationFrames), or empty.
+std::string animationFramesProblem(double from, double to, double every);
 
 class Session {
 public:
@@ -56,6 +86,9 @@ public:
     Json currentDump();
     void writeDump(const std::string& fileName);
     void snapshot(const std::string& fileName, double atSeconds);
+    // An animated WebP of the presentation at animationMoments(from, to,
+    // every), each frame shown for `every` seconds.
+    void animation(const std::string& fileName, double from, double to, double every);
     void expect(const Path& path, Comparison op, const Json& expected);
 
     // Runs every step in order; answers the exit status (0, or 1 when an
@@ -85,6 +118,8 @@ public:
 
 private:
     std::optional<int> lockScreenState() const;
+    // The screen's size in points, checked against the picture budget.
+    CGSize pictureSize(const char* command);
     void layOutPendingViews();
 
     std::filesystem::path root_;

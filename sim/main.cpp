@@ -4,7 +4,9 @@
 
 #include "sim/Demo.h"
 #include "sim/DemoIndex.h"
+#include "sim/DemoLegibility.h"
 #include "sim/InstalledTable.h"
+#include "sim/OwnProcessPlay.h"
 #include "sim/PrefsTool.h"
 #include "sim/Scenario.h"
 #include "sim/Session.h"
@@ -244,20 +246,44 @@ int demo(const CommandLine& line) {
         status = session.play(scenario);
         systemLog = log.text();
     }
-    session.writeOutput("log", "system.log", systemLog);
 
     fs::path module = sim::moduleLibraryPath(root.path());
     std::vector<sim::InstalledRow> installed = sim::installedRows(module).value_or(std::vector<sim::InstalledRow>{});
     std::vector<sim::InstalledRow> declared = sim::declaredRows(module).value_or(std::vector<sim::InstalledRow>{});
+
+    // One moment on each screen, each a boot in a process of its own (the
+    // shipped defaults, the inputs from this root's samples).
+    std::vector<sim::ScreenShot> screens;
+    fs::path samples = sim::root::underRoot(root.path(), sim::root::kSamplesPath);
+    for (const sim::DemoScreen& screen : sim::demoScreens()) {
+        sim::OwnProcessResult played =
+            sim::playInOwnProcess(fs::read_symlink("/proc/self/exe"), sim::screenScenario(screen), samples, out);
+        systemLog += "--- " + sim::screenPictureName(screen) + "\n" + played.output;
+        if (played.status != 0) {
+            std::cerr << "demo: " << sim::screenPictureName(screen) << " was not drawn (status " << played.status
+                      << "); system.log has what it printed\n";
+            status = 1;
+        } else {
+            for (const char* extension : {".png", ".json"}) {
+                std::string name = sim::screenPictureName(screen);
+                std::cout << "wrote " << (out / (name.substr(0, name.size() - 4) + extension)).string() << "\n";
+            }
+        }
+        screens.push_back({&screen, played.status == 0});
+    }
+    session.writeOutput("log", "system.log", systemLog);
+    std::vector<sim::Picture> pictures = session.pictures();
+    sim::explainLowContrast(pictures);
     session.writeOutput("index", "index.html",
-                        sim::demoIndexPage(sim::shareOutPictures(sim::demoSteps(), session.pictures()), declared, installed));
+                        sim::demoIndexPage(sim::shareOutPictures(sim::demoSteps(), pictures), screens, declared, installed));
 
     for (const fs::path& file : session.writtenFiles()) std::cout << "wrote " << file.string() << "\n";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "system log: " << std::count(systemLog.begin(), systemLog.end(), '\n') << " lines in "
               << (out / "system.log").string() << "\n";
     std::cout << "index: " << (out / "index.html").string() << "\n";
-    std::cout << std::fixed << std::setprecision(1) << "demo: " << session.pictures().size() << " pictures in "
+    size_t drawn = session.pictures().size() + std::count_if(screens.begin(), screens.end(), [](const sim::ScreenShot& shot) { return shot.written; });
+    std::cout << std::fixed << std::setprecision(1) << "demo: " << drawn << " pictures in "
               << seconds << " s\n";
     return status;
 }

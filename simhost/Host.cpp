@@ -278,9 +278,13 @@ void Host::setLowPowerMode(bool on) {
 void Host::colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
                              bool backgroundDark) {
     peers::postColorFlowColorization(background, primary, secondary, backgroundDark);
+    colorFlowColoursAnnounced_ = true;
 }
 
-void Host::colorFlowRevert() { peers::postColorFlowReversion(); }
+void Host::colorFlowRevert() {
+    peers::postColorFlowReversion();
+    colorFlowColoursAnnounced_ = false;
+}
 
 void Host::deliverWeather(const std::map<std::string, std::string>& values) { libraries::deliverWeather(values); }
 

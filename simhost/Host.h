@@ -128,6 +128,8 @@ public:
     void colorFlowColorize(const std::string& background, const std::string& primary, const std::string& secondary,
                            bool backgroundDark);
     void colorFlowRevert();
+    // ColorFlow announced colours and has not reverted them since.
+    bool colorFlowColoursAnnounced() const { return colorFlowColoursAnnounced_; }
 
     // The weather library delivers new data (values as strings), loses
     // some keys, or loses all its data.
@@ -156,6 +158,7 @@ private:
     BootSettings boot_;
     bool loaded_ = false;
     bool pluggedIn_ = false;  // the power source as the host last reported it
+    bool colorFlowColoursAnnounced_ = false;
     std::unique_ptr<State> state_;
 };
 

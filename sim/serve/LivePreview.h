@@ -54,8 +54,6 @@ struct HostAnswer {
     Json body;
 };
 
-// The lock screen draws at most this many frames a second while it moves.
-inline constexpr double kFramesPerSecond = 30;
 // A frame still drawing after this long is dropped (the last one stays),
 // so requests waiting for the host are answered and a stop is not held up.
 inline constexpr double kFrameBudgetSeconds = 2;

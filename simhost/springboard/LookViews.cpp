@@ -20,8 +20,14 @@ constexpr double kIconCornerRadius = kIconSize * 0.22;
 constexpr unsigned long kCardMaterialStyle = 1;
 constexpr double kLongLookHeaderHeight = 44;
 
+// The card's texts on its light frost: the message in black, the header's
+// application name and time in the material's secondary grey.
 UIColor* darkText() {
     static Ref<UIColor> color = UIColor::white(0, 1);
+    return color.get();
+}
+UIColor* secondaryText() {
+    static Ref<UIColor> color = UIColor::rgb(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.6);
     return color.get();
 }
 } // namespace
@@ -45,8 +51,8 @@ Ref<UIView> NCLookHeaderContentView::initWithFrame(CGRect frame) {
     iconView_ = UIView::create<UIImageView>();
     send(send(iconView_, ::msg::layer), ::msg::setCornerRadius, kIconCornerRadius);
     send(send(iconView_, ::msg::layer), ::msg::setMasksToBounds, true);
-    titleLabel_ = springboard::makeLabel("", 13, darkText());
-    dateLabel_ = springboard::makeLabel("now", 13, darkText());
+    titleLabel_ = springboard::makeLabel("", 13, secondaryText());
+    dateLabel_ = springboard::makeLabel("now", 13, secondaryText());
     send(dateLabel_, ::msg::setTextAlignment, 2L);
     for (UIView* view : {static_cast<UIView*>(iconView_.get()), static_cast<UIView*>(titleLabel_.get()),
                          static_cast<UIView*>(dateLabel_.get())})

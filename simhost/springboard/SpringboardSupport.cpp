@@ -5,12 +5,20 @@
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSString.h"
 #include "quartz/CGImage.h"
+#include "foundation/NSDictionary.h"
+#include "uikit/NSAttributedString.h"
+#include "uikit/NSParagraphStyle.h"
+#include "uikit/UIColor.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIGraphicsMessages.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UIKitMessages.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIScreen.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -57,22 +65,33 @@ std::optional<double> parseLocalTime(std::string_view text, std::string_view tim
 }
 
 Ref<UIImage> applicationIcon(std::string_view applicationName) {
-    // An application's icon is a solid square in a colour taken from its
-    // name, so the same application always looks the same.
+    // An application's icon is a square in a colour taken from its name, so
+    // the same application always looks the same, with the name's first
+    // letter on it in white. The letter keeps clear of the corners, where
+    // the icon's colour is read.
     static std::map<std::string, Ref<UIImage>, std::less<>> icons;
     if (auto found = icons.find(applicationName); found != icons.end()) return found->second;
     unsigned hash = 2166136261u;
     for (unsigned char ch : applicationName) hash = (hash ^ ch) * 16777619u;
-    constexpr int size = 40;
-    std::vector<uint8_t> pixels(size * size * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i + CGImage::kBlue] = hash & 0xff;
-        pixels[i + CGImage::kGreen] = (hash >> 8) & 0xff;
-        pixels[i + CGImage::kRed] = (hash >> 16) & 0xff;
-        pixels[i + CGImage::kAlpha] = 0xff;
+    constexpr double kSide = 20;  // points, at scale 2
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(kSide, kSide), true, 2);
+    send(UIColor::rgb(((hash >> 16) & 0xff) / 255.0, ((hash >> 8) & 0xff) / 255.0, (hash & 0xff) / 255.0, 1), ::msg::setFill);
+    UIRectFill(CGRectMake(0, 0, kSide, kSide));
+    if (!applicationName.empty() && std::isalnum(static_cast<unsigned char>(applicationName.front()))) {
+        Ref<NSMutableParagraphStyle> centred = make<NSMutableParagraphStyle>();
+        centred->setAlignment(NSTextAlignmentCenter);
+        std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(applicationName.front()))));
+        Ref<NSAttributedString> glyph = NSAttributedString::with(
+            NSString::from(letter).get(),
+            NSDictionary::with({{NSFontAttributeName.c_str(), Ref<Object>(UIFont::systemFont(13, UIFontWeightSemibold))},
+                                {NSForegroundColorAttributeName.c_str(), Ref<Object>(UIColor::white(1, 1))},
+                                {NSParagraphStyleAttributeName.c_str(), Ref<Object>(centred)}})
+                .get());
+        double height = glyph->size().height;
+        glyph->drawInRect(CGRectMake(0, (kSide - height) / 2, kSide, height));
     }
-    Ref<CGImage> bitmap = CGImage::create(size, size, std::move(pixels), size * 4);
-    Ref<UIImage> icon = UIImage::withCGImage(bitmap.get(), 2);
+    Ref<UIImage> icon = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
     icons.emplace(std::string(applicationName), icon);
     return icon;
 }

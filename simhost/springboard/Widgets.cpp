@@ -8,6 +8,8 @@
 #include "uikit/UIKitMessages.h"
 #include "uikit/UILabel.h"
 
+#include <map>
+
 using namespace objc;
 namespace sb = springboard::msg;
 
@@ -17,6 +19,25 @@ constexpr double kAttributionHeight = 20;
 constexpr double kButtonHeight = 36;
 constexpr double kFooterHeight = 100;
 constexpr unsigned long kButtonMaterialStyle = 1;
+constexpr double kRowHeight = 22;
+constexpr double kLeadWidth = 52;
+
+// What a widget shows, by its title: the host's own sample content. A
+// widget it has none for says so in one row.
+struct ContentLine {
+    const char* lead;
+    const char* line;
+};
+std::vector<ContentLine> contentOf(const std::string& title) {
+    static const std::map<std::string, std::vector<ContentLine>, std::less<>> contents{
+        {"Up Next", {{"10:00", "Standup, room 4"}, {"12:30", "Lunch with Ada"}, {"15:00", "Quarterly review"},
+                     {"17:30", "Harbour walk"}, {"19:00", "Dinner at the Lines"}}},
+        {"Weather", {{"Now", "18\u00B0, partly cloudy"}, {"15:00", "20\u00B0, sunny"}, {"18:00", "17\u00B0, clear"}}},
+        {"Batteries", {{"Phone", "80 %"}, {"Watch", "64 %"}, {"Earbuds", "Charging, 35 %"}}},
+    };
+    if (auto found = contents.find(title); found != contents.end()) return found->second;
+    return {{"", "Nothing new"}};
+}
 } // namespace
 
 // WGWidgetInfo
@@ -83,6 +104,13 @@ Ref<WGWidgetShortLookView> WGWidgetShortLookView::create(WGWidgetInfo* widget, c
     send(card, sb::setIcon, springboard::applicationIcon(title).get());
     card->contentView_ = UIView::create();
     send(card, ::msg::addSubview, card->contentView_.get());
+    for (const ContentLine& content : contentOf(title)) {
+        ContentRow row{springboard::makeLabel(content.lead, 13, UIColor::white(1, 0.75).get()),
+                       springboard::makeLabel(content.line, 15, UIColor::white(1, 1).get())};
+        send(card->contentView_, ::msg::addSubview, static_cast<UIView*>(row.lead.get()));
+        send(card->contentView_, ::msg::addSubview, static_cast<UIView*>(row.line.get()));
+        card->rows_.push_back(std::move(row));
+    }
     Ref<Object> attribution = send(send(WGWidgetAttributionView::staticClass(), objc::msg::alloc),
                                    sb::initWithWidgetAttributedString, NSString::from(title + " · Widget").get());
     card->attributionView_ = dynamic_ref_cast<WGWidgetAttributionView>(attribution);
@@ -117,6 +145,17 @@ void WGWidgetShortLookView::layoutSubviews() {
                                                  std::max(0.0, body.size.height - kAttributionHeight)));
     send(attributionView_, ::msg::setFrame,
          CGRectMake(12, body.origin.y + body.size.height - kAttributionHeight, body.size.width - 24, kAttributionHeight));
+    // As many rows as fit, from the top; the others wait for more room.
+    CGRect content = send(contentView_, ::msg::bounds);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        double y = 4 + static_cast<double>(i) * kRowHeight;
+        bool fits = y + kRowHeight <= content.size.height;
+        send(rows_[i].lead, ::msg::setHidden, !fits);
+        send(rows_[i].line, ::msg::setHidden, !fits);
+        send(rows_[i].lead, ::msg::setFrame, CGRectMake(12, y, kLeadWidth, kRowHeight));
+        send(rows_[i].line, ::msg::setFrame,
+             CGRectMake(12 + kLeadWidth, y, std::max(0.0, content.size.width - 24 - kLeadWidth), kRowHeight));
+    }
 }
 
 // WGShortLookStyleButton

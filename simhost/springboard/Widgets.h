@@ -51,6 +51,12 @@ public:
 private:
     objc::Ref<WGWidgetInfo> widget_;
     objc::Ref<UIView> contentView_;
+    // The widget's own content: rows of a time (or other short lead) and a
+    // line, as many as the card's height shows.
+    struct ContentRow {
+        objc::Ref<UILabel> lead, line;
+    };
+    std::vector<ContentRow> rows_;
     objc::Ref<WGWidgetAttributionView> attributionView_;
     bool showingMoreContent_ = false;
 };

@@ -8,9 +8,12 @@
 #include "simhost/springboard/SBDashBoardViews.h"
 #include "simhost/springboard/SBFLockScreenDateView.h"
 #include "simhost/springboard/ScreenAndIdle.h"
+#include "simhost/springboard/SpringboardSupport.h"
 #include "simhost/springboard/Widgets.h"
 #include "substrate/Hook.h"
+#include "uikit/UIImage.h"
 #include "uikit/UIKitMessages.h"
+#include "uikit/UILabel.h"
 
 namespace sb = springboard::msg;
 using objc::Ref;
@@ -246,6 +249,58 @@ TEST_F(SpringboardHost, LongPressTogglesAWidgetsExtraContent) {
     EXPECT_NE(objc::object_getIvarObject(footer, "_editButton"), nullptr);
     EXPECT_NE(objc::object_getIvarObject(objc::object_getIvarObject(footer, "_newWidgetsButton"), "_backgroundView"),
               nullptr);
+}
+
+namespace {
+
+// The rows a card shows: the visible labels of its content, lead and line
+// joined.
+std::vector<std::string> shownRows(UIView* card) {
+    std::vector<std::string> rows;
+    auto* content = dynamic_cast<UIView*>(objc::object_getIvarObject(card, "_contentView").get());
+    if (!content) return rows;
+    const auto& labels = content->subviews();
+    for (size_t i = 0; i + 1 < labels.size(); i += 2) {
+        auto* lead = dynamic_cast<UILabel*>(labels[i].get());
+        auto* line = dynamic_cast<UILabel*>(labels[i + 1].get());
+        if (lead && line && !lead->isHidden() && !line->isHidden())
+            rows.push_back(lead->text()->utf8() + " " + line->text()->utf8());
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(SpringboardHost, AWidgetCardShowsRowsOfItsOwnAsItsHeightAllows) {
+    host().addWidget("Up Next");
+    host().addWidget("Stocks");
+    layout();
+    UIView* card = find(host().window(), "WGWidgetShortLookView", 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(shownRows(card), (std::vector<std::string>{"10:00 Standup, room 4", "12:30 Lunch with Ada"}));
+    host().longPressWidget(0);
+    layout();
+    EXPECT_EQ(shownRows(card).size(), 5u);
+    // A widget the host has no content for says so.
+    EXPECT_EQ(shownRows(find(host().window(), "WGWidgetShortLookView", 1)), (std::vector<std::string>{" Nothing new"}));
+}
+
+TEST(ApplicationIcon, AGlyphOnTheColourLeavesTheCornersToTheColour) {
+    CGImage* mail = springboard::applicationIcon("Mail")->cgImage();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->width(), 40);
+    // The point (3, 3) the banners sample, at scale 2, is the icon's colour;
+    // the letter lies in the middle, in white.
+    CGImage::Pixel colour = mail->pixel(6, 6);
+    EXPECT_EQ(mail->pixel(0, 0), colour);
+    EXPECT_EQ(mail->pixel(39, 39), colour);
+    bool white = false;
+    for (int y = 10; y < 30 && !white; ++y)
+        for (int x = 10; x < 30 && !white; ++x) white = mail->pixel(x, y) == CGImage::Pixel{255, 255, 255, 255};
+    EXPECT_TRUE(white) << "no glyph";
+    // Another name, another colour; the same name, the same icon.
+    EXPECT_NE(springboard::applicationIcon("Maps")->cgImage()->pixel(6, 6), colour);
+    EXPECT_EQ(springboard::applicationIcon("Mail").get(), springboard::applicationIcon("Mail").get());
 }
 
 TEST_F(SpringboardHost, PowerChangesShowAndHideTheChargingView) {
