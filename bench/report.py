@@ -171,6 +171,18 @@ def coreimage_tables(results):
         d, m = results[f"DominantColor/{size}"], results[f"Memcpy/{size}"]
         lines.append(f"| {size} x {size} | {d['bytes'] / 1e9:.1f} GB/s | {m['bytes'] / 1e9:.1f} GB/s "
                      f"| {d['bytes'] / m['bytes']:.2f} |")
+    lines += ["", "| artwork scaled to a height | ours | OpenCV's INTER_AREA |" + (" ours / OpenCV (target at most 1.5 for a half) |"
+                                                                             if have_opencv else ""),
+              "|---|---|---|" + ("---|" if have_opencv else "")]
+    for source, height in ((1334, 667), (1200, 736)):
+        ours = results[f"ScaleToHeight/{source}/{height}"]["seconds"]
+        row = f"| {source} to {height} | {fmt_time(ours)} |"
+        if have_opencv:
+            cv = results[f"OpenCVAreaResize/{source}/{height}"]["seconds"]
+            row += f" {fmt_time(cv)} | {ours / cv:.2f} |"
+        else:
+            row += " not built |"
+        lines.append(row)
     return lines
 
 

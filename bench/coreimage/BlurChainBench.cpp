@@ -101,6 +101,22 @@ void OpenCVOneBlur(benchmark::State& state) { openCVBlurs(state, 1); }
 void OpenCVThreeBlurs(benchmark::State& state) { openCVBlurs(state, 3); }
 BENCHMARK(OpenCVOneBlur)->Apply(SmallSigmas)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCVThreeBlurs)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// OpenCV's area average, single-threaded, from an artwork of the first size
+// to a square of the second: the yardstick for ScaleToHeight's shrinking.
+void OpenCVAreaResize(benchmark::State& state) {
+    cv::setNumThreads(1);
+    auto image = sampleArtwork(static_cast<int>(state.range(0)));
+    const CGImage& bitmap = *image->cgImage();
+    cv::Mat source(bitmap.height(), bitmap.width(), CV_8UC4, const_cast<uint8_t*>(bitmap.data()), bitmap.bytesPerRow());
+    const int side = static_cast<int>(state.range(1));
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::resize(source, out, cv::Size(side, side), 0, 0, cv::INTER_AREA);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+BENCHMARK(OpenCVAreaResize)->Args({1334, 667})->Args({1200, 736})->Unit(benchmark::kMillisecond);
 #endif
 
 void DominantColor(benchmark::State& state) {
@@ -150,7 +166,8 @@ void DecodePublished(benchmark::State& state) {
 
 // Scaling from an artwork of the first size to a screen height of the
 // second: as high (the path above, which shares the bitmap), enlarged
-// (bilinear) and shrunk beyond 3/4 (a footprint average).
+// (bilinear) and shrunk beyond 3/4 (a footprint average), by half and by
+// a factor that is no whole number.
 void ScaleToHeight(benchmark::State& state) {
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
     float height = static_cast<float>(state.range(1));
@@ -191,7 +208,7 @@ BENCHMARK(BlurChain)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneBlur)->Apply(SmallSigmas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundPath)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePublished)->Arg(736)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScaleToHeight)->Args({736, 736})->Args({600, 736})->Args({1200, 736})->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaleToHeight)->Args({736, 736})->Args({600, 736})->Args({1334, 667})->Args({1200, 736})->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualityByPixels)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualityByPng)->Arg(736)->Unit(benchmark::kMillisecond);
 BENCHMARK(DominantColor)->Arg(736)->Arg(1334)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace visual {
 
@@ -86,6 +89,49 @@ Filter filterFor(int sourceSize, double extent, int outputSize) {
     return filter;
 }
 
+// Halving both sides, the commonest shrink (a picture made for twice the
+// pixels per point), averages each 2 x 2 block with weights of a quarter:
+// the sum of the four bytes, plus 2, over 4, which is what the footprint
+// filter's float sums give for these weights, computed on whole numbers.
+uint8_t averageOfBlock(const uint8_t* top, const uint8_t* bottom) {
+    return static_cast<uint8_t>((top[0] + top[4] + bottom[0] + bottom[4] + 2) >> 2);
+}
+
+void halveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four output pixels from eight source pixels of each row, in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    auto pairSums = [&](const uint8_t* t, const uint8_t* b) {
+        __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        // Lanes of two pixels each, the rows added: [p0 | p1], [p2 | p3].
+        __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+        __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+        // [p0 | p2] + [p1 | p3]: the sums of pixel pairs 0-1 and 2-3.
+        return _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+    };
+    for (; x + 4 <= width; x += 4) {
+        __m128i low = _mm_srli_epi16(_mm_add_epi16(pairSums(top + 8 * x, bottom + 8 * x), two), 2);
+        __m128i high = _mm_srli_epi16(_mm_add_epi16(pairSums(top + 8 * x + 16, bottom + 8 * x + 16), two), 2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < width; ++x)
+        for (int c = 0; c < 4; ++c) out[4 * x + c] = averageOfBlock(top + 8 * x + c, bottom + 8 * x + c);
+}
+
+objc::Ref<CGImage> halved(const CGImage& bitmap) {
+    const int width = bitmap.width() / 2, height = bitmap.height() / 2;
+    const size_t outRow = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> out = CGImage::storage(static_cast<size_t>(height) * outRow);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* top = bitmap.data() + static_cast<size_t>(2 * y) * bitmap.bytesPerRow();
+        halveRow(top, top + bitmap.bytesPerRow(), out.data() + static_cast<size_t>(y) * outRow, width);
+    }
+    return CGImage::create(width, height, std::move(out), width * 4);
+}
+
 } // namespace
 
 objc::Ref<CGImage> resampled(CGImage* bitmap, CGSize size) {
@@ -99,6 +145,8 @@ objc::Ref<CGImage> resampled(CGImage* bitmap, CGSize size) {
     const int sourceWidth = bitmap->width(), sourceHeight = bitmap->height();
     // Immutable pixels are shared rather than copied.
     if (size.width == sourceWidth && size.height == sourceHeight) return bitmap;
+    if (size.width == width && size.height == height && 2 * width == sourceWidth && 2 * height == sourceHeight)
+        return halved(*bitmap);
 
     const Filter across = filterFor(sourceWidth, size.width, width);
     const Filter down = filterFor(sourceHeight, size.height, height);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -316,8 +317,90 @@ void CGContext::clipToPath(bool evenOdd) {
     cairo_clip(cr_.get());
 }
 
+namespace {
+
+// The bitmap's pattern as a draw with the current transform samples it.
+owned::CairoPattern stretchedPattern(cairo_surface_t* surface, cairo_filter_t filter) {
+    owned::CairoPattern pattern(cairo_pattern_create_for_surface(surface));
+    // Padding keeps a stretched image's edges crisp inside its rectangle.
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern.get(), filter);
+    return pattern;
+}
+
+// A draw whose filtering reads fewer source pixels than this is cheap to
+// make each time; and the kept pixels, which start at the device origin,
+// may be at most this many times the draw's own box.
+constexpr double kLeastKeptWork = 256 * 256;
+constexpr long kMostKeptPerDrawn = 4;
+
+// Whether a draw in this mode combines the bitmap's filtered samples as
+// the 8-bit pixels they store as. Dodge, burn, soft light and the
+// hue-saturation-luminosity modes blend in floating point from samples
+// that were never rounded; copying blends its partly covered edges its
+// own way. Those are filtered each time.
+bool combinesStoredSamples(CGBlendMode mode) {
+    switch (mode) {
+    case kCGBlendModeColorDodge: case kCGBlendModeColorBurn: case kCGBlendModeSoftLight: case kCGBlendModeHue:
+    case kCGBlendModeSaturation: case kCGBlendModeColor: case kCGBlendModeLuminosity: case kCGBlendModeCopy:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The draw about to be made in `cr` (its transform and clip set), when
+// keeping its pixels pays: a resampling of many source pixels, whose box is
+// most of the device-space surface that holds it.
+std::optional<quartz::StretchedDraw> keepableDraw(cairo_t* cr, cairo_filter_t filter, int targetWidth, int targetHeight) {
+    quartz::StretchedDraw draw;
+    draw.filter = filter;
+    cairo_get_matrix(cr, &draw.transform);
+    const cairo_matrix_t& m = draw.transform;
+    // A draw at whole pixels and unit scale is a copy already.
+    if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0))
+        return std::nullopt;
+    double x1, y1, x2, y2;
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_set_matrix(cr, &m);
+    draw.x = static_cast<int>(std::max(0.0, std::floor(x1)));
+    draw.y = static_cast<int>(std::max(0.0, std::floor(y1)));
+    int right = static_cast<int>(std::min<double>(targetWidth, std::ceil(x2)));
+    int bottom = static_cast<int>(std::min<double>(targetHeight, std::ceil(y2)));
+    draw.width = right - draw.x;
+    draw.height = bottom - draw.y;
+    if (draw.width <= 0 || draw.height <= 0) return std::nullopt;
+    long area = static_cast<long>(draw.width) * draw.height;
+    // Source pixels under one device pixel: more than one when shrinking.
+    double shrink = std::max(1.0, 1 / std::abs(m.xx * m.yy - m.xy * m.yx));
+    if (area * shrink < kLeastKeptWork || static_cast<long>(right) * bottom > kMostKeptPerDrawn * area) return std::nullopt;
+    return draw;
+}
+
+// The filtered pixels of `draw` in device space: painted with the draw's
+// own transform, over the draw's own box, so that cairo and pixman sample
+// the bitmap exactly as the draw does.
+owned::CairoSurface renderStretched(cairo_surface_t* surface, const quartz::StretchedDraw& draw) {
+    owned::CairoSurface pixels(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, draw.x + draw.width, draw.y + draw.height));
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    owned::CairoContext cr(cairo_create(pixels.get()));
+    cairo_rectangle(cr.get(), draw.x, draw.y, draw.width, draw.height);
+    cairo_clip(cr.get());
+    cairo_set_matrix(cr.get(), &draw.transform);
+    owned::CairoPattern pattern = stretchedPattern(surface, draw.filter);
+    cairo_set_source(cr.get(), pattern.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    cairo_surface_flush(pixels.get());
+    return pixels;
+}
+
+} // namespace
+
 void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
-                             const std::array<double, 4>& rgba) {
+                             const std::array<double, 4>& rgba, quartz::StretchCache* cache) {
     rect = CGRectStandardize(rect);
     if (!canDraw() || !finitePositive(rect.size.width) || !finitePositive(rect.size.height) || !admitsRect(rect)) return;
     cairo_t* cr = cr_.get();
@@ -325,12 +408,25 @@ void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, i
     cairo_new_path(cr);
     cairo_translate(cr, rect.origin.x, flipped ? rect.origin.y + rect.size.height : rect.origin.y);
     cairo_scale(cr, rect.size.width / width, (flipped ? -1 : 1) * rect.size.height / height);
-    owned::CairoPattern pattern(cairo_pattern_create_for_surface(surface));
-    // Padding keeps a stretched image's edges crisp inside its rectangle.
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern.get(), cairoFilter(state().interpolation));
+    const cairo_filter_t filter = cairoFilter(state().interpolation);
+    owned::CairoPattern pattern = stretchedPattern(surface, filter);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
+    // Inside a transparency layer the device is the layer's own surface,
+    // placed elsewhere: such draws are filtered each time.
+    if (cache && cairo_get_group_target(cr) == surface_.get() && combinesStoredSamples(state().blendMode)) {
+        // Drawn this way before: its filtered pixels, placed where they were
+        // made, under the same clip, blend and alpha.
+        if (auto draw = keepableDraw(cr, filter, width_, height_)) {
+            if (auto kept = cache->pixelsFor(*draw, [&] { return renderStretched(surface, *draw); })) {
+                cairo_identity_matrix(cr);
+                // Padded as the bitmap is: the draw is as unbounded as before,
+                // which operators that clear outside their source see.
+                pattern.reset(cairo_pattern_create_for_surface(kept.get()));
+                cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+            }
+        }
+    }
     if (asMask) {
         useColor(rgba);
         cairo_mask(cr, pattern.get());
@@ -346,13 +442,13 @@ void CGContext::paintSurface(CGRect rect, cairo_surface_t* surface, int width, i
 void CGContext::drawImage(CGRect rect, const CGImage& image, bool flipped) {
     std::vector<uint8_t> storage;
     auto surface = surfaceOf(image, storage);
-    paintSurface(rect, surface.get(), image.width(), image.height(), flipped, false, {});
+    paintSurface(rect, surface.get(), image.width(), image.height(), flipped, false, {}, &image.stretchCache());
 }
 
 void CGContext::fillImageMask(CGRect rect, const CGImage& image, const std::array<double, 4>& rgba) {
     std::vector<uint8_t> storage;
     auto surface = surfaceOf(image, storage);
-    paintSurface(rect, surface.get(), image.width(), image.height(), false, true, rgba);
+    paintSurface(rect, surface.get(), image.width(), image.height(), false, true, rgba, nullptr);
 }
 
 void CGContext::clearRect(CGRect rect) {

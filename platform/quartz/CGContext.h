@@ -158,8 +158,9 @@ private:
     void refuse() { ++refusals_; }
 
     void applyBlendMode();
+    // `cache`, where given, keeps the filtered pixels of a draw that repeats.
     void paintSurface(CGRect rect, cairo_surface_t* surface, int width, int height, bool flipped, bool asMask,
-                      const std::array<double, 4>& rgba);
+                      const std::array<double, 4>& rgba, quartz::StretchCache* cache);
 
     owned::CairoSurface surface_;
     owned::CairoContext cr_;

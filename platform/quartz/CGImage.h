@@ -8,6 +8,7 @@
 
 #include "objc/Runtime.h"
 #include "quartz/CGGeometry.h"
+#include "quartz/StretchCache.h"
 
 #include <bit>
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // cut to the bitmap); null when nothing is left.
     objc::Ref<CGImage> cropped(CGRect rect) const;
 
+    // How the bitmap was last drawn stretched (for CGContext's drawing).
+    quartz::StretchCache& stretchCache() const { return stretchCache_; }
+
     CGImage() = default;
     ~CGImage() override;
 
@@ -60,6 +64,7 @@ private:
     int height_ = 0;
     int bytesPerRow_ = 0;
     std::vector<uint8_t> pixels_;
+    mutable quartz::StretchCache stretchCache_;  // derived from the pixels, which never change
 };
 
 using CGImageRef = CGImage*;

@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 namespace visual {
 namespace {
@@ -111,7 +114,7 @@ TEST(Resample, MatchesDrawingTheBitmapStretched) {
         int maxError;  // drawing's bilinear filter rounds its weights to 1/128
     };
     for (const Case& c : {Case{{97, 61}, 0}, Case{{250, 157.3}, 3}, Case{{85, 53}, 3}, Case{{40, 25.15}, 1},
-                          Case{{13.5, 9}, 1}, Case{{97, 30.5}, 1}}) {
+                          Case{{13.5, 9}, 1}, Case{{97, 30.5}, 1}, Case{{48.5, 30.5}, 1}}) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height);
         auto expected = drawn(picture.get(), c.size);
         auto actual = resampled(picture.get(), c.size);
@@ -164,6 +167,40 @@ TEST(Resample, RefusesASizeWithNoPictureWithALogLine) {
         EXPECT_TRUE(lines[0].ends_with(std::string("] invalid size ") + shown + "; no image")) << lines[0];
     }
     objc::setLogSink(previous);
+}
+
+// Halving both sides averages each 2 x 2 block, rounded half up; rows may
+// be longer than their pixels, and the width need not be a multiple of the
+// four pixels handled at once.
+TEST(Resample, HalvingAveragesEachBlockExactly) {
+    const int width = 2 * 11, height = 2 * 5, bytesPerRow = width * 4 + 12;
+    std::vector<uint8_t> bytes(static_cast<size_t>(bytesPerRow) * height, 0xEE);
+    // Noise, so that sums of every remainder modulo 4 occur and a rounding
+    // that is not half up shows; alphas at and near the top.
+    std::mt19937 random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 4; ++x)
+            bytes[static_cast<size_t>(y) * bytesPerRow + x] = static_cast<uint8_t>(x % 4 == 3 ? 254 + random() % 2 : random() % 256);
+    auto picture = CGImage::create(width, height, bytes, bytesPerRow);
+    auto halved = resampled(picture.get(), CGSizeMake(width / 2, height / 2));
+    ASSERT_TRUE(halved);
+    ASSERT_EQ(halved->width(), 11);
+    ASSERT_EQ(halved->height(), 5);
+    int remainders[4] = {};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 11 * 4; ++x) {
+            auto at = [&](int dx, int dy) { return bytes[static_cast<size_t>(2 * y + dy) * bytesPerRow + 8 * (x / 4) + 4 * dx + x % 4]; };
+            int sum = at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1);
+            ++remainders[sum % 4];
+            ASSERT_EQ(halved->data()[y * halved->bytesPerRow() + x], static_cast<int>(std::floor(sum / 4.0 + 0.5)))
+                << "byte " << x << " of row " << y;
+        }
+    for (int count : remainders) EXPECT_GT(count, 0);
+    // And what drawing gives, within its rounding.
+    auto expected = drawn(picture.get(), CGSizeMake(11, 5));
+    ASSERT_TRUE(expected);
+    for (size_t i = 0; i < expected->pixels().size(); ++i)
+        ASSERT_LE(std::abs(expected->pixels()[i] - halved->pixels()[i]), 1) << "byte " << i;
 }
 
 TEST(DominantColor, AveragesEveryPixelAndRefusesEmptyImages) {
