@@ -1,5 +1,7 @@
 #include "sim/DemoIndex.h"
 
+#include "simhost/peers/calendar/CalendarPeerClasses.h"
+
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -42,6 +44,7 @@ table { border-collapse: collapse; background: #fff; }
 th, td { border: 1px solid #d8d8de; padding: 3px 8px; text-align: left; vertical-align: top; font-size: 13px; }
 td.number { text-align: right; }
 .missing { color: #a03030; }
+.peer { color: #555; }
 details.texts { font-size: 11px; margin-top: 2px; max-width: 250px; }
 details.texts summary { cursor: pointer; color: #555; }
 details.texts summary.under, .texts li.under { color: #a03030; font-weight: bold; }
@@ -161,6 +164,7 @@ struct GroupRows {
     int replaced = 0;
     int added = 0;
     std::vector<const InstalledRow*> missing;
+    std::vector<const InstalledRow*> withCalendar;  // rows the calendar peer's classes would take
 
     void noteClass(const std::string& cls) {
         if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
@@ -182,22 +186,32 @@ void writeHookTable(std::ostringstream& page, const std::vector<InstalledRow>& d
         group.noteClass(row.cls);
         (row.added ? group.added : group.replaced)++;
     }
-    for (const InstalledRow& row : missing) groups[row.group].missing.push_back(&row);
+    size_t withCalendar = 0;
+    for (const InstalledRow& row : missing) {
+        // The calendar peer's rows wait for that peer: not a failure.
+        bool calendars = simhost::peers::calendar::bringsClass(row.cls);
+        (calendars ? groups[row.group].withCalendar : groups[row.group].missing).push_back(&row);
+        withCalendar += calendars;
+    }
 
     InstalledCounts counts = countRows(installed);
     page << "<p>Installed: " << counts.replaced << " replaced, " << counts.added << " added. Not installed: "
-         << missing.size() << " (rows the module declares whose peer, class or method is not there).</p>\n"
+         << missing.size() - withCalendar << " (rows the module declares whose peer, class or method is not there)";
+    if (withCalendar) page << "; " << withCalendar << " more come with the calendar module, which this device does not have";
+    page << ".</p>\n"
          << "<table>\n<tr><th>group</th><th>host classes</th><th>replaced</th><th>added</th><th>not installed</th></tr>\n";
     for (const auto& [number, group] : groups) {
         page << "<tr><td class=\"number\">" << number << "</td><td>";
         for (size_t i = 0; i < group.classes.size(); ++i) page << (i ? ", " : "") << escaped(group.classes[i]);
         page << "</td><td class=\"number\">" << group.replaced << "</td><td class=\"number\">" << group.added
              << "</td><td class=\"missing\">";
-        for (size_t i = 0; i < group.missing.size(); ++i) {
-            const InstalledRow& row = *group.missing[i];
-            page << (i ? "<br>" : "") << escaped(row.cls) << " " << escaped(row.selector) << " ("
-                 << (row.added ? "added" : "replaced") << ")";
-        }
+        auto rowText = [&](const InstalledRow& row) {
+            return escaped(row.cls) + " " + escaped(row.selector) + " (" + (row.added ? "added" : "replaced") + ")";
+        };
+        for (size_t i = 0; i < group.missing.size(); ++i) page << (i ? "<br>" : "") << rowText(*group.missing[i]);
+        for (size_t i = 0; i < group.withCalendar.size(); ++i)
+            page << (i || !group.missing.empty() ? "<br>" : "") << "<span class=\"peer\">" << rowText(*group.withCalendar[i])
+                 << ": with the calendar module</span>";
         page << "</td></tr>\n";
     }
     page << "</table>\n";

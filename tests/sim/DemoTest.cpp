@@ -120,6 +120,13 @@ TEST(Demo, WritesEveryStepsPicturesAndAnIndexOfThem) {
     for (const sim::DemoStep& step : sim::demoSteps())
         EXPECT_NE(page.find("<h2>" + std::string(step.name) + "</h2>"), std::string::npos) << step.name;
 
+    // Without the calendar peer on the device, its three rows wait for it
+    // and are said to, not listed among the rows that failed.
+    EXPECT_NE(page.find("Not installed: 0 (rows the module declares"), std::string::npos);
+    EXPECT_NE(page.find("3 more come with the calendar module"), std::string::npos);
+    EXPECT_NE(page.find("<span class=\"peer\">CFLEventTable setFrame: (replaced): with the calendar module</span>"),
+              std::string::npos);
+
     // The tour's stops and the state each must show.
     const struct {
         const char* picture;

@@ -3,6 +3,8 @@
 // the library registers its classes; the host places the controller's view
 // on the main page. It knows only the platform.
 
+#include "simhost/peers/calendar/CalendarPeerClasses.h"
+
 #include "foundation/NSString.h"
 #include "uikit/UIKitMessages.h"
 #include "uikit/UILabel.h"
@@ -10,6 +12,7 @@
 #include "uikit/UIViewController.h"
 
 using namespace objc;
+namespace names = simhost::peers::calendar;
 
 namespace {
 
@@ -45,7 +48,7 @@ void setFrameAndLabel(id self, CGRect frame, UILabel* label) {
 class CFLEventTable : public UIView {
 public:
     static Class* staticClass() {
-        static Class* cls = defineClass<CFLEventTable>("CFLEventTable", UIView::staticClass(), [](Class* c) {
+        static Class* cls = defineClass<CFLEventTable>(names::kEventTable, UIView::staticClass(), [](Class* c) {
             addMethod(c, ::msg::initWithFrame, implementation<&CFLEventTable::initWithFrame>);
             addMethod(c, ::msg::setFrame, +[](id self, SEL, CGRect frame) {
                 setFrameAndLabel<CFLEventTable>(self, frame, static_cast<CFLEventTable*>(self)->emptyLabel_.get());
@@ -70,7 +73,7 @@ private:
 class CFLCollectionFooterView : public UIView {
 public:
     static Class* staticClass() {
-        static Class* cls = defineClass<CFLCollectionFooterView>("CFLCollectionFooterView", UIView::staticClass(), [](Class* c) {
+        static Class* cls = defineClass<CFLCollectionFooterView>(names::kCollectionFooterView, UIView::staticClass(), [](Class* c) {
             addMethod(c, ::msg::initWithFrame, implementation<&CFLCollectionFooterView::initWithFrame>);
             addMethod(c, ::msg::setFrame, +[](id self, SEL, CGRect frame) {
                 setFrameAndLabel<CFLCollectionFooterView>(self, frame, static_cast<CFLCollectionFooterView*>(self)->titleLabel_.get());
@@ -95,7 +98,7 @@ private:
 class CFLCalendarContainerView : public UIView {
 public:
     static Class* staticClass() {
-        static Class* cls = defineClass<CFLCalendarContainerView>("CFLCalendarContainerView", UIView::staticClass(), [](Class* c) {
+        static Class* cls = defineClass<CFLCalendarContainerView>(names::kCalendarContainerView, UIView::staticClass(), [](Class* c) {
             addMethod(c, ::msg::layoutSubviews, implementation<&CFLCalendarContainerView::layoutSubviews>);
             c->addIvar("_eventTable", &CFLCalendarContainerView::eventTable_);
             c->addIvar("_footerView", &CFLCalendarContainerView::footerView_);
@@ -129,7 +132,7 @@ class CFLSBDashBoardViewControllerBase : public UIViewController {
 public:
     static Class* staticClass() {
         static Class* cls = defineClass<CFLSBDashBoardViewControllerBase>(
-            "CFLSBDashBoardViewControllerBase", UIViewController::staticClass(), [](Class* c) {
+            names::kDashBoardViewControllerBase, UIViewController::staticClass(), [](Class* c) {
                 using C = CFLSBDashBoardViewControllerBase;
                 addMethod(c, ::msg::loadView, implementation<&C::loadView>);
                 addMethod(c, presentationPriorityMessage, implementation<&C::presentationPriority>);
