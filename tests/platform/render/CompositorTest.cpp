@@ -1,5 +1,7 @@
 #include "GoldenImage.h"
 
+#include "BackdropView.h"
+
 #include "foundation/Clock.h"
 #include "foundation/NSRunLoop.h"
 #include "render/BackdropBlur.h"
@@ -57,17 +59,7 @@ void expectPixel(const CGImage* image, int x, int y, CGImage::Pixel want, int to
     EXPECT_NEAR(got.alpha, want.alpha, tolerance) << "alpha at " << x << "," << y;
 }
 
-// A view backed by a backdrop layer, as the host's frosted views are.
-class BackdropView : public UIView {
-public:
-    static objc::Class* staticClass() {
-        static objc::Class* cls = objc::defineClass<BackdropView>("TestBackdropView", UIView::staticClass(), [](objc::Class* c) {
-            addMethod(c->metaclass(), msg::layerClass, &layerClass);
-        });
-        return cls;
-    }
-    static objc::Class* layerClass(objc::id, objc::SEL) { return CABackdropLayer::staticClass(); }
-};
+using rendertest::BackdropView;
 
 Ref<UIView> addBackdrop(UIView* parent, CGRect frame, double blurRadius) {
     Ref<UIView> view = UIView::create<BackdropView>(frame);

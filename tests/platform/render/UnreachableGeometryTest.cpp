@@ -2,6 +2,8 @@
 // make them: the rest of the picture is drawn, at once, and each such
 // layer is said once however often it is drawn.
 
+#include "BackdropView.h"
+
 #include "foundation/Clock.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
@@ -23,17 +25,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A view backed by a backdrop layer, as the host's frosted views are.
-class BackdropView : public UIView {
-public:
-    static objc::Class* staticClass() {
-        static objc::Class* cls = objc::defineClass<BackdropView>("TestFarBackdropView", UIView::staticClass(), [](objc::Class* c) {
-            addMethod(c->metaclass(), msg::layerClass, &layerClass);
-        });
-        return cls;
-    }
-    static objc::Class* layerClass(objc::id, objc::SEL) { return CABackdropLayer::staticClass(); }
-};
+using rendertest::BackdropView;
 
 // A 50 x 50 point scene at scale 2 with a green square that must always
 // show, and the platform's log lines of every render.
