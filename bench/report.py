@@ -8,7 +8,8 @@ docs/PERFORMANCE.md (the blocks between <!-- bench:NAME --> and
 
 Every figure is the median of the repetitions of one program run, CPU time
 (the machine is shared, so wall time also counts waiting for the core);
-ratios are taken between rows of that same run."""
+ratios are taken between rows of that same run. bench/plots.py then draws
+the plots beside the tables (docs/images/bench-*.svg) from the same figures."""
 
 import argparse
 import datetime
@@ -19,6 +20,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import plots
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -167,6 +170,9 @@ def long_scenario(cycles):
 
 
 def simulator_table(sim, core, repetitions):
+    """The table's rows, and the CPU time of each scenario by the number of
+    notifications it posts (one a round)."""
+    costs = {}
     rows = ["| scenario | commands | time | commands a second | peak memory (max RSS) |", "|---|---|---|---|---|"]
     with tempfile.TemporaryDirectory() as work:
         for cycles in (50, 200):
@@ -185,9 +191,10 @@ def simulator_table(sim, core, repetitions):
                 runs.append((usage.ru_utime + usage.ru_stime, usage.ru_maxrss, datetime.datetime.now() - start))
             runs.sort()
             seconds, peak, _ = runs[len(runs) // 2]
+            costs[cycles] = seconds
             rows.append(f"| {cycles} rounds of notify, play, a setting, shuffle, pause, battery, clear, unlock, lock "
                         f"and advances | {len(lines)} | {seconds:.2f} s | {len(lines) / seconds:.0f} | {peak / 1024:.0f} MB |")
-    return rows
+    return rows, costs
 
 
 def replace_block(text, name, lines):
@@ -208,6 +215,7 @@ def main():
     bin_dir = os.path.join(args.build, "bin")
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
+    measured = {}  # what the plots are drawn from: each program's results, the scenarios' costs
     programs = [("dispatch", "bench_dispatch", dispatch_table), ("render", "bench_render", render_table),
                 ("coreimage", "bench_coreimage", coreimage_tables), ("labels", "bench_labels", labels_table)]
     for name, program, table in programs:
@@ -223,17 +231,22 @@ def main():
         if program == "bench_render":
             results.update(run_benchmark(path, args.core, args.repetitions, ["module"]))
             command = f"{command}`, and again with `{command} module"
+        measured[program] = results
         lines = table(results)
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
     sim = os.path.join(bin_dir, "quorvel-sim")
     if os.path.exists(sim):
         print("bench: playing the long scenarios", file=sys.stderr)
+        rows, costs = simulator_table(sim, args.core, args.repetitions)
+        measured.setdefault("notifications", {})["rounds of notify, play, ..., clear, lock (one shown at a time)"] = costs
         text = replace_block(text, "simulator", ["Measured with `bench/report.py` (it writes the scenarios; `quorvel-sim run` "
                                                   f"pinned to core {args.core}, CPU time and peak memory of the process, "
-                                                  "the median of three runs):", ""] + simulator_table(sim, args.core, args.repetitions))
+                                                  "the median of three runs):", ""] + rows)
     with open(args.doc, "w") as f:
         f.write(text)
     print(f"bench: wrote {os.path.relpath(args.doc, ROOT)}", file=sys.stderr)
+    for path in plots.draw(measured, os.path.join(os.path.dirname(args.doc), "images")):
+        print(f"bench: drew {os.path.relpath(path, ROOT)}", file=sys.stderr)
 
 
 if __name__ == "__main__":
