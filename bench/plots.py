@@ -20,6 +20,7 @@ Any of the three may be missing (a program not built, a table not run):
 that plot is left as it was. The same figures give the same bytes: the
 SVG's ids come from a fixed salt and it carries no date."""
 
+import itertools
 import os
 import re
 import sys
@@ -60,6 +61,10 @@ def available():
     return matplotlib is not None
 
 
+def colours():
+    return itertools.cycle(COLOURS)
+
+
 def rows_by_size(results, name):
     """{size: [(radius, seconds), ...]} for the rows NAME/SIZE/RADIUS, sorted."""
     found = {}
@@ -86,7 +91,7 @@ def blur_radius_figure(coreimage):
     figure = Figure(figsize=(7, 4))
     ax = figure.add_subplot()
     radii = set()
-    for colour, (size, points) in zip(COLOURS, chain.items()):
+    for colour, (size, points) in zip(colours(), chain.items()):
         xs, ys = zip(*points)
         radii.update(xs)
         ax.plot(xs, ys, marker="o", color=colour, label=f"chain, {size} x {size}")
@@ -116,7 +121,7 @@ def notifications_figure(notifications):
     ax = figure.add_subplot()
     counts = set()
     guide_drawn = False
-    for colour, (kind, points) in zip(COLOURS, series.items()):
+    for colour, (kind, points) in zip(colours(), series.items()):
         xs, ys = zip(*points)
         counts.update(xs)
         ax.plot(xs, ys, marker="o", color=colour, label=kind)

@@ -191,9 +191,9 @@ def simulator_table(sim, core, repetitions):
                 runs.append((usage.ru_utime + usage.ru_stime, usage.ru_maxrss, datetime.datetime.now() - start))
             runs.sort()
             seconds, peak, _ = runs[len(runs) // 2]
-            costs[cycles] = seconds
             rows.append(f"| {cycles} rounds of notify, play, a setting, shuffle, pause, battery, clear, unlock, lock "
                         f"and advances | {len(lines)} | {seconds:.2f} s | {len(lines) / seconds:.0f} | {peak / 1024:.0f} MB |")
+            costs[cycles] = seconds
     return rows, costs
 
 
