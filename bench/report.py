@@ -213,9 +213,9 @@ def main():
     parser.add_argument("--doc", default=os.path.join(ROOT, "docs", "PERFORMANCE.md"))
     args = parser.parse_args()
     bin_dir = os.path.join(args.build, "bin")
+    measured = {}  # what the plots are drawn from: each program's results, the scenarios' costs
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
-    measured = {}  # what the plots are drawn from: each program's results, the scenarios' costs
     programs = [("dispatch", "bench_dispatch", dispatch_table), ("render", "bench_render", render_table),
                 ("coreimage", "bench_coreimage", coreimage_tables), ("labels", "bench_labels", labels_table)]
     for name, program, table in programs:
