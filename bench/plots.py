@@ -47,6 +47,8 @@ STYLE = {
 # One colour per artwork size, per scenario kind, per bar: the order they appear in.
 COLOURS = ["#1f5fa8", "#c8501e", "#3c8c3c", "#7a4aa0", "#a0802a"]
 MILLISECOND = 1e-3
+# Behind a value written over the lines, so that it stays legible.
+LABEL_BOX = {"boxstyle": "square,pad=0.1", "facecolor": "white", "edgecolor": "none", "alpha": 0.85}
 
 # bench_render's scenes: (label, frame row, paint row). The paint row is
 # cairo painting that scene's finished frame, the least a frame costs.
@@ -79,8 +81,15 @@ def times_text(ratio):
     return f"{ratio:,.0f}" if ratio >= 100 else f"{ratio:.3g}"
 
 
-def milliseconds_axis(axis):
-    axis.set_major_formatter(FuncFormatter(lambda value, _: f"{value / MILLISECOND:g}"))
+def plain_log_axis(axis, unit=1.0):
+    """Ticks of a log axis as plain numbers in UNIT; the ticks between the
+    powers of ten are labelled too when the axis spans less than a decade,
+    so that it shows a number at all."""
+    def minor(value, _):
+        low, high = sorted(axis.get_view_interval())
+        return f"{value / unit:g}" if low > 0 and high / low < 10 else ""
+    axis.set_major_formatter(FuncFormatter(lambda value, _: f"{value / unit:g}"))
+    axis.set_minor_formatter(FuncFormatter(minor))
 
 
 def blur_radius_figure(coreimage):
@@ -105,7 +114,7 @@ def blur_radius_figure(coreimage):
     ax.xaxis.set_major_locator(FixedLocator(sorted(radii)))
     ax.xaxis.set_major_formatter(FuncFormatter(lambda value, _: f"{value:g}"))
     ax.xaxis.set_minor_locator(NullLocator())
-    milliseconds_axis(ax.yaxis)
+    plain_log_axis(ax.yaxis, MILLISECOND)
     ax.set_xlabel("blur radius (points)")
     ax.set_ylabel("time (ms, log scale)")
     ax.set_title("The artwork's blur chain against its radius (median CPU time, one core)")
@@ -126,10 +135,10 @@ def notifications_figure(notifications):
         counts.update(xs)
         ax.plot(xs, ys, marker="o", color=colour, label=kind)
         ax.annotate(f"{ys[0]:.3g} s", points[0], textcoords="offset points", xytext=(6, -10), fontsize=7.5,
-                    color=colour)
+                    color=colour, bbox=LABEL_BOX)
         for x, y in points[1:]:
             ax.annotate(f"{y:.3g} s, {times_text(y / ys[0])} x the cost at {xs[0]:,}", (x, y), textcoords="offset points",
-                        xytext=(-6, 4), ha="right", fontsize=7.5, color=colour)
+                        xytext=(-6, 4), ha="right", fontsize=7.5, color=colour, bbox=LABEL_BOX)
         if len(points) > 1:
             # What the scenario would cost were each notification as dear as
             # those of its smallest run.
@@ -141,7 +150,7 @@ def notifications_figure(notifications):
     ax.xaxis.set_major_locator(FixedLocator(sorted(counts)))
     ax.xaxis.set_major_formatter(FuncFormatter(lambda value, _: f"{value:,.0f}"))
     ax.xaxis.set_minor_locator(NullLocator())
-    ax.yaxis.set_major_formatter(FuncFormatter(lambda value, _: f"{value:g}"))
+    plain_log_axis(ax.yaxis)
     ax.set_xlabel("notifications posted in the scenario (log scale)")
     ax.set_ylabel("CPU time of the run (s, log scale)")
     ax.set_title("quorvel-sim run against the number of notifications (median, one core)")
@@ -170,7 +179,7 @@ def frames_figure(render):
     ax.invert_yaxis()
     ax.set_xscale("log")
     ax.set_xlim(min(paints) / 2, budget * 2)
-    milliseconds_axis(ax.xaxis)
+    plain_log_axis(ax.xaxis, MILLISECOND)
     ax.grid(axis="y", visible=False)
     ax.set_axisbelow(True)
     ax.set_xlabel("time (ms, log scale)")

@@ -86,6 +86,12 @@ class PlotsTest(unittest.TestCase):
         self.assertIn("600 s, 3,000 x the cost at 100", shown)
         self.assertIn("growing in proportion to the count", shown)
 
+    def test_an_axis_spanning_less_than_a_decade_still_shows_numbers(self):
+        draw_quietly({"notifications": {"churn": {50: 1.1, 200: 3.7}}}, self.folder)
+        _, shown = texts(self.path("bench-notifications.svg"))
+        for tick in ("2", "3"):
+            self.assertIn(tick, shown)
+
     def test_the_same_figures_give_the_same_bytes_and_no_date(self):
         measured = {"bench_coreimage": COREIMAGE, "bench_render": RENDER, "notifications": NOTIFICATIONS}
         first, _ = draw_quietly(measured, self.folder)
