@@ -21,6 +21,7 @@ that plot is left as it was. The same figures give the same bytes: the
 SVG's ids come from a fixed salt and it carries no date."""
 
 import itertools
+import math
 import os
 import re
 import sys
@@ -82,14 +83,23 @@ def times_text(ratio):
 
 
 def plain_log_axis(axis, unit=1.0):
-    """Ticks of a log axis as plain numbers in UNIT; the ticks between the
-    powers of ten are labelled too when the axis spans less than a decade,
-    so that it shows a number at all."""
+    """Ticks of a log axis as plain numbers in UNIT. An axis spanning less
+    than two decades also labels the ticks between the powers of ten (those
+    at 2 and 5 times one, or every one under a decade), so that it shows
+    more than one number."""
     def minor(value, _):
         low, high = sorted(axis.get_view_interval())
-        return f"{value / unit:g}" if low > 0 and high / low < 10 else ""
+        if low <= 0 or high / low >= 100:
+            return ""
+        mantissa = round(value / 10 ** math.floor(math.log10(value) + 1e-9))
+        return f"{value / unit:g}" if high / low < 10 or mantissa in (2, 5) else ""
     axis.set_major_formatter(FuncFormatter(lambda value, _: f"{value / unit:g}"))
     axis.set_minor_formatter(FuncFormatter(minor))
+
+
+def legend_below(ax):
+    """Under the axes, where it hides no line, whatever the figures."""
+    ax.legend(frameon=False, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
 
 
 def blur_radius_figure(coreimage):
@@ -97,7 +107,7 @@ def blur_radius_figure(coreimage):
     if not chain:
         return None
     opencv = rows_by_size(coreimage, "OpenCVThreeBlurs")
-    figure = Figure(figsize=(7, 4))
+    figure = Figure(figsize=(7, 4.4))
     ax = figure.add_subplot()
     radii = set()
     for colour, (size, points) in zip(colours(), chain.items()):
@@ -118,7 +128,7 @@ def blur_radius_figure(coreimage):
     ax.set_xlabel("blur radius (points)")
     ax.set_ylabel("time (ms, log scale)")
     ax.set_title("The artwork's blur chain against its radius (median CPU time, one core)")
-    ax.legend(frameon=False, fontsize=8)
+    legend_below(ax)
     return figure
 
 
@@ -126,7 +136,7 @@ def notifications_figure(notifications):
     series = {kind: sorted(costs.items()) for kind, costs in notifications.items() if costs}
     if not series:
         return None
-    figure = Figure(figsize=(7, 4))
+    figure = Figure(figsize=(7, 4.4))
     ax = figure.add_subplot()
     counts = set()
     guide_drawn = False
@@ -154,7 +164,7 @@ def notifications_figure(notifications):
     ax.set_xlabel("notifications posted in the scenario (log scale)")
     ax.set_ylabel("CPU time of the run (s, log scale)")
     ax.set_title("quorvel-sim run against the number of notifications (median, one core)")
-    ax.legend(frameon=False, fontsize=8)
+    legend_below(ax)
     return figure
 
 
@@ -184,7 +194,7 @@ def frames_figure(render):
     ax.set_axisbelow(True)
     ax.set_xlabel("time (ms, log scale)")
     ax.set_title("A 750 x 1334 lock-screen frame per scene (median CPU time, one core)")
-    ax.legend(frameon=False, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=3)
+    legend_below(ax)
     return figure
 
 
