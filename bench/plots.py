@@ -188,7 +188,7 @@ def frames_figure(render):
     ax.set_yticks(list(positions), [label for label, _, _ in scenes])
     ax.invert_yaxis()
     ax.set_xscale("log")
-    ax.set_xlim(min(paints) / 2, budget * 2)
+    ax.set_xlim(min(paints) / 2, max(frames + [budget]) * 2)
     plain_log_axis(ax.xaxis, MILLISECOND)
     ax.grid(axis="y", visible=False)
     ax.set_axisbelow(True)
