@@ -84,22 +84,22 @@ def times_text(ratio):
 
 def plain_log_axis(axis, unit=1.0):
     """Ticks of a log axis as plain numbers in UNIT. An axis spanning less
-    than two decades also labels the ticks between the powers of ten (those
-    at 2 and 5 times one, or every one under a decade), so that it shows
-    more than one number."""
+    than two decades also labels some ticks between the powers of ten (at 2
+    and 5 times one; also 3 and 7 under a decade), so that it shows more
+    than one number; those next to a power of ten would crowd it."""
     def minor(value, _):
         low, high = sorted(axis.get_view_interval())
         if low <= 0 or high / low >= 100:
             return ""
         mantissa = round(value / 10 ** math.floor(math.log10(value) + 1e-9))
-        return f"{value / unit:g}" if high / low < 10 or mantissa in (2, 5) else ""
+        return f"{value / unit:g}" if mantissa in ((2, 3, 5, 7) if high / low < 10 else (2, 5)) else ""
     axis.set_major_formatter(FuncFormatter(lambda value, _: f"{value / unit:g}"))
     axis.set_minor_formatter(FuncFormatter(minor))
 
 
-def legend_below(ax):
+def legend_below(ax, columns=2):
     """Under the axes, where it hides no line, whatever the figures."""
-    ax.legend(frameon=False, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
+    ax.legend(frameon=False, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=columns)
 
 
 def blur_radius_figure(coreimage):
@@ -157,6 +157,7 @@ def notifications_figure(notifications):
             guide_drawn = True
     ax.set_xscale("log")
     ax.set_yscale("log")
+    ax.margins(y=0.12)  # the values written below and above the points stay off the axes
     ax.xaxis.set_major_locator(FixedLocator(sorted(counts)))
     ax.xaxis.set_major_formatter(FuncFormatter(lambda value, _: f"{value:,.0f}"))
     ax.xaxis.set_minor_locator(NullLocator())
@@ -194,7 +195,7 @@ def frames_figure(render):
     ax.set_axisbelow(True)
     ax.set_xlabel("time (ms, log scale)")
     ax.set_title("A 750 x 1334 lock-screen frame per scene (median CPU time, one core)")
-    legend_below(ax)
+    legend_below(ax, columns=3)
     return figure
 
 
