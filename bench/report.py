@@ -8,7 +8,8 @@ docs/PERFORMANCE.md (the blocks between <!-- bench:NAME --> and
 
 Every figure is the median of the repetitions of one program run, CPU time
 (the machine is shared, so wall time also counts waiting for the core);
-ratios are taken between rows of that same run."""
+ratios are taken between rows of that same run. bench/plots.py then draws
+the plots beside the tables (docs/images/bench-*.svg) from the same figures."""
 
 import argparse
 import datetime
@@ -19,6 +20,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import plots
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -225,7 +228,7 @@ def play(sim, core, path, out):
 def scaling_table(sim, core, repetitions):
     """The cost of a scenario against the number of its notifications: the
     two runs of each round follow each other, the rounds alternate which
-    goes first."""
+    goes first. The table's rows, and each count's median CPU time."""
     counts = (1000, 10000)
     with tempfile.TemporaryDirectory() as work:
         paths = {}
@@ -239,12 +242,16 @@ def scaling_table(sim, core, repetitions):
                 times[count].append(play(sim, core, paths[count], work)[0])
     small, large = times[counts[0]], times[counts[1]]
     ratios = [b / a for a, b in zip(small, large)]
-    return ["| scenario | 1,000 notifications | 10,000 notifications | 10,000 / 1,000, min / median / max "
+    rows = ["| scenario | 1,000 notifications | 10,000 notifications | 10,000 / 1,000, min / median / max "
             "(target at most 12) |", "|---|---|---|---|",
             f"| `notify` then `advance 0.1`, repeated | {median(small):.2f} s | {median(large):.2f} s | {spread(ratios)} |"]
+    return rows, {count: median(runs) for count, runs in times.items()}
 
 
 def simulator_table(sim, core, repetitions):
+    """The table's rows, and the CPU time of each scenario by the number of
+    notifications it posts (one a round)."""
+    costs = {}
     rows = ["| scenario | commands | time | commands a second | peak memory (max RSS) |", "|---|---|---|---|---|"]
     with tempfile.TemporaryDirectory() as work:
         for cycles in (50, 200):
@@ -256,7 +263,8 @@ def simulator_table(sim, core, repetitions):
             seconds, peak = runs[len(runs) // 2]
             rows.append(f"| {cycles} rounds of notify, play, a setting, shuffle, pause, battery, clear, unlock, lock "
                         f"and advances | {len(lines)} | {seconds:.2f} s | {len(lines) / seconds:.0f} | {peak / 1024:.0f} MB |")
-    return rows
+            costs[cycles] = seconds
+    return rows, costs
 
 
 TABLES = ["dispatch", "render", "coreimage", "labels", "simulator", "scaling"]
@@ -280,6 +288,7 @@ def main():
                         help="measure these tables only; the others stay as they were")
     args = parser.parse_args()
     bin_dir = os.path.join(args.build, "bin")
+    measured = {}  # what the plots are drawn from: each program's results, the scenarios' costs
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
     programs = [("dispatch", "bench_dispatch", dispatch_table, False), ("render", "bench_render", render_table, False),
@@ -306,6 +315,7 @@ def main():
         if program == "bench_render":
             results.update(run_benchmark(path, args.core, args.repetitions, ["module"]))
             command = f"{command}`, and again with `{command} module"
+        measured[program] = results
         lines = table(results)
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
     sim = os.path.join(bin_dir, "quorvel-sim")
@@ -313,19 +323,24 @@ def main():
         print("bench: quorvel-sim is not built here, its tables stay as they were", file=sys.stderr)
     if os.path.exists(sim) and "simulator" in args.only:
         print("bench: playing the long scenarios", file=sys.stderr)
+        rows, costs = simulator_table(sim, args.core, args.repetitions)
+        measured.setdefault("notifications", {})["rounds of notify, play, ..., clear, lock (one shown at a time)"] = costs
         text = replace_block(text, "simulator", ["Measured with `bench/report.py` (it writes the scenarios; `quorvel-sim run` "
                                                   f"pinned to core {args.core}, CPU time and peak memory of the process, "
-                                                  "the median of three runs):", ""] + simulator_table(sim, args.core, args.repetitions))
+                                                  "the median of three runs):", ""] + rows)
     if os.path.exists(sim) and "scaling" in args.only:
         print("bench: playing the notification scenarios", file=sys.stderr)
+        rows, costs = scaling_table(sim, args.core, args.repetitions)
+        measured.setdefault("notifications", {})["notify then advance 0.1, every one kept"] = costs
         text = replace_block(text, "scaling", ["Measured with `bench/report.py` (it writes the scenarios; `quorvel-sim run` "
                                                 f"pinned to core {args.core}, CPU time of the whole process, start and end "
                                                 f"included; {args.repetitions} rounds, each running both scenarios, "
-                                                "the rounds alternating which goes first):", ""]
-                             + scaling_table(sim, args.core, args.repetitions))
+                                                "the rounds alternating which goes first):", ""] + rows)
     with open(args.doc, "w") as f:
         f.write(text)
     print(f"bench: wrote {os.path.relpath(args.doc, ROOT)}", file=sys.stderr)
+    for path in plots.draw(measured, os.path.join(os.path.dirname(args.doc), "images")):
+        print(f"bench: drew {os.path.relpath(path, ROOT)}", file=sys.stderr)
 
 
 if __name__ == "__main__":
