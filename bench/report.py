@@ -146,6 +146,30 @@ def labels_table(results):
     return lines
 
 
+def frames_table(program, core, repetitions):
+    """The preview's frame formats side by side: every repetition of every
+    format interleaved in one run, min, median and max of each."""
+    out = subprocess.run(["taskset", "-c", str(core), program, "--benchmark_format=json",
+                          f"--benchmark_repetitions={max(repetitions, 5)}", "--benchmark_enable_random_interleaving=true"],
+                         check=True, capture_output=True, text=True).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        entry = runs.setdefault(b["run_name"], {"label": b.get("label", ""), "seconds": [], "bytes": b.get("bytes", 0)})
+        entry["seconds"].append(b["cpu_time"] * scale)
+    median = lambda values: sorted(values)[len(values) // 2]
+    png = median(runs["BM_EncodeFrame/0"]["seconds"])
+    lines = ["| format | time: min / median / max | bytes | median against PNG | target |", "|---|---|---|---|---|"]
+    for name in sorted(runs):
+        entry = runs[name]
+        times = entry["seconds"]
+        lines.append(f"| {entry['label']} | {fmt_time(min(times))} / {fmt_time(median(times))} / {fmt_time(max(times))} "
+                     f"| {entry['bytes'] / 1000:.0f} KB | {median(times) / png:.2f} | at most 5 ms and 100 KB |")
+    return lines
+
+
 def long_scenario(cycles):
     lines = ["load"]
     for i in range(cycles):
@@ -209,6 +233,15 @@ def main():
                    "--benchmark_report_aggregates_only=true")
         lines = table(run_benchmark(path, args.core, args.repetitions))
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
+    frames = os.path.join(bin_dir, "bench_serve")
+    if os.path.exists(frames):
+        print("bench: running bench_serve", file=sys.stderr)
+        text = replace_block(text, "frames", [f"Measured with `taskset -c {args.core} {os.path.relpath(frames, ROOT)} "
+                                              "--benchmark_enable_random_interleaving=true` (CPU time of each "
+                                              "repetition, the formats' repetitions interleaved):", ""]
+                             + frames_table(frames, args.core, args.repetitions))
+    else:
+        print("bench: bench_serve is not built here, its table stays as it was", file=sys.stderr)
     sim = os.path.join(bin_dir, "quorvel-sim")
     if os.path.exists(sim):
         print("bench: playing the long scenarios", file=sys.stderr)

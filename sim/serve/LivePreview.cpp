@@ -8,13 +8,12 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/PropertyList.h"
-#include "quartz/ImageCodec.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
 #include "sim/Scenario.h"
 #include "sim/root/DeviceLayout.h"
+#include "sim/serve/FrameEncoding.h"
 #include "simhost/libraries/Libraries.h"
-#include "uikit/CALayer.h"
 #include "uikit/UIView.h"
 
 #include <algorithm>
@@ -35,19 +34,6 @@ HostAnswer refused(const std::string& problem) { return {HostAnswer::Outcome::Re
 
 HostAnswer unknownSetting(const std::string& key) {
     return {HostAnswer::Outcome::Unknown, error("no setting is called \"" + key + "\"")};
-}
-
-bool layerMoves(CALayer* layer, double now) {
-    for (const uikit::AnimationRecord& record : layer->animationRecords())
-        if (now < record.startTime + record.activeSpan()) return true;
-    return false;
-}
-
-bool treeMoves(UIView* view, double now) {
-    if (layerMoves(view->layer(), now)) return true;
-    for (const objc::Ref<UIView>& subview : view->subviews())
-        if (treeMoves(subview.get(), now)) return true;
-    return false;
 }
 
 void replaceAll(std::string& text, const std::string& search, const std::string& replacement) {
@@ -91,7 +77,7 @@ void LivePreview::boot(Clock clock) {
         root::kSettingsChangedNotification, [this](const std::string&) { publishSettings(); });
     publishSettings();
     publishState();
-    publishFrame(true);
+    // The first frame is drawn when a page comes for it.
 }
 
 void LivePreview::turn(double seconds, Drawing drawing) {
@@ -102,36 +88,50 @@ void LivePreview::turn(double seconds, Drawing drawing) {
 }
 
 void LivePreview::runUntil(const std::atomic<bool>& stop) {
-    const double interval = 1 / kFramesPerSecond;
     while (!stop.load()) {
-        double wait = interval;
-        if (animationsRunning()) wait = std::clamp(lastFrameTime_ + interval - foundation::currentMediaTime(), 0.0, interval);
-        turn(wait);
+        if (feed_.watched()) turn(secondsToNextFrame());
+        else turn(kUnwatchedTurnSeconds, Drawing::Skipped);
     }
 }
 
-bool LivePreview::animationsRunning() const {
-    UIView* window = session_->host().window();
-    return window && treeMoves(window, foundation::currentMediaTime());
+void LivePreview::pageArrived() {
+    NSRunLoop::main()->enqueue([this] {
+        publishState();
+        publishFrame(true);
+    });
+}
+
+double LivePreview::secondsToNextFrame() const {
+    double now = foundation::currentMediaTime();
+    // Something ran: drawn as soon as the frame rate allows.
+    if (NSRunLoop::main()->itemsRun() != itemsAtLastFrame_)
+        return std::max(0.0, lastFrameTime_ + 1 / kFramesPerSecond - now);
+    if (pace_.animating) return std::max(0.0, nextFrameTime_ - now);
+    // Nothing moves: only work arriving can change the picture, and it
+    // is looked for again after one frame's time.
+    return 1 / kFramesPerSecond;
+}
+
+objc::Ref<CGImage> LivePreview::picture() const {
+    UIView* window = session_ ? session_->host().window() : nullptr;
+    // The presentation now: between two model states while animations run.
+    return window ? render::renderLayerTree(window, session_->host().boot().screenScale, 0.0) : nullptr;
 }
 
 void LivePreview::publishFrame(bool force) {
     UIView* window = session_->host().window();
-    if (!window) return;
-    uint64_t items = NSRunLoop::main()->itemsRun();
-    double now = foundation::currentMediaTime();
-    bool moving = animationsRunning();
-    if (!force && !moving && items == itemsAtLastFrame_) return;
-    if (!force && moving && now < lastFrameTime_ + 1 / kFramesPerSecond) return;
-    itemsAtLastFrame_ = items;
-    lastFrameTime_ = now;
-    // The presentation now: between two model states while animations run.
-    objc::Ref<CGImage> picture = render::renderLayerTree(window, session_->host().boot().screenScale, 0.0);
-    std::optional<std::vector<uint8_t>> png =
-        picture ? quartz::encodePNG(*picture, quartz::PngCompression::Fast) : std::nullopt;
-    if (!png || *png == lastFrame_) return;
-    lastFrame_ = std::move(*png);
-    feed_.publishFrame(lastFrame_);
+    if (!window || (!force && secondsToNextFrame() > 0)) return;
+    itemsAtLastFrame_ = NSRunLoop::main()->itemsRun();
+    lastFrameTime_ = foundation::currentMediaTime();
+    pace_ = framePace(window, session_->host().boot().screenScale, lastFrameTime_);
+    nextFrameTime_ = lastFrameTime_ + pace_.seconds;
+    objc::Ref<CGImage> shown = picture();
+    std::optional<std::vector<uint8_t>> bytes = shown ? encodeFrame(*shown) : std::nullopt;
+    // A frame like the last is not sent again, unless a page that came
+    // waits for one.
+    if (!bytes || (!force && *bytes == lastFrame_)) return;
+    lastFrame_ = std::move(*bytes);
+    feed_.publishFrame(formatInfo(kFrameFormat).mediaType, lastFrame_);
 }
 
 void LivePreview::publishState() {

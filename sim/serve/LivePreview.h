@@ -2,11 +2,13 @@
 // The host side of `quorvel-sim serve`: one boot of the simulated
 // home-screen process, with the module, on the system clock, driven by the
 // thread that runs it (the host is main-thread only; HTTP threads hand
-// their work over with callOnHost). It turns the main run loop and draws
-// the lock screen whenever the picture may have changed: at the
-// animation's pace while animations run, and not at all while nothing
-// moves. Frames, the lock-screen state, the user's settings and the local
-// notifications posted go to the feed.
+// their work over with callOnHost). It turns the main run loop and, while
+// a page watches the feed, draws the lock screen whenever the picture may
+// have changed: at the animation's pace while animations run (FramePace.h),
+// and not at all while nothing moves. While no page watches, nothing is
+// drawn and the loop sleeps until its own timers or a request wake it.
+// Frames (FrameEncoding.h), the lock-screen state, the user's settings and
+// the local notifications posted go to the feed.
 //
 // Events are scenario lines played through the scenario layer, so a button
 // runs the same code as that line in a scenario file; settings are written
@@ -15,8 +17,10 @@
 // do, and a change made by another process (`quorvel-sim prefs set`)
 // reaches the pane the same way.
 
+#include "quartz/CGImage.h"
 #include "sim/Json.h"
 #include "sim/Session.h"
+#include "sim/serve/FramePace.h"
 #include "sim/serve/PreviewFeed.h"
 #include "sim/serve/SettingsPane.h"
 
@@ -37,8 +41,9 @@ struct HostAnswer {
     Json body;
 };
 
-// The lock screen draws at most this many frames a second while it moves.
-inline constexpr double kFramesPerSecond = 30;
+// While no page watches, the loop publishes the state and the log this
+// often (a page that comes is woken for at once).
+inline constexpr double kUnwatchedTurnSeconds = 0.25;
 
 class LivePreview {
 public:
@@ -59,8 +64,14 @@ public:
     // whose time belongs to the requests).
     enum class Drawing { Done, Skipped };
     void turn(double seconds, Drawing drawing = Drawing::Done);
-    // Turns until `stop` is set.
+    // Turns until `stop` is set, drawing only while a page watches.
     void runUntil(const std::atomic<bool>& stop);
+    // Any thread: a page has started watching; the host draws a frame for
+    // it at once, whatever the last one showed.
+    void pageArrived();
+
+    // The presentation now, as a frame shows it; null before the boot.
+    objc::Ref<CGImage> picture() const;
 
     // Requests, on the host's thread.
     // The pane: the catalogue's groups with the user's values, the sample
@@ -82,7 +93,8 @@ private:
     void publishState();
     void publishSettings();
     void publishPosted();
-    bool animationsRunning() const;
+    // Seconds until the next frame is worth drawing; 0 when it is due.
+    double secondsToNextFrame() const;
 
     std::filesystem::path root_;
     PreviewFeed& feed_;
@@ -90,6 +102,8 @@ private:
     std::unique_ptr<Session> session_;
     uint64_t itemsAtLastFrame_ = 0;
     double lastFrameTime_ = 0;
+    FramePace pace_;            // of the last frame drawn
+    double nextFrameTime_ = 0;  // while animating: when the picture has moved a pixel
     std::vector<uint8_t> lastFrame_;
     std::string lastState_;
     uint64_t settingsObserver_ = 0;

@@ -28,8 +28,40 @@ std::string base64(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-void PreviewFeed::publishFrame(const std::vector<uint8_t>& png) {
-    auto text = std::make_shared<const std::string>(event("frame", "data:image/png;base64," + base64(png)));
+PreviewFeed::Watcher::Watcher(PreviewFeed& feed) : feed_(feed) { feed_.watcherCame(); }
+
+PreviewFeed::Watcher::~Watcher() { feed_.watcherWent(); }
+
+bool PreviewFeed::watched() const {
+    std::lock_guard guard(watchLock_);
+    return watchers_ > 0;
+}
+
+void PreviewFeed::setWatchObserver(std::function<void(bool)> observer) {
+    std::lock_guard guard(watchLock_);
+    watchObserver_ = std::move(observer);
+}
+
+void PreviewFeed::watcherCame() {
+    std::lock_guard guard(watchLock_);
+    if (watchers_++ == 0 && watchObserver_) watchObserver_(true);
+}
+
+void PreviewFeed::watcherWent() {
+    std::lock_guard guard(watchLock_);
+    if (--watchers_ > 0) return;
+    // No frame is drawn while nobody watches, so the one kept would be
+    // stale when the next page comes: it waits for a fresh one instead.
+    {
+        std::lock_guard frameGuard(lock_);
+        frameEvent_.reset();
+    }
+    if (watchObserver_) watchObserver_(false);
+}
+
+void PreviewFeed::publishFrame(std::string_view mediaType, const std::vector<uint8_t>& bytes) {
+    auto text = std::make_shared<const std::string>(
+        event("frame", "data:" + std::string(mediaType) + ";base64," + base64(bytes)));
     std::lock_guard guard(lock_);
     frameEvent_ = std::move(text);
     ++frameVersion_;
@@ -83,7 +115,7 @@ std::string PreviewFeed::waitForNews(Position& seen, std::chrono::milliseconds p
     std::unique_lock guard(lock_);
     changed_.wait_for(guard, patience, [&] {
         return closed_ || seen.state < stateVersion_ || seen.settings < settingsVersion_ ||
-               seen.posted < postedStart_ + posted_.size() || seen.frame < frameVersion_;
+               seen.posted < postedStart_ + posted_.size() || (seen.frame < frameVersion_ && frameEvent_);
     });
     if (closed_) return {};
     return newsSince(seen);

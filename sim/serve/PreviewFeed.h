@@ -1,18 +1,21 @@
 #pragma once
 // What the preview page is told, as server-sent events, shared between the
 // host thread that publishes and the HTTP threads that stream: the latest
-// picture (a PNG), the lock-screen state, the user's settings and the log
-// of local notifications posted. Only the newest picture is kept, so a
-// slow page skips frames and never queues them; the log keeps its last
-// kPostedKept entries.
+// picture, the lock-screen state, the user's settings and the log of local
+// notifications posted. Only the newest picture is kept, so a slow page
+// skips frames and never queues them; the log keeps its last kPostedKept
+// entries. The feed also knows whether any page is watching: frames are
+// drawn only for someone, and a page that comes gets a fresh one.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim::serve {
@@ -27,9 +30,30 @@ public:
         uint64_t posted = 0;  // the index of the next log entry to send
     };
 
-    // Host thread. The state and the settings are JSON documents; each
-    // posted entry is one JSON object.
-    void publishFrame(const std::vector<uint8_t>& png);
+    // One page's stream, from its first event to its end: while at least
+    // one lives the feed is watched.
+    class Watcher {
+    public:
+        explicit Watcher(PreviewFeed& feed);
+        ~Watcher();
+        Watcher(const Watcher&) = delete;
+        Watcher& operator=(const Watcher&) = delete;
+        Position seen;
+
+    private:
+        PreviewFeed& feed_;
+    };
+
+    bool watched() const;
+    // Called with true when the first page starts watching and with false
+    // when the last one has gone, in that order, on the thread of the
+    // stream that came or went; it must not block.
+    void setWatchObserver(std::function<void(bool watched)> observer);
+
+    // Host thread. A frame is an encoded picture of `mediaType`; the state
+    // and the settings are JSON documents; each posted entry is one JSON
+    // object.
+    void publishFrame(std::string_view mediaType, const std::vector<uint8_t>& bytes);
     void publishState(std::string json);
     void publishSettings(std::string json);
     void publishPosted(const std::vector<std::string>& entries);
@@ -45,6 +69,14 @@ public:
 
 private:
     std::string newsSince(Position& seen) const;  // under lock_
+    void watcherCame();
+    void watcherWent();
+
+    // Held while the count changes and the observer runs, so the observer
+    // hears the changes in the order they happened.
+    mutable std::mutex watchLock_;
+    size_t watchers_ = 0;
+    std::function<void(bool)> watchObserver_;
 
     mutable std::mutex lock_;
     std::condition_variable changed_;

@@ -92,10 +92,12 @@ struct PreviewServer::Impl {
     // The page's one long request: every news of the feed as it comes,
     // until the page goes away or the server stops.
     void stream(httplib::Response& res) {
-        auto seen = std::make_shared<PreviewFeed::Position>();
-        res.set_chunked_content_provider("text/event-stream", [this, seen](size_t offset, httplib::DataSink& sink) {
+        // The page watches for as long as the library keeps this provider,
+        // that is until a write fails or the server stops.
+        auto watcher = std::make_shared<PreviewFeed::Watcher>(feed);
+        res.set_chunked_content_provider("text/event-stream", [this, watcher](size_t offset, httplib::DataSink& sink) {
             std::string news = offset == 0 ? "retry: 1000\n\n" : "";
-            news += feed.waitForNews(*seen, std::chrono::duration_cast<std::chrono::milliseconds>(kStreamHeartbeat));
+            news += feed.waitForNews(watcher->seen, std::chrono::duration_cast<std::chrono::milliseconds>(kStreamHeartbeat));
             if (feed.closed()) {
                 sink.done();
                 return true;

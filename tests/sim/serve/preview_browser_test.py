@@ -133,7 +133,7 @@ def main():
         try:
             wait = WebDriverWait(browser, WAIT_SECONDS)
             browser.get(server.url)
-            wait.until(lambda b: frame(b).startswith("data:image/png;base64,"))
+            wait.until(lambda b: frame(b).startswith("data:image/jpeg;base64,"))
             wait.until(lambda b: b.find_element(By.ID, "state-value").text == "0")
 
             # An event button plays its scenario line: a notification
