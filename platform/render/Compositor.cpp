@@ -113,18 +113,23 @@ void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
     cairo_set_matrix(cr, &saved);
 }
 
-void Compositor::drawTree(CALayer* layer, CGContext* context) {
+void Compositor::drawTree(CALayer* layer, CGContext* context) { drawRoot(layer, context, true); }
+
+void Compositor::drawPicture(CALayer* layer, CGContext* context) { drawRoot(layer, context, false); }
+
+void Compositor::drawRoot(CALayer* layer, CGContext* context, bool faded) {
     if (!layer || !context || !context->canDraw()) return;
     canvas_ = {{0, 0}, {double(context->pixelWidth()), double(context->pixelHeight())}};
     LayerPresentation shown = presentationOf(layer, time_);
-    if (shown.hidden || shown.opacity < kInvisible) return;
+    if (shown.hidden || (faded && shown.opacity < kInvisible)) return;
     cairo_matrix_t base, origin, m;
     cairo_get_matrix(context->cairo(), &base);
     cairo_matrix_init_translate(&origin, -shown.bounds.origin.x, -shown.bounds.origin.y);
     cairo_matrix_multiply(&m, &origin, &base);
     Target target{context};
     context->save();
-    drawFaded(layer, shown, m, target);
+    if (faded) drawFaded(layer, shown, m, target);
+    else drawComposite(layer, shown, m, target);
     context->restore();
 }
 

@@ -123,9 +123,12 @@ LayerPresentation presentationOf(CALayer* layer, std::optional<double> time) {
         if (!progress) continue;
         if (dissolvesContainer(record)) {
             // Every transition style is drawn as a cross dissolve of the
-            // container; its own properties change with the content.
+            // container; its own properties change with the content. The
+            // old side is its old contents when they changed (an image
+            // view's image, laid out by its content mode), else the picture
+            // of the container taken when the transition began.
             auto old = record.fromValues.find("contents");
-            Ref<objc::Object> oldContents;
+            Ref<objc::Object> oldContents = record.pictureBefore;
             if (old != record.fromValues.end())
                 if (const auto* object = std::get_if<Ref<objc::Object>>(&old->second)) oldContents = *object;
             shown.dissolve = Dissolve{oldContents, std::clamp(*progress, 0.0, 1.0), true};

@@ -31,6 +31,7 @@ struct Context {
 
 thread_local std::vector<Context*> contexts;
 std::atomic<bool> enabled{true};
+std::atomic<ViewPicture> transitionPicture{nullptr};
 
 void addKey(std::vector<std::string>& keys, const std::string& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -110,6 +111,12 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
     bool animate = timing.duration > 0 && enabled.load() && (!transition || container);
     Ref<UIView> keep(container);
 
+    // What the container showed, taken before the block changes it, as the
+    // platform keeps it for the dissolve.
+    ViewPicture draw = transitionPicture.load();
+    bool dissolves = (timing.options & UIViewAnimationOptionTransitionMask) != UIViewAnimationOptionTransitionNone;
+    Ref<objc::Object> before = animate && transition && dissolves && draw ? draw(container) : nullptr;
+
     Context context;
     context.recording = animate;
     runBlock(animations, context);
@@ -123,6 +130,7 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
         // The container's content changes as a whole: one record on its
         // layer naming everything the block changed.
         AnimationRecord record = recordFor(timing, now, group);
+        record.pictureBefore = std::move(before);
         record.keys.push_back("transition");
         for (const auto& key : context.allKeys) addKey(record.keys, key);
         CALayer* layer = container->layer();
@@ -150,6 +158,8 @@ void runWithoutAnimation(const AnimationBlock& block) {
     context.recording = false;
     runBlock(block, context);
 }
+
+void setTransitionPicture(ViewPicture draw) { transitionPicture.store(draw); }
 
 bool animationsEnabled() { return enabled.load(); }
 void setAnimationsEnabled(bool on) { enabled.store(on); }

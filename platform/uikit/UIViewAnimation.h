@@ -65,6 +65,13 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
 // Runs the block with animations off; changes inside it are not recorded.
 void runWithoutAnimation(const AnimationBlock& block);
 
+// Draws a view as it shows now (its presentation, subviews included, in
+// its own bounds): what a transition dissolves from. The compositor
+// (render/) installs it when it loads, as on the platform, where both live
+// in one framework; without it a transition's container keeps no picture.
+using ViewPicture = objc::Ref<objc::Object> (*)(UIView* view);
+void setTransitionPicture(ViewPicture draw);
+
 // Called by a layer just before an animatable property changes, with the
 // value it had. Outside an animation block it does nothing.
 void noteAnimatableChange(CALayer* layer, const char* key, AnimatedValue from);
