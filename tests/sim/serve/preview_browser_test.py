@@ -1,8 +1,11 @@
 """The live preview in headless Chromium: a settings switch changes the
 picture, event buttons change the lock-screen state and the picture, the
-pane explains, searches, offers menus and refuses values out of range.
+pane explains, searches, offers menus and refuses values out of range;
+the page lays out without overlap or sideways scrolling from a phone's
+width to a desktop's, and the browser's console stays free of errors.
 
 usage: preview_browser_test.py QUORVEL_SIM [SCREENSHOT.png]
+(with SCREENSHOT.png, also SCREENSHOT-WIDTH.png of each layout width)
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
 
 import os
@@ -39,6 +42,7 @@ def start_browser():
     for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu",
                      "--window-size=1500,1200"):
         options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(executable_path=DRIVER), options=options)
 
 
@@ -125,6 +129,50 @@ def check_choice_menu(browser, wait, server):
     search(browser, wait, "")
 
 
+LAYOUT = """
+const box = (selector) => {
+  const r = document.querySelector(selector).getBoundingClientRect();
+  return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width};
+};
+return {phone: box('.phone'), events: box('.events'), settings: box('.settings'),
+        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        width: document.documentElement.clientWidth};
+"""
+
+
+def overlap(a, b):
+    return a["left"] < b["right"] and b["left"] < a["right"] and a["top"] < b["bottom"] and b["top"] < a["bottom"]
+
+
+def check_layout(browser, wait, width, screenshot):
+    """At `width` CSS pixels (a phone's with its viewport, below 500), with
+    every group of the pane open: no sideways scrolling, and the phone
+    over neither the events nor the settings wherever the page is
+    scrolled; on a phone's width the phone stands above both."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 500})
+    # A phone zooms out to show a page wider than itself.
+    wait.until(lambda b: b.execute_script("return window.innerWidth") == width,
+               "at %d px wide the window does not show the page at its width: it is wider than the window" % width)
+    browser.execute_script("document.querySelectorAll('#pane details').forEach((d) => { d.open = true; });")
+    height = browser.execute_script("return document.documentElement.scrollHeight")
+    for top in (0, height // 3, 2 * height // 3, height):
+        browser.execute_script("window.scrollTo(0, arguments[0]);", top)
+        shown = browser.execute_script(LAYOUT)
+        where = "at %d px wide, scrolled to %d" % (width, top)
+        assert shown["overflow"] <= 0, "%s the page is %d px wider than the window" % (where, shown["overflow"])
+        assert 0 < shown["phone"]["width"] <= width, (where, shown["phone"])
+        for pane in ("events", "settings"):
+            assert not overlap(shown["phone"], shown[pane]), "%s the phone lies over the %s: %s" % (where, pane, shown)
+        if width < 500:
+            assert shown["phone"]["bottom"] <= min(shown["events"]["top"], shown["settings"]["top"]), (where, shown)
+    if screenshot:
+        browser.execute_script("window.scrollTo(0, 0);")
+        browser.save_screenshot(screenshot.replace(".png", "-%d.png" % width))
+    browser.execute_script("document.querySelectorAll('#pane details').forEach((d, i) => { d.open = i === 0; });")
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def main():
     program = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
@@ -179,6 +227,13 @@ def main():
             check_search(browser, wait)
             check_range_refusal(browser, wait, server)
             check_choice_menu(browser, wait, server)
+            for width in (390, 1024, 1600):
+                check_layout(browser, wait, width, screenshot)
+
+            # Nothing the page did, the favicon's request included, made
+            # the browser log an error.
+            errors = [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
+            assert not errors, "the browser's console has errors: %s" % errors
 
             if screenshot:
                 settled_frame(browser)
