@@ -385,10 +385,10 @@ void Compositor::drawOldContents(CALayer* layer, const LayerPresentation& shown,
     if (!old) return;
     // An image view's old image stood where its content mode put it; other
     // contents filled the bounds.
-    CGRect rect = shown.bounds;
+    CGRect rect = shown.dissolve->oldRect.value_or(shown.bounds);
     Ref<UIView> view = layer->view();
     auto* oldImage = dynamic_cast<UIImage*>(shown.dissolve->oldContents.get());
-    if (oldImage && dynamic_cast<UIImageView*>(view.get()))
+    if (oldImage && !shown.dissolve->oldRect && dynamic_cast<UIImageView*>(view.get()))
         rect = uikit::rectForContentMode(oldImage->size(), shown.bounds, objc::send(view, msg::contentMode));
     target.context->save();
     setMatrix(target, m);

@@ -65,12 +65,19 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
 // Runs the block with animations off; changes inside it are not recorded.
 void runWithoutAnimation(const AnimationBlock& block);
 
-// Draws a view as it shows now (its presentation, subviews included, in
-// its own bounds): what a transition dissolves from. The compositor
-// (render/) installs it when it loads, as on the platform, where both live
-// in one framework; without it a transition's container keeps no picture.
-using ViewPicture = objc::Ref<objc::Object> (*)(UIView* view);
-void setTransitionPicture(ViewPicture draw);
+// A view as it shows now (its presentation, subviews included, over its
+// bounds): what a transition dissolves from. `rect` is where the bitmap
+// lies in the view's bounds space: the bounds grown to whole device
+// pixels where the view sits, so the picture is put back pixel for pixel.
+struct ViewPicture {
+    objc::Ref<objc::Object> image;
+    CGRect rect;
+};
+// The compositor (render/) installs the painter when it loads, as on the
+// platform, where both live in one framework; without it a transition's
+// container keeps no picture.
+using ViewPainter = ViewPicture (*)(UIView* view);
+void setTransitionPainter(ViewPainter paint);
 
 // Called by a layer just before an animatable property changes, with the
 // value it had. Outside an animation block it does nothing.
