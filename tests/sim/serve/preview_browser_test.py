@@ -10,7 +10,9 @@ Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
 
 import os
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -173,6 +175,28 @@ def check_layout(browser, wait, width, screenshot):
     browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def check_demo_index(browser, wait, program, screenshot):
+    """The demo's index, on a phone and on a desktop: no sideways
+    scrolling, every picture within the window."""
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([program, "demo", "--out", out], check=True, capture_output=True, timeout=120)
+        for width in (390, 1600):
+            browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 500})
+            browser.get("file://" + os.path.join(out, "index.html"))
+            wait.until(lambda b: b.execute_script("return document.readyState") == "complete")
+            wait.until(lambda b: b.execute_script("return window.innerWidth") == width,
+                       "at %d px wide the demo's index is wider than the window" % width)
+            shown = browser.execute_script("""
+                const right = Math.max(...[...document.querySelectorAll('img, .step')].map((e) => e.getBoundingClientRect().right));
+                return {overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+                        right: right, width: document.documentElement.clientWidth};""")
+            assert shown["overflow"] <= 0 and shown["right"] <= shown["width"], (width, shown)
+            if screenshot:
+                browser.save_screenshot(screenshot.replace(".png", "-demo-%d.png" % width))
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def main():
     program = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
@@ -227,7 +251,8 @@ def main():
             check_search(browser, wait)
             check_range_refusal(browser, wait, server)
             check_choice_menu(browser, wait, server)
-            for width in (390, 1024, 1600):
+            # The narrowest phone, a common one, a tablet and a desktop.
+            for width in (360, 390, 1024, 1600):
                 check_layout(browser, wait, width, screenshot)
 
             # Nothing the page did, the favicon's request included, made
@@ -238,6 +263,8 @@ def main():
             if screenshot:
                 settled_frame(browser)
                 browser.save_screenshot(screenshot)
+            # Last, as it leaves the preview's page.
+            check_demo_index(browser, wait, program, screenshot)
         finally:
             browser.quit()
         status = server.stop()
