@@ -32,10 +32,7 @@ PreviewFeed::Watcher::Watcher(PreviewFeed& feed) : feed_(feed) { feed_.watcherCa
 
 PreviewFeed::Watcher::~Watcher() { feed_.watcherWent(); }
 
-bool PreviewFeed::watched() const {
-    std::lock_guard guard(watchLock_);
-    return watchers_ > 0;
-}
+bool PreviewFeed::watched() const { return watchers_.load() > 0; }
 
 void PreviewFeed::setWatchObserver(std::function<void(bool)> observer) {
     std::lock_guard guard(watchLock_);

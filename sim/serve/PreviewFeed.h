@@ -7,6 +7,7 @@
 // entries. The feed also knows whether any page is watching: frames are
 // drawn only for someone, and a page that comes gets a fresh one.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -73,9 +74,10 @@ private:
     void watcherWent();
 
     // Held while the count changes and the observer runs, so the observer
-    // hears the changes in the order they happened.
-    mutable std::mutex watchLock_;
-    size_t watchers_ = 0;
+    // hears the changes in the order they happened; the host reads the
+    // count without it, so an observer that is slow never holds up a turn.
+    std::mutex watchLock_;
+    std::atomic<size_t> watchers_{0};
     std::function<void(bool)> watchObserver_;
 
     mutable std::mutex lock_;
