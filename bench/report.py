@@ -161,12 +161,14 @@ def frames_table(program, core, repetitions):
         entry["seconds"].append(b["cpu_time"] * scale)
     median = lambda values: sorted(values)[len(values) // 2]
     png = median(runs["BM_EncodeFrame/0"]["seconds"])
-    lines = ["| format | time: min / median / max | bytes | median against PNG | target |", "|---|---|---|---|---|"]
+    lines = ["| format | time: min / median / max | size | median against PNG | within 5 ms and 100 KB (the target) |",
+             "|---|---|---|---|---|"]
     for name in sorted(runs):
         entry = runs[name]
         times = entry["seconds"]
+        within = max(times) <= 5e-3 and entry["bytes"] <= 100_000
         lines.append(f"| {entry['label']} | {fmt_time(min(times))} / {fmt_time(median(times))} / {fmt_time(max(times))} "
-                     f"| {entry['bytes'] / 1000:.0f} KB | {median(times) / png:.2f} | at most 5 ms and 100 KB |")
+                     f"| {entry['bytes'] / 1000:.1f} KB | {median(times) / png:.2f} | {'yes' if within else 'no'} |")
     return lines
 
 

@@ -84,14 +84,11 @@ void LivePreview::turn(double seconds, Drawing drawing) {
     session_->host().advance(seconds);
     publishPosted();
     publishState();
-    if (drawing == Drawing::Done) publishFrame(false);
+    if (drawing == Drawing::Done || (drawing == Drawing::WhileWatched && feed_.watched())) publishFrame(false);
 }
 
 void LivePreview::runUntil(const std::atomic<bool>& stop) {
-    while (!stop.load()) {
-        if (feed_.watched()) turn(secondsToNextFrame());
-        else turn(kUnwatchedTurnSeconds, Drawing::Skipped);
-    }
+    while (!stop.load()) turn(feed_.watched() ? secondsToNextFrame() : kUnwatchedTurnSeconds, Drawing::WhileWatched);
 }
 
 void LivePreview::pageArrived() {

@@ -61,8 +61,10 @@ public:
 
     // Turns the run loop for about `seconds`, then publishes what changed;
     // with Drawing::Skipped all but the picture (the fuzz target's turns,
-    // whose time belongs to the requests).
-    enum class Drawing { Done, Skipped };
+    // whose time belongs to the requests); with Drawing::WhileWatched the
+    // picture only if a page watches when the turn ends (one that left
+    // during the turn gets no last frame drawn for nobody).
+    enum class Drawing { Done, Skipped, WhileWatched };
     void turn(double seconds, Drawing drawing = Drawing::Done);
     // Turns until `stop` is set, drawing only while a page watches.
     void runUntil(const std::atomic<bool>& stop);

@@ -323,6 +323,9 @@ class ServeTest(unittest.TestCase):
             # The server notices the page has gone at its next write.
             self.assertTrue(self.server.output_after(left, "no page is watching", 20),
                             "the server did not notice the page had gone: %s" % self.server.stdout_lines)
+            # A frame the host was drawing when the page went is done by the
+            # time the host answers a request.
+            self.assertEqual(self.request("GET", "/api/pane")[0], 200)
             window = 3.0
             start, began = self.server.cpu_seconds(), time.monotonic()
             # A quiet stretch of the clock; what is measured is the
