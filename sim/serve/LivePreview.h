@@ -6,7 +6,8 @@
 // a page watches the feed, draws the lock screen whenever the picture may
 // have changed: at the animation's pace while animations run (FramePace.h),
 // and not at all while nothing moves. While no page watches, nothing is
-// drawn and the loop sleeps until its own timers or a request wake it.
+// drawn: the loop runs the host's timers and the requests and publishes the
+// rest every kUnwatchedTurnSeconds.
 // Frames (FrameEncoding.h), the lock-screen state, the user's settings and
 // the local notifications posted go to the feed.
 //
