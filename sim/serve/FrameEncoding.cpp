@@ -5,6 +5,7 @@
 
 #include <webp/encode.h>
 
+#include <cstring>
 #include <string>
 
 namespace sim::serve {
@@ -23,10 +24,14 @@ std::optional<std::vector<uint8_t>> encodeWebpLossless(const CGImage& image) {
     WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
-    const auto* pixels = image.data();
-    int imported = CGImage::kBlue == 0 ? WebPPictureImportBGRA(&picture, pixels, static_cast<int>(image.bytesPerRow()))
-                                       : WebPPictureImportRGBA(&picture, pixels, static_cast<int>(image.bytesPerRow()));
-    bool done = imported && WebPEncode(&config, &picture);
+    // The encoder's ARGB words are the bitmap's own: native-endian 32-bit
+    // ARGB, row by row.
+    bool allocated = WebPPictureAlloc(&picture);
+    if (allocated)
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(picture.argb + static_cast<size_t>(y) * picture.argb_stride,
+                        image.data() + static_cast<size_t>(y) * image.bytesPerRow(), static_cast<size_t>(image.width()) * 4);
+    bool done = allocated && WebPEncode(&config, &picture);
     std::optional<std::vector<uint8_t>> bytes;
     if (done) bytes.emplace(writer.mem, writer.mem + writer.size);
     else objc::platformLog("preview frame: WebP encoding failed (error " + std::to_string(picture.error_code) + ")");
