@@ -639,7 +639,7 @@ class ServeTest(unittest.TestCase):
                 self.assertGreaterEqual(len(frames), 3, "the panning background is not drawn for a watching page")
                 self.assertLessEqual(len(frames), 3 * 25, "the slow pan is drawn at the fastest rate")
                 left = len(self.server.stdout_lines)
-            # The server notices the page has gone at its next write.
+            # The server notices the page has gone when its connection closes.
             self.assertTrue(self.server.output_after(left, "no page is watching", 20),
                             "the server did not notice the page had gone: %s" % self.server.stdout_lines)
             # A frame the host was drawing when the page went is done by the
