@@ -199,6 +199,32 @@ def labels_table(rounds):
     return lines
 
 
+def frames_table(program, core, repetitions):
+    """The preview's frame formats side by side: every repetition of every
+    format interleaved in one run, min, median and max of each."""
+    out = subprocess.run(["taskset", "-c", str(core), program, "--benchmark_format=json",
+                          f"--benchmark_repetitions={max(repetitions, 5)}", "--benchmark_enable_random_interleaving=true"],
+                         check=True, capture_output=True, text=True).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        entry = runs.setdefault(b["run_name"], {"label": b.get("label", ""), "seconds": [], "bytes": b.get("bytes", 0)})
+        entry["seconds"].append(b["cpu_time"] * scale)
+    median = lambda values: sorted(values)[len(values) // 2]
+    png = median(runs["BM_EncodeFrame/0"]["seconds"])
+    lines = ["| format | time: min / median / max | size | median against PNG | within 5 ms and 100 KB (the target) |",
+             "|---|---|---|---|---|"]
+    for name in sorted(runs):
+        entry = runs[name]
+        times = entry["seconds"]
+        within = max(times) <= 5e-3 and entry["bytes"] <= 100_000
+        lines.append(f"| {entry['label']} | {fmt_time(min(times))} / {fmt_time(median(times))} / {fmt_time(max(times))} "
+                     f"| {entry['bytes'] / 1000:.1f} KB | {median(times) / png:.2f} | {'yes' if within else 'no'} |")
+    return lines
+
+
 def long_scenario(cycles):
     lines = ["load"]
     for i in range(cycles):
@@ -318,6 +344,15 @@ def main():
         measured[program] = results
         lines = table(results)
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
+    frames = os.path.join(bin_dir, "bench_serve")
+    if os.path.exists(frames):
+        print("bench: running bench_serve", file=sys.stderr)
+        text = replace_block(text, "frames", [f"Measured with `taskset -c {args.core} {os.path.relpath(frames, ROOT)} "
+                                              "--benchmark_enable_random_interleaving=true` (CPU time of each "
+                                              "repetition, the formats' repetitions interleaved):", ""]
+                             + frames_table(frames, args.core, args.repetitions))
+    else:
+        print("bench: bench_serve is not built here, its table stays as it was", file=sys.stderr)
     sim = os.path.join(bin_dir, "quorvel-sim")
     if not os.path.exists(sim):
         print("bench: quorvel-sim is not built here, its tables stay as they were", file=sys.stderr)

@@ -29,17 +29,22 @@ int lineCount(std::string_view lines) { return static_cast<int>(std::count(lines
 constexpr int kFrameWidth = 250;  // pixels of a picture on the page (a phone at a third of its pixels)
 constexpr int kStepMinimumWidth = 420;  // room for the scenario lines under a single picture
 
+// Cards as wide as their pictures side by side where the window has room;
+// in a narrower window a card takes the width there is, its pictures wrap
+// and shrink to it, and the hook table scrolls inside its own box.
 constexpr const char* kStyle = R"css(
 body { font: 14px/1.45 sans-serif; margin: 24px; background: #f3f3f6; color: #1d1d22; }
 h1 { font-size: 20px; margin: 0 0 4px; }
 .steps { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-start; margin: 16px 0 32px; }
-.step { background: #fff; border-radius: 8px; padding: 12px; box-shadow: 0 1px 3px rgba(0, 0, 0, .15); }
+.step { background: #fff; border-radius: 8px; padding: 12px; box-shadow: 0 1px 3px rgba(0, 0, 0, .15);
+        box-sizing: border-box; max-width: 100%; min-width: 0; }
 .step h2 { font-size: 15px; margin: 0 0 8px; }
-.frames { display: flex; gap: 8px; }
-figure { margin: 0; }
-figure img { display: block; border-radius: 4px; }
-figcaption { font-size: 12px; color: #555; margin-top: 2px; }
-pre { font-size: 11px; background: #f0f0f4; padding: 6px 8px; margin: 8px 0 0; white-space: pre-wrap; }
+.frames { display: flex; flex-wrap: wrap; gap: 8px; }
+figure { margin: 0; max-width: 100%; }
+figure img { display: block; border-radius: 4px; max-width: 100%; height: auto; }
+figcaption { font-size: 12px; color: #555; margin-top: 2px; overflow-wrap: anywhere; }
+pre { font-size: 11px; background: #f0f0f4; padding: 6px 8px; margin: 8px 0 0; white-space: pre-wrap; overflow-wrap: anywhere; }
+.hooks { overflow-x: auto; max-width: 100%; }
 table { border-collapse: collapse; background: #fff; }
 th, td { border: 1px solid #d8d8de; padding: 3px 8px; text-align: left; vertical-align: top; font-size: 13px; }
 td.number { text-align: right; }
@@ -52,6 +57,10 @@ details.texts summary.under, .texts li.under { color: #a03030; font-weight: bold
 .texts li.explained { color: #8a5a00; }
 .texts .why { display: block; font-weight: normal; color: #666; }
 .screens { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-end; margin: 8px 0 32px; }
+@media (max-width: 600px) {
+  body { margin: 12px; }
+  .step { padding: 8px; }
+}
 )css";
 
 std::string caption(const Picture& picture) {
@@ -123,7 +132,9 @@ void writeTexts(std::ostringstream& page, const Picture& picture) {
 
 void writeStep(std::ostringstream& page, const ShownStep& shown) {
     size_t frames = std::max<size_t>(1, shown.pictures.size());
-    int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth);
+    // The card's widest: its pictures side by side, and its padding of 12
+    // on each side (the style's max-width narrows it to the window).
+    int width = std::max(static_cast<int>(frames) * (kFrameWidth + 8) - 8, kStepMinimumWidth) + 2 * 12;
     page << "<section class=\"step\" style=\"width: " << width << "px\">\n<h2>" << escaped(shown.step->name)
          << "</h2>\n<div class=\"frames\">\n";
     for (const Picture& picture : shown.pictures) {
@@ -199,7 +210,7 @@ void writeHookTable(std::ostringstream& page, const std::vector<InstalledRow>& d
          << missing.size() - withCalendar << " (rows the module declares whose peer, class or method is not there)";
     if (withCalendar) page << "; " << withCalendar << " more come with the calendar module, which this device does not have";
     page << ".</p>\n"
-         << "<table>\n<tr><th>group</th><th>host classes</th><th>replaced</th><th>added</th><th>not installed</th></tr>\n";
+         << "<div class=\"hooks\"><table>\n<tr><th>group</th><th>host classes</th><th>replaced</th><th>added</th><th>not installed</th></tr>\n";
     for (const auto& [number, group] : groups) {
         page << "<tr><td class=\"number\">" << number << "</td><td>";
         for (size_t i = 0; i < group.classes.size(); ++i) page << (i ? ", " : "") << escaped(group.classes[i]);
@@ -214,7 +225,7 @@ void writeHookTable(std::ostringstream& page, const std::vector<InstalledRow>& d
                  << ": with the calendar module</span>";
         page << "</td></tr>\n";
     }
-    page << "</table>\n";
+    page << "</table></div>\n";
 }
 
 } // namespace
@@ -236,7 +247,7 @@ std::vector<ShownStep> shareOutPictures(const std::vector<DemoStep>& steps, cons
 std::string demoIndexPage(const std::vector<ShownStep>& steps, const std::vector<ScreenShot>& screens,
                           const std::vector<InstalledRow>& declared, const std::vector<InstalledRow>& installed) {
     std::ostringstream page;
-    page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quorvel: the demo</title>\n"
+    page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Quorvel: the demo</title>\n"
          << "<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>Quorvel: the demo</h1>\n"
          << "<p>The lock screen of the simulated host with the module loaded, step by step: each picture with the "
             "lock-screen state the module held when it was drawn, each step with the scenario lines that made it.</p>\n"

@@ -177,11 +177,15 @@ void Compositor::clipToDeviceBox(const Target& target, CGRect box) {
     cairo_set_matrix(cr, &saved);
 }
 
-void Compositor::drawTree(CALayer* layer, CGContext* context) {
+void Compositor::drawTree(CALayer* layer, CGContext* context) { drawRoot(layer, context, true); }
+
+void Compositor::drawPicture(CALayer* layer, CGContext* context) { drawRoot(layer, context, false); }
+
+void Compositor::drawRoot(CALayer* layer, CGContext* context, bool faded) {
     if (!layer || !context || !context->canDraw() || givingUp()) return;
     canvas_ = {{0, 0}, {double(context->pixelWidth()), double(context->pixelHeight())}};
     LayerPresentation shown = presentationOf(layer, time_);
-    if (shown.hidden || !(shown.opacity >= kInvisible)) return;
+    if (shown.hidden || (faded && !(shown.opacity >= kInvisible))) return;
     cairo_matrix_t base, origin, m;
     cairo_get_matrix(context->cairo(), &base);
     cairo_matrix_init_translate(&origin, -shown.bounds.origin.x, -shown.bounds.origin.y);
@@ -189,7 +193,8 @@ void Compositor::drawTree(CALayer* layer, CGContext* context) {
     if (!withinReach(shown, m)) return reportBeyondReach(layer, "its geometry");
     Target target{context};
     context->save();
-    drawFaded(layer, shown, m, target);
+    if (faded) drawFaded(layer, shown, m, target);
+    else drawComposite(layer, shown, m, target);
     context->restore();
 }
 
@@ -450,10 +455,10 @@ void Compositor::drawOldContents(CALayer* layer, const LayerPresentation& shown,
     if (!old) return;
     // An image view's old image stood where its content mode put it; other
     // contents filled the bounds.
-    CGRect rect = shown.bounds;
+    CGRect rect = shown.dissolve->oldRect.value_or(shown.bounds);
     Ref<UIView> view = layer->view();
     auto* oldImage = dynamic_cast<UIImage*>(shown.dissolve->oldContents.get());
-    if (oldImage && dynamic_cast<UIImageView*>(view.get()))
+    if (oldImage && !shown.dissolve->oldRect && dynamic_cast<UIImageView*>(view.get()))
         rect = uikit::rectForContentMode(oldImage->size(), shown.bounds, objc::send(view, msg::contentMode));
     target.context->save();
     setMatrix(target, m);

@@ -38,6 +38,10 @@ public:
     // current origin, its position and transform ignored), as a root is
     // drawn and as renderInContext: draws.
     void drawTree(CALayer* layer, CGContext* context);
+    // The same without the layer's own opacity and shadow: the picture a
+    // cross dissolve of the layer blends, which the layer's opacity then
+    // fades as a whole.
+    void drawPicture(CALayer* layer, CGContext* context);
     // Whether drawing stopped because `giveUp` said so.
     bool gaveUp() const { return gaveUp_; }
 
@@ -49,6 +53,7 @@ private:
         double originX = 0, originY = 0;
     };
 
+    void drawRoot(CALayer* layer, CGContext* context, bool faded);
     void drawLayer(CALayer* layer, const cairo_matrix_t& parent, const Target& target);
     void drawFaded(CALayer* layer, const LayerPresentation& shown, const cairo_matrix_t& m, const Target& target);
     void drawWithShadow(CALayer* layer, const LayerPresentation& shown, const ShadowSpread& spread,

@@ -88,8 +88,20 @@ void applyKey(LayerPresentation& shown, const uikit::AnimationRecord& record, co
         shown.shadowColor = mix(colorFrom(record, key), shown.shadowColor, p);
     } else if (key == "contents") {
         const Ref<objc::Object>* from = fromValue<Ref<objc::Object>>(record, key);
-        shown.dissolve = Dissolve{from ? *from : nullptr, std::clamp(p, 0.0, 1.0), false};
+        shown.dissolve = Dissolve{from ? *from : nullptr, std::nullopt, std::clamp(p, 0.0, 1.0), false};
     }
+}
+
+// Where a transition's picture goes in the bounds shown now: where it was
+// taken when the bounds are those it was taken in, otherwise stretched with
+// them, as the container's contents are.
+CGRect placedPicture(const uikit::AnimationRecord& record, const CGRect& bounds) {
+    const CGRect& from = record.pictureBounds;
+    const CGRect& rect = record.pictureRect;
+    double sx = from.size.width > 0 ? bounds.size.width / from.size.width : 1;
+    double sy = from.size.height > 0 ? bounds.size.height / from.size.height : 1;
+    return CGRectMake(bounds.origin.x + (rect.origin.x - from.origin.x) * sx, bounds.origin.y + (rect.origin.y - from.origin.y) * sy,
+                      rect.size.width * sx, rect.size.height * sy);
 }
 
 bool dissolvesContainer(const uikit::AnimationRecord& record) {
@@ -123,12 +135,17 @@ LayerPresentation presentationOf(CALayer* layer, std::optional<double> time) {
         if (!progress) continue;
         if (dissolvesContainer(record)) {
             // Every transition style is drawn as a cross dissolve of the
-            // container; its own properties change with the content.
+            // container; its own properties change with the content. The
+            // old side is its old contents when they changed (an image
+            // view's image, laid out by its content mode), else the picture
+            // of the container taken when the transition began.
+            Dissolve dissolve{record.pictureBefore, std::nullopt, std::clamp(*progress, 0.0, 1.0), true};
+            if (dissolve.oldContents) dissolve.oldRect = placedPicture(record, shown.bounds);
             auto old = record.fromValues.find("contents");
-            Ref<objc::Object> oldContents;
             if (old != record.fromValues.end())
-                if (const auto* object = std::get_if<Ref<objc::Object>>(&old->second)) oldContents = *object;
-            shown.dissolve = Dissolve{oldContents, std::clamp(*progress, 0.0, 1.0), true};
+                if (const auto* object = std::get_if<Ref<objc::Object>>(&old->second))
+                    dissolve.oldContents = *object, dissolve.oldRect.reset();
+            shown.dissolve = std::move(dissolve);
             continue;
         }
         for (const std::string& key : record.keys) applyKey(shown, record, key, *progress, *layer);

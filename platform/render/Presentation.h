@@ -22,6 +22,10 @@ struct Dissolve {
     // The content shown before the change (a UIImage or a CGImage), or
     // null: the new content then fades in over nothing.
     objc::Ref<objc::Object> oldContents;
+    // Where the old content goes in the layer's bounds space, when it is
+    // a picture of the layer taken with its own placement; otherwise it
+    // fills the bounds (an image view's by its content mode).
+    std::optional<CGRect> oldRect;
     double progress = 1;  // how much of the new content shows
     // A transition dissolves the whole container (its subviews too); a
     // change of contents only the layer's own picture.

@@ -43,6 +43,13 @@ struct AnimationRecord {
     std::vector<std::string> keys;                    // in the order they first changed
     std::map<std::string, AnimatedValue> fromValues;  // the value each key had before
     double startTime = 0;      // media time of the call; the change starts after `delay`
+    // A transition's picture of its container as it showed at the call,
+    // before the block changed it, when it has a style to dissolve with
+    // (null otherwise); where the picture lay in the container's bounds
+    // space, and those bounds.
+    objc::Ref<objc::Object> pictureBefore;
+    CGRect pictureRect;
+    CGRect pictureBounds;
     std::shared_ptr<AnimationGroup> group;
 
     bool repeats() const;      // Repeat option: stays until removed

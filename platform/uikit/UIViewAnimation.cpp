@@ -31,6 +31,7 @@ struct Context {
 
 thread_local std::vector<Context*> contexts;
 std::atomic<bool> enabled{true};
+std::atomic<ViewPainter> transitionPainter{nullptr};
 
 void addKey(std::vector<std::string>& keys, const std::string& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -110,6 +111,13 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
     bool animate = timing.duration > 0 && enabled.load() && (!transition || container);
     Ref<UIView> keep(container);
 
+    // What the container showed, taken before the block changes it, as the
+    // platform keeps it for the dissolve.
+    ViewPainter paint = transitionPainter.load();
+    bool dissolves = (timing.options & UIViewAnimationOptionTransitionMask) != UIViewAnimationOptionTransitionNone;
+    ViewPicture before = animate && transition && dissolves && paint ? paint(container) : ViewPicture{};
+    CGRect boundsBefore = container ? container->bounds() : CGRect{};
+
     Context context;
     context.recording = animate;
     runBlock(animations, context);
@@ -123,6 +131,9 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
         // The container's content changes as a whole: one record on its
         // layer naming everything the block changed.
         AnimationRecord record = recordFor(timing, now, group);
+        record.pictureBefore = std::move(before.image);
+        record.pictureRect = before.rect;
+        record.pictureBounds = boundsBefore;
         record.keys.push_back("transition");
         for (const auto& key : context.allKeys) addKey(record.keys, key);
         CALayer* layer = container->layer();
@@ -150,6 +161,8 @@ void runWithoutAnimation(const AnimationBlock& block) {
     context.recording = false;
     runBlock(block, context);
 }
+
+void setTransitionPainter(ViewPainter paint) { transitionPainter.store(paint); }
 
 bool animationsEnabled() { return enabled.load(); }
 void setAnimationsEnabled(bool on) { enabled.store(on); }

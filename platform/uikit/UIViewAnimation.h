@@ -65,6 +65,20 @@ void runAnimation(const AnimationTiming& timing, UIView* container, const Animat
 // Runs the block with animations off; changes inside it are not recorded.
 void runWithoutAnimation(const AnimationBlock& block);
 
+// A view as it shows now (its presentation, subviews included, over its
+// bounds): what a transition dissolves from. `rect` is where the bitmap
+// lies in the view's bounds space: the bounds grown to whole device
+// pixels where the view sits, so the picture is put back pixel for pixel.
+struct ViewPicture {
+    objc::Ref<objc::Object> image;
+    CGRect rect;
+};
+// The compositor (render/) installs the painter when it loads, as on the
+// platform, where both live in one framework; without it a transition's
+// container keeps no picture.
+using ViewPainter = ViewPicture (*)(UIView* view);
+void setTransitionPainter(ViewPainter paint);
+
 // Called by a layer just before an animatable property changes, with the
 // value it had. Outside an animation block it does nothing.
 void noteAnimatableChange(CALayer* layer, const char* key, AnimatedValue from);

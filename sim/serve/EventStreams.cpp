@@ -27,6 +27,7 @@ constexpr std::string_view kHead =
 
 struct EventStreams::Stream {
     Socket socket;
+    PreviewFeed::Watcher watcher;  // the page watches while its stream is open
     PreviewFeed::Position seen;
     std::string pending;  // taken from the feed, not yet sent
     size_t sent = 0;      // of pending
@@ -83,12 +84,16 @@ void EventStreams::run() {
     std::vector<pollfd> watched;
     while (!feed_.closed()) {
         auto now = Clock::now();
+        std::vector<Socket> added;
         {
             std::lock_guard guard(lock_);
             if (stopping_) break;
-            for (Socket& socket : added_) streams.push_back({std::move(socket), {}, std::string(kHead), 0, now});
-            added_.clear();
+            added.swap(added_);
         }
+        // Out of the lock: the first watcher's coming is told to the feed's
+        // observer.
+        for (Socket& socket : added)
+            streams.push_back({std::move(socket), PreviewFeed::Watcher(feed_), {}, std::string(kHead), 0, now});
         for (Stream& stream : streams) {
             if (stream.sent == stream.pending.size()) {
                 stream.pending = feed_.news(stream.seen);

@@ -5,7 +5,7 @@
 // worker. A page that reads slowly skips frames (its next news is the
 // newest picture), one that reads nothing for kStreamStall is dropped, and
 // a quiet stream gets a comment every kStreamHeartbeat, so a page that
-// went away is noticed.
+// went away is noticed. Each open stream is one of the feed's watchers.
 
 #include "sim/serve/Connection.h"
 #include "sim/serve/PreviewFeed.h"

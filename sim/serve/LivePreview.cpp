@@ -9,8 +9,6 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/PropertyList.h"
 #include "objc/Log.h"
-#include "quartz/ImageCodec.h"
-#include "objc/Log.h"
 #include "render/Snapshot.h"
 #include "sim/Dump.h"
 #include "sim/ModuleRuntime.h"
@@ -18,6 +16,7 @@
 #include "sim/SettingsFile.h"
 #include "sim/root/DeviceLayout.h"
 #include "sim/root/Themes.h"
+#include "sim/serve/FrameEncoding.h"
 #include "simhost/libraries/Libraries.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIView.h"
@@ -48,12 +47,6 @@ HostAnswer unknownSetting(const std::string& key) {
     return {HostAnswer::Outcome::Unknown, error("no setting is called \"" + key + "\"")};
 }
 
-bool layerMoves(CALayer* layer, double now) {
-    for (const uikit::AnimationRecord& record : layer->animationRecords())
-        if (now < record.startTime + record.activeSpan()) return true;
-    return false;
-}
-
 // When the last animation of the tree ends, on the media clock; `now`
 // when none runs.
 double animationsEnd(UIView* view, double now) {
@@ -62,13 +55,6 @@ double animationsEnd(UIView* view, double now) {
         end = std::max(end, record.startTime + record.activeSpan());
     for (const objc::Ref<UIView>& subview : view->subviews()) end = std::max(end, animationsEnd(subview.get(), now));
     return end;
-}
-
-bool treeMoves(UIView* view, double now) {
-    if (layerMoves(view->layer(), now)) return true;
-    for (const objc::Ref<UIView>& subview : view->subviews())
-        if (treeMoves(subview.get(), now)) return true;
-    return false;
 }
 
 void replaceAll(std::string& text, const std::string& search, const std::string& replacement) {
@@ -120,52 +106,80 @@ void LivePreview::boot(Clock clock) {
         root::kSettingsChangedNotification, [this](const std::string&) { settingsChanged(); });
     publishSettings();
     publishState();
-    publishFrame(true);
+    // The first frame is drawn when a page comes for it.
 }
 
 void LivePreview::turn(double seconds, Drawing drawing) {
     session_->host().advance(seconds);
     relockIfDue();
+    endSettlingIfStill();
     publishPosted();
     publishState();
-    if (drawing == Drawing::Done) publishFrame(false);
+    if (drawing == Drawing::Done || (drawing == Drawing::WhileWatched && feed_.watched())) publishFrame(false);
 }
 
 void LivePreview::runUntil(const std::atomic<bool>& stop) {
     stop_ = &stop;
-    const double interval = 1 / kFramesPerSecond;
-    while (!stop.load()) {
-        double wait = interval;
-        if (animationsRunning()) wait = std::clamp(lastFrameTime_ + interval - foundation::currentMediaTime(), 0.0, interval);
-        turn(wait);
-    }
+    while (!stop.load()) turn(feed_.watched() ? secondsToNextFrame() : kUnwatchedTurnSeconds, Drawing::WhileWatched);
 }
 
-bool LivePreview::animationsRunning() const {
+void LivePreview::pageArrived() {
+    NSRunLoop::main()->enqueue([this] {
+        publishState();
+        publishFrame(true);
+    });
+}
+
+double LivePreview::secondsToNextFrame() const {
+    double now = foundation::currentMediaTime();
+    // Something ran: drawn as soon as the frame rate allows.
+    if (NSRunLoop::main()->itemsRun() != itemsAtLastFrame_)
+        return std::max(0.0, lastFrameTime_ + 1 / kFramesPerSecond - now);
+    if (pace_.animating) return std::max(0.0, nextFrameTime_ - now);
+    // Nothing moves: only work arriving can change the picture, and it
+    // is looked for again after one frame's time.
+    return 1 / kFramesPerSecond;
+}
+
+objc::Ref<CGImage> LivePreview::picture() const {
+    UIView* window = session_ ? session_->host().window() : nullptr;
+    return window ? render::renderLayerTree(window, session_->host().boot().screenScale, shownAt()) : nullptr;
+}
+
+// Once nothing moves, a new lock screen has settled: what moves next is
+// drawn as it moves. Looked at every turn, whether frames are drawn or not.
+void LivePreview::endSettlingIfStill() {
+    double now = foundation::currentMediaTime();
+    if (now >= settleUntil_) return;
     UIView* window = session_->host().window();
-    return window && treeMoves(window, foundation::currentMediaTime());
+    if (!window || animationsEnd(window, now) <= now) settleUntil_ = -1e9;
+}
+
+// The presentation now, between two model states while animations run;
+// while a new lock screen opens after a change, where it ends.
+std::optional<double> LivePreview::shownAt() const {
+    if (foundation::currentMediaTime() < settleUntil_) return std::nullopt;
+    return 0.0;
 }
 
 void LivePreview::publishFrame(bool force) {
     UIView* window = session_->host().window();
-    if (!window) return;
-    uint64_t items = NSRunLoop::main()->itemsRun();
+    if (!window || (!force && secondsToNextFrame() > 0)) return;
     double now = foundation::currentMediaTime();
-    bool moving = animationsRunning();
-    if (!force && !moving && items == itemsAtLastFrame_) return;
-    if (!force && moving && now < lastFrameTime_ + 1 / kFramesPerSecond) return;
-    itemsAtLastFrame_ = items;
+    itemsAtLastFrame_ = NSRunLoop::main()->itemsRun();
     lastFrameTime_ = now;
-    if (!moving) settleUntil_ = -1e9;
-    // The presentation now, between two model states while animations
-    // run; while a new lock screen opens after a change, where it ends.
-    std::optional<double> at = moving && now < settleUntil_ ? std::nullopt : std::optional<double>(0.0);
-    objc::Ref<CGImage> picture = drawFrame(window, at);
-    std::optional<std::vector<uint8_t>> png =
-        picture ? quartz::encodePNG(*picture, quartz::PngCompression::Fast) : std::nullopt;
-    if (!png || *png == lastFrame_) return;
-    lastFrame_ = std::move(*png);
-    feed_.publishFrame(lastFrame_);
+    pace_ = framePace(window, session_->host().boot().screenScale, now);
+    std::optional<double> at = shownAt();
+    // A settling lock screen holds still until the settling is over (or
+    // something runs), so the next frame waits for that, not for the pace.
+    nextFrameTime_ = at ? now + pace_.seconds : settleUntil_;
+    objc::Ref<CGImage> shown = drawFrame(window, at);
+    std::optional<std::vector<uint8_t>> bytes = shown ? encodeFrame(*shown) : std::nullopt;
+    // A frame like the last is not sent again, unless a page that came
+    // waits for one.
+    if (!bytes || (!force && *bytes == lastFrame_)) return;
+    lastFrame_ = std::move(*bytes);
+    feed_.publishFrame(formatInfo(kFrameFormat).mediaType, lastFrame_);
 }
 
 objc::Ref<CGImage> LivePreview::drawFrame(UIView* window, std::optional<double> at) {

@@ -2,11 +2,14 @@
 // The host side of `quorvel-sim serve`: one boot of the simulated
 // home-screen process, with the module, on the system clock, driven by the
 // thread that runs it (the host is main-thread only; HTTP threads hand
-// their work over with callOnHost). It turns the main run loop and draws
-// the lock screen whenever the picture may have changed: at the
-// animation's pace while animations run, and not at all while nothing
-// moves. Frames, the lock-screen state, the user's settings and the local
-// notifications posted go to the feed.
+// their work over with callOnHost). It turns the main run loop and, while
+// a page watches the feed, draws the lock screen whenever the picture may
+// have changed: at the animation's pace while animations run (FramePace.h),
+// and not at all while nothing moves. While no page watches, nothing is
+// drawn: the loop runs the host's timers and the requests and publishes the
+// rest every kUnwatchedTurnSeconds.
+// Frames (FrameEncoding.h), the lock-screen state, the user's settings and
+// the local notifications posted go to the feed.
 //
 // Events are scenario lines played through the scenario layer, so a button
 // runs the same code as that line in a scenario file; settings are written
@@ -31,6 +34,7 @@
 #include "sim/Json.h"
 #include "sim/Session.h"
 #include "sim/SettingsFile.h"
+#include "sim/serve/FramePace.h"
 #include "sim/serve/PreviewFeed.h"
 #include "sim/serve/SettingsHistory.h"
 #include "sim/serve/SettingsPane.h"
@@ -72,14 +76,19 @@ enum class Apply { AtNextLock, Live };
 const char* applyName(Apply apply);
 std::optional<Apply> applyNamed(const std::string& name);
 
+// While no page watches, the loop publishes the state and the log this
+// often (a page that comes is woken for at once).
+inline constexpr double kUnwatchedTurnSeconds = 0.25;
+
 class LivePreview {
 public:
     // `root` must be laid out (DeviceLayout.h).
     LivePreview(std::filesystem::path root, PreviewFeed& feed);
     ~LivePreview();
 
-    // Boots the host in the machine's time zone, loads the module, shows
-    // the lock screen and publishes the first frame. On the system clock,
+    // Boots the host in the machine's time zone, loads the module and
+    // shows the lock screen; the first frame is drawn by the first turn
+    // that draws, or for the first page that watches. On the system clock,
     // as `serve` runs it; on the virtual clock time moves only as far as
     // turn() moves it and a turn never waits, so a run of requests plays
     // the same each time (the fuzz target's).
@@ -88,12 +97,20 @@ public:
 
     // Turns the run loop for about `seconds`, then publishes what changed;
     // with Drawing::Skipped all but the picture (the fuzz target's turns,
-    // whose time belongs to the requests).
-    enum class Drawing { Done, Skipped };
+    // whose time belongs to the requests); with Drawing::WhileWatched the
+    // picture only if a page watches when the turn ends (one that left
+    // during the turn gets no last frame drawn for nobody).
+    enum class Drawing { Done, Skipped, WhileWatched };
     void turn(double seconds, Drawing drawing = Drawing::Done);
-    // Turns until `stop` is set; a frame being drawn when it is set is
-    // dropped.
+    // Turns until `stop` is set, drawing only while a page watches; a
+    // frame being drawn when it is set is dropped.
     void runUntil(const std::atomic<bool>& stop);
+    // Any thread: a page has started watching; the host draws a frame for
+    // it at once, whatever the last one showed.
+    void pageArrived();
+
+    // The lock screen now, as a frame shows it; null before the boot.
+    objc::Ref<CGImage> picture() const;
 
     // Requests, on the host's thread; none of them waits for another
     // process (a settings write answers Busy instead).
@@ -142,11 +159,16 @@ private:
     void relockIfDue();
     void relock();
     void replay(const std::string& line);
+    void endSettlingIfStill();
     void publishFrame(bool force);
     void publishState();
     void publishSettings();
     void publishPosted();
-    bool animationsRunning() const;
+    // Seconds until the next frame is worth drawing; 0 when it is due.
+    double secondsToNextFrame() const;
+    // When frames show the tree: the presentation now, or (nothing) the
+    // model while a new lock screen settles.
+    std::optional<double> shownAt() const;
     // The frame's picture, or nothing when it outlasted its budget or the
     // preview is stopping.
     objc::Ref<CGImage> drawFrame(UIView* window, std::optional<double> at);
@@ -158,6 +180,8 @@ private:
     std::unique_ptr<Session> session_;
     uint64_t itemsAtLastFrame_ = 0;
     double lastFrameTime_ = 0;
+    FramePace pace_;            // of the last frame drawn
+    double nextFrameTime_ = 0;  // while animating: when the picture has moved a pixel, or settled
     std::vector<uint8_t> lastFrame_;
     const std::atomic<bool>* stop_ = nullptr;
     bool droppingFrames_ = false;

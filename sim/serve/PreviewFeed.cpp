@@ -1,6 +1,7 @@
 #include "sim/serve/PreviewFeed.h"
 
 #include <string_view>
+#include <utility>
 
 namespace sim::serve {
 
@@ -55,8 +56,49 @@ std::optional<std::vector<uint8_t>> fromBase64(const std::string& text) {
     return bytes;
 }
 
-void PreviewFeed::publishFrame(const std::vector<uint8_t>& png) {
-    auto text = std::make_shared<const std::string>(event("frame", "data:image/png;base64," + base64(png)));
+PreviewFeed::Watcher::Watcher(PreviewFeed& feed) : feed_(&feed) { feed_->watcherCame(); }
+
+PreviewFeed::Watcher::~Watcher() {
+    if (feed_) feed_->watcherWent();
+}
+
+PreviewFeed::Watcher::Watcher(Watcher&& other) noexcept : feed_(std::exchange(other.feed_, nullptr)) {}
+
+PreviewFeed::Watcher& PreviewFeed::Watcher::operator=(Watcher&& other) noexcept {
+    if (this != &other) {
+        if (feed_) feed_->watcherWent();
+        feed_ = std::exchange(other.feed_, nullptr);
+    }
+    return *this;
+}
+
+bool PreviewFeed::watched() const { return watchers_.load() > 0; }
+
+void PreviewFeed::setWatchObserver(std::function<void(bool)> observer) {
+    std::lock_guard guard(watchLock_);
+    watchObserver_ = std::move(observer);
+}
+
+void PreviewFeed::watcherCame() {
+    std::lock_guard guard(watchLock_);
+    if (watchers_++ == 0 && watchObserver_) watchObserver_(true);
+}
+
+void PreviewFeed::watcherWent() {
+    std::lock_guard guard(watchLock_);
+    if (--watchers_ > 0) return;
+    // No frame is drawn while nobody watches, so the one kept would be
+    // stale when the next page comes: it waits for a fresh one instead.
+    {
+        std::lock_guard frameGuard(lock_);
+        frameEvent_.reset();
+    }
+    if (watchObserver_) watchObserver_(false);
+}
+
+void PreviewFeed::publishFrame(std::string_view mediaType, const std::vector<uint8_t>& bytes) {
+    auto text = std::make_shared<const std::string>(
+        event("frame", "data:" + std::string(mediaType) + ";base64," + base64(bytes)));
     std::lock_guard guard(lock_);
     frameEvent_ = std::move(text);
     ++frameVersion_;

@@ -1,11 +1,13 @@
 #pragma once
 // What the preview page is told, as server-sent events, shared between the
 // host thread that publishes and the thread that writes the streams: the latest
-// picture (a PNG), the lock-screen state, the user's settings and the log
-// of local notifications posted. Only the newest picture is kept, so a
-// slow page skips frames and never queues them; the log keeps its last
-// kPostedKept entries.
+// picture, the lock-screen state, the user's settings and the log of local
+// notifications posted. Only the newest picture is kept, so a slow page
+// skips frames and never queues them; the log keeps its last kPostedKept
+// entries. The feed also knows whether any page is watching: frames are
+// drawn only for someone, and a page that comes gets a fresh one.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim::serve {
@@ -27,9 +30,30 @@ public:
         uint64_t posted = 0;  // the index of the next log entry to send
     };
 
-    // Host thread. The state and the settings are JSON documents; each
-    // posted entry is one JSON object.
-    void publishFrame(const std::vector<uint8_t>& png);
+    // One page's stream, from when it opens until it closes: while at
+    // least one lives the feed is watched. A moved-from one watches no
+    // more.
+    class Watcher {
+    public:
+        explicit Watcher(PreviewFeed& feed);
+        ~Watcher();
+        Watcher(Watcher&& other) noexcept;
+        Watcher& operator=(Watcher&& other) noexcept;
+
+    private:
+        PreviewFeed* feed_;
+    };
+
+    bool watched() const;
+    // Called with true when the first page starts watching and with false
+    // when the last one has gone, in that order, on the thread that
+    // writes the streams; it must not block, nor call back into the feed.
+    void setWatchObserver(std::function<void(bool watched)> observer);
+
+    // Host thread. A frame is an encoded picture of `mediaType`; the state
+    // and the settings are JSON documents; each posted entry is one JSON
+    // object.
+    void publishFrame(std::string_view mediaType, const std::vector<uint8_t>& bytes);
     void publishState(std::string json);
     void publishSettings(std::string json);
     void publishPosted(const std::vector<std::string>& entries);
@@ -49,6 +73,15 @@ public:
 
 private:
     void changed();  // under lock_
+    void watcherCame();
+    void watcherWent();
+
+    // Held while the count changes and the observer runs, so the observer
+    // hears the changes in the order they happened; the host reads the
+    // count without it, so an observer that is slow never holds up a turn.
+    std::mutex watchLock_;
+    std::atomic<size_t> watchers_{0};
+    std::function<void(bool)> watchObserver_;
 
     mutable std::mutex lock_;
     std::function<void()> listener_;

@@ -4,7 +4,7 @@
 // path. PreviewServer feeds it the requests it reads; the fuzz target feeds
 // it requests made of its input, so both run this code and no copy of it.
 //
-//   GET    /  /preview.js  /preview.css     the page (nothing else is a file)
+//   GET    /  /preview.js  /preview.css  /favicon.svg   the page (nothing else is a file)
 //   GET    /api/pane                        the catalogue's groups and the samples
 //   PUT    /api/settings/KEY   body: JSON value     write a user setting
 //   DELETE /api/settings/KEY                back to the default

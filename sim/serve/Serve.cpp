@@ -47,6 +47,13 @@ int serve(const std::filesystem::path& root, bool temporaryRoot, int port, std::
         return 2;
     }
     preview.boot();
+    // The page's coming and going, told on standard output, so a script
+    // (and the test of the idle server) can tell when drawing stops.
+    feed.setWatchObserver([&preview, &out](bool watched) {
+        if (watched) preview.pageArrived();
+        out << (watched ? "a page is watching: frames are drawn" : "no page is watching: no frames are drawn")
+            << std::endl;
+    });
 
     std::atomic<bool> stopping{false};
     std::thread signalWaiter([&] {
@@ -61,7 +68,8 @@ int serve(const std::filesystem::path& root, bool temporaryRoot, int port, std::
 
     preview.runUntil(stopping);
     // Requests still waiting for the host are answered while the HTTP
-    // threads end.
+    // threads end; the streams that end with them are not announced.
+    feed.setWatchObserver(nullptr);
     feed.close();
     server.stop();
     while (!server.finished()) preview.turn(0.05);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -137,6 +138,38 @@ TEST_F(PreviewRequestsTest, StringsTheSettingsFileCannotHoldAreRefusedAndChangeN
     EXPECT_EQ(userSettingsText(), before);
     // Tab and line feed are text a label shows.
     EXPECT_EQ(send("PUT", "/api/settings/kQVLDateFormat0", R"("EEEE\n\td MMMM")").status, 200);
+}
+
+// Each write re-places the battery gauge, whose percentage cross-dissolves
+// into itself: a slider dragged over a setting that shows nowhere in this
+// state leaves every frame as it was, pixel for pixel, the dissolves
+// running included (the gauge's thin digits sit on a fractional pixel).
+// Live, so the running lock screen takes the writes up and its dissolves
+// are drawn, not a new lock screen settled where its animations end.
+TEST_F(PreviewRequestsTest, WritesOfASettingThatShowsNowhereLeaveThePictureStill) {
+    preview_->setApply(sim::serve::Apply::Live);
+    preview_->turn(2, sim::serve::LivePreview::Drawing::Skipped);
+    objc::Ref<CGImage> still = preview_->picture();
+    for (double value : {0.1, 0.35, 0.6, 0.85}) {
+        HttpRequest request{"PUT", "/api/settings/kQVLCellHeadersAlpha", {}, {{"Host", "127.0.0.1:" + std::to_string(kPort)},
+                                                                            {"Content-Type", "application/json"}},
+                            std::to_string(value)};
+        ASSERT_EQ(requests_->answer(request).status, 200);
+        // Into the gauge's dissolve of 0.15 s, as the next frames show it.
+        for (int frame = 0; frame < 3; ++frame) {
+            preview_->turn(0.03, sim::serve::LivePreview::Drawing::Skipped);
+            objc::Ref<CGImage> shown = preview_->picture();
+            int differing = 0;
+            for (int y = 0; y < still->height(); ++y)
+                for (int x = 0; x < still->width(); ++x) {
+                    CGImage::Pixel a = still->pixel(x, y), b = shown->pixel(x, y);
+                    differing += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 6;
+                }
+            EXPECT_EQ(differing, 0) << "frame " << frame << " after writing " << value;
+        }
+    }
+    EXPECT_EQ(send("DELETE", "/api/settings/kQVLCellHeadersAlpha").status, 200);
+    preview_->setApply(sim::serve::Apply::AtNextLock);
 }
 
 TEST_F(PreviewRequestsTest, ASettingsFileNoReaderCanTakeDoesNotStopThePreview) {

@@ -391,11 +391,56 @@ TEST_F(Compositor, CrossDissolveBlendsOldContentIntoNew) {
     expectPixel(render(0.5).get(), 50, 50, {128, 0, 128, 255});
     expectPixel(render().get(), 50, 50, {0, 0, 255, 255});
 
-    // Without an old picture of the container the new content fades in.
+    // A container without contents of its own dissolves from the picture
+    // it showed when the transition began: its green child into white,
+    // not white over the blue image view behind it.
     NSRunLoop::main()->advance(1.5);
     Ref<UIView> container = addView(root, CGRectMake(0, 0, 50, 50), nullptr);
     Ref<UIView> child = addView(container, CGRectMake(0, 0, 50, 50), UIColor::rgb(0, 1, 0, 1).get());
     send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, container.get(), 1.0, options,
          [&] { send(child, msg::setBackgroundColor, UIColor::white(1, 1).get()); }, nullptr);
-    expectPixel(render(0.5).get(), 50, 50, {128, 128, 255, 255});
+    expectPixel(render(0.25).get(), 50, 50, {64, 255, 64, 255});
+    expectPixel(render(0.5).get(), 50, 50, {128, 255, 128, 255});
+}
+
+// A label re-placed with the text it shows, inside a cross dissolve (as
+// a gauge does on each settings change), does not blink: every moment of
+// the dissolve is the picture it had. With new text, the old text fades
+// out as the new fades in.
+TEST_F(Compositor, ADissolveIntoTheSameContentShowsNoChange) {
+    addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(0.1, 0.2, 0.3, 1).get());
+    Ref<UILabel> label = UIView::create<UILabel>(CGRectMake(5, 15, 40, 20));
+    send(label, msg::setText, NSString::from("80%").get());
+    send(label, msg::setTextColor, UIColor::white(1, 1).get());
+    send(root, msg::addSubview, static_cast<UIView*>(label.get()));
+    Ref<CGImage> before = render();
+    // A second write before the first dissolve ends begins from where it is.
+    for (double gap : {0.0, 0.05}) {
+        NSRunLoop::main()->advance(gap);
+        send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion,
+             static_cast<UIView*>(label.get()), 0.15, static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve),
+             [&] { send(label, msg::setText, NSString::from("80%").get()); }, nullptr);
+        for (double at : {0.0, 0.03, 0.075, 0.12}) {
+            Ref<CGImage> during = render(at);
+            int differing = 0;
+            for (int y = 0; y < before->height(); ++y)
+                for (int x = 0; x < before->width(); ++x)
+                    differing += std::abs(during->pixel(x, y).green - before->pixel(x, y).green) > 3;
+            EXPECT_EQ(differing, 0) << at << " s into a dissolve begun " << gap << " s after the last";
+        }
+    }
+    NSRunLoop::main()->advance(1);
+    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(label.get()),
+         1.0, static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve | UIViewAnimationOptionCurveLinear),
+         [&] { send(label, msg::setText, NSString::from("15%").get()); }, nullptr);
+    Ref<CGImage> after = render(), halfway = render(0.5);
+    int fromOld = 0, fromNew = 0;
+    for (int y = 0; y < before->height(); ++y)
+        for (int x = 0; x < before->width(); ++x) {
+            int old = before->pixel(x, y).green, now = after->pixel(x, y).green, mid = halfway->pixel(x, y).green;
+            if (old > now + 100) fromOld += std::abs(mid - (old + now) / 2) <= 8;
+            if (now > old + 100) fromNew += std::abs(mid - (old + now) / 2) <= 8;
+        }
+    EXPECT_GT(fromOld, 20) << "the old text is half there halfway";
+    EXPECT_GT(fromNew, 20) << "the new text is half there halfway";
 }

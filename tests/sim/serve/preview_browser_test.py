@@ -2,14 +2,18 @@
 picture, a label's format shows in the next frame, event buttons change the
 lock-screen state and the picture, the pane explains, searches, offers menus
 and refuses values out of range; export and import, undo and redo and the
-themes work from the page; the console stays free of errors.
+themes work from the page; the page lays out without overlap or sideways
+scrolling from a phone's width to a desktop's; the console stays free of
+errors.
 
 usage: preview_browser_test.py QUORVEL_SIM [SCREENSHOT.png]
+(with SCREENSHOT.png, also SCREENSHOT-WIDTH.png of each layout width)
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
 
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -176,6 +180,8 @@ def check_export_change_import(browser, wait, server):
         browser.execute_script("arguments[0].hidden = false", upload)
         upload.send_keys(path)
         wait.until(lambda b: "mine.plist:" in b.find_element(By.ID, "history-result").text)
+        # The page shows the picker as its label's button only.
+        browser.execute_script("arguments[0].hidden = true", upload)
         assert setting(server, "kQVLTimeFormat0") == '"\'relocked\'"'
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -216,6 +222,72 @@ def check_console(browser):
     assert not errors, json.dumps(errors, indent=1)
 
 
+LAYOUT = """
+const box = (selector) => {
+  const r = document.querySelector(selector).getBoundingClientRect();
+  return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width};
+};
+return {phone: box('.phone'), events: box('.events'), settings: box('.settings'),
+        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        width: document.documentElement.clientWidth};
+"""
+
+
+def overlap(a, b):
+    return a["left"] < b["right"] and b["left"] < a["right"] and a["top"] < b["bottom"] and b["top"] < a["bottom"]
+
+
+def check_layout(browser, wait, width, screenshot):
+    """At `width` CSS pixels (a phone's with its viewport, below 500), with
+    every group of the pane open: no sideways scrolling, and the phone
+    over neither the events nor the settings wherever the page is
+    scrolled; on a phone's width the phone stands above both."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 500})
+    # A phone zooms out to show a page wider than itself.
+    wait.until(lambda b: b.execute_script("return window.innerWidth") == width,
+               "at %d px wide the window does not show the page at its width: it is wider than the window" % width)
+    browser.execute_script("document.querySelectorAll('#pane details').forEach((d) => { d.open = true; });")
+    height = browser.execute_script("return document.documentElement.scrollHeight")
+    for top in (0, height // 3, 2 * height // 3, height):
+        browser.execute_script("window.scrollTo(0, arguments[0]);", top)
+        shown = browser.execute_script(LAYOUT)
+        where = "at %d px wide, scrolled to %d" % (width, top)
+        assert shown["overflow"] <= 0, "%s the page is %d px wider than the window" % (where, shown["overflow"])
+        assert 0 < shown["phone"]["width"] <= width, (where, shown["phone"])
+        for pane in ("events", "settings"):
+            assert not overlap(shown["phone"], shown[pane]), "%s the phone lies over the %s: %s" % (where, pane, shown)
+        if width < 500:
+            assert shown["phone"]["bottom"] <= min(shown["events"]["top"], shown["settings"]["top"]), (where, shown)
+    if screenshot:
+        browser.execute_script("window.scrollTo(0, 0);")
+        browser.save_screenshot(screenshot.replace(".png", "-%d.png" % width))
+    browser.execute_script("document.querySelectorAll('#pane details').forEach((d, i) => { d.open = i === 0; });")
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def check_demo_index(browser, wait, program, screenshot):
+    """The demo's index, on a phone and on a desktop: no sideways
+    scrolling, every picture within the window."""
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([program, "demo", "--out", out], check=True, capture_output=True, timeout=120)
+        for width in (390, 1600):
+            browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 500})
+            browser.get("file://" + os.path.join(out, "index.html"))
+            wait.until(lambda b: b.execute_script("return document.readyState") == "complete")
+            wait.until(lambda b: b.execute_script("return window.innerWidth") == width,
+                       "at %d px wide the demo's index is wider than the window" % width)
+            shown = browser.execute_script("""
+                const right = Math.max(...[...document.querySelectorAll('img, .step')].map((e) => e.getBoundingClientRect().right));
+                return {overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+                        right: right, width: document.documentElement.clientWidth};""")
+            assert shown["overflow"] <= 0 and shown["right"] <= shown["width"], (width, shown)
+            if screenshot:
+                browser.save_screenshot(screenshot.replace(".png", "-demo-%d.png" % width))
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def main():
     program = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
@@ -224,7 +296,7 @@ def main():
         try:
             wait = WebDriverWait(browser, WAIT_SECONDS)
             browser.get(server.url)
-            wait.until(lambda b: frame(b).startswith("data:image/png;base64,"))
+            wait.until(lambda b: frame(b).startswith("data:image/jpeg;base64,"))
             wait.until(lambda b: b.find_element(By.ID, "state-value").text == "0")
             check_label_format_in_the_next_frame(browser, wait, server)
             check_export_change_import(browser, wait, server)
@@ -275,11 +347,16 @@ def main():
             check_search(browser, wait)
             check_range_refusal(browser, wait, server)
             check_choice_menu(browser, wait, server)
+            # The narrowest phone, a common one, a tablet and a desktop.
+            for width in (360, 390, 1024, 1600):
+                check_layout(browser, wait, width, screenshot)
             check_console(browser)
 
             if screenshot:
                 settled_frame(browser)
                 browser.save_screenshot(screenshot)
+            # Last, as it leaves the preview's page.
+            check_demo_index(browser, wait, program, screenshot)
         finally:
             browser.quit()
         status = server.stop()

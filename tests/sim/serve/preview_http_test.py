@@ -622,6 +622,43 @@ class ServeTest(unittest.TestCase):
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames go on after everything stopped")
         self.request("DELETE", "/api/settings/kQVLAnimationDuration")
 
+    def test_frames_are_drawn_only_while_a_page_watches(self):
+        # Music over its artwork: the background pans for good, so a
+        # server that draws for nobody would keep drawing.
+        self.play("play Song Artist artwork-dusk.png")
+        try:
+            with EventStream(self.server.port) as stream:
+                # A page that comes gets a frame of its own, as JPEG, and
+                # the slow pan is drawn at the pace it moves a pixel. A
+                # change just before (an earlier test's) may have built the
+                # lock screen anew, which is drawn settled, still, for up
+                # to five seconds: the pan shows after that.
+                self.assertGreaterEqual(len(stream.frames_within(3 + 5, count=3)), 3,
+                                        "the panning background is not drawn for a watching page")
+                frames = stream.frames_within(3)
+                self.assertGreaterEqual(len(frames), 3, "the panning background is not drawn for a watching page")
+                self.assertLessEqual(len(frames), 3 * 25, "the slow pan is drawn at the fastest rate")
+                left = len(self.server.stdout_lines)
+            # The server notices the page has gone when its connection closes.
+            self.assertTrue(self.server.output_after(left, "no page is watching", 20),
+                            "the server did not notice the page had gone: %s" % self.server.stdout_lines)
+            # A frame the host was drawing when the page went is done by the
+            # time the host answers a request.
+            self.assertEqual(self.request("GET", "/api/pane")[0], 200)
+            window = 3.0
+            start, began = self.server.cpu_seconds(), time.monotonic()
+            # A quiet stretch of the clock; what is measured is the
+            # server's own CPU time over it, not this wait.
+            self.assertFalse(self.server.output_after(len(self.server.stdout_lines), "a page is watching", window))
+            used = (self.server.cpu_seconds() - start) / (time.monotonic() - began)
+            self.assertLessEqual(used, 0.02, "an unwatched server with music playing uses %.1f %% of a core" % (100 * used))
+        finally:
+            self.play("stop")
+
+    def test_frames_travel_as_jpeg(self):
+        _, data = self.events(lambda name, data: name == "frame")
+        self.assertTrue(data.startswith("data:image/jpeg;base64,"), data[:40])
+
 
 class RootTest(unittest.TestCase):
     """Which root `serve` takes: the lasting one unless told otherwise."""

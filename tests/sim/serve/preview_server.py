@@ -27,6 +27,8 @@ class PreviewServer:
         self.port = None
         self.first_line = None
         self.stderr_lines = []
+        self.stdout_lines = []
+        self.stdout_changed = threading.Condition()
 
     def __enter__(self):
         self.process = subprocess.Popen(
@@ -45,6 +47,7 @@ class PreviewServer:
         reader = threading.Thread(target=read_first_line, daemon=True)
         reader.start()
         reader.join(START_SECONDS)
+        threading.Thread(target=self._keep_stdout, daemon=True).start()
         if "port" not in found:
             self.stop()
             raise RuntimeError("the server did not say where it serves within %d s; stderr:\n%s"
@@ -61,6 +64,27 @@ class PreviewServer:
     def _keep_stderr(self):
         for line in self.process.stderr:
             self.stderr_lines.append(line)
+
+    def _keep_stdout(self):
+        for line in self.process.stdout:
+            with self.stdout_changed:
+                self.stdout_lines.append(line.rstrip("\n"))
+                self.stdout_changed.notify_all()
+
+    def output_after(self, index, text, seconds):
+        """Waits up to `seconds` for a line of standard output, after the
+        first `index` lines that followed the first, that holds `text`;
+        True when one came."""
+        with self.stdout_changed:
+            return self.stdout_changed.wait_for(
+                lambda: any(text in line for line in self.stdout_lines[index:]), seconds)
+
+    def cpu_seconds(self):
+        """The CPU time the server has used so far, user and system, from
+        /proc."""
+        with open("/proc/%d/stat" % self.process.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     @property
     def url(self):
