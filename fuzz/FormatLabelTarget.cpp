@@ -44,11 +44,11 @@ UILabel* label(unsigned long type) {
     static std::array<UILabel*, 3> labels = [] {
         std::array<UILabel*, 3> made{};
         UIView* dateView = find(fuzz::loadedHost().window(), "SBFLockScreenDateView");
-        CGSize screen = objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size;
+        CGSize screen = objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size;
         for (unsigned long kind = 0; kind < made.size(); ++kind) {
             Ref<UILabel> made_ = objc::send(objc::send(objc::objc_getClass("HVFormatLabel"), objc::msg::alloc), initLabel,
                                             CGRectZero, screen, CGPointZero, kind, 0);
-            objc::send(dateView, ::msg::addSubview, static_cast<UIView*>(made_.get()));
+            objc::send(dateView, sdk::addSubview, static_cast<UIView*>(made_.get()));
             made[kind] = made_.get();
         }
         return made;

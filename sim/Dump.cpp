@@ -168,8 +168,8 @@ Json propsOf(objc::Object* obj, UIView* asView) {
 
 // The controller whose view this is (its next responder), if any.
 objc::Ref<objc::Object> owningController(UIView* view) {
-    if (!answers(view, msg::nextResponder)) return nullptr;
-    objc::Ref<objc::Object> next = objc::send(view, msg::nextResponder);
+    if (!answers(view, sdk::nextResponder)) return nullptr;
+    objc::Ref<objc::Object> next = objc::send(view, sdk::nextResponder);
     if (next && objc::isKindOf(next.get(), UIViewController::staticClass())) return next;
     return nullptr;
 }
@@ -177,9 +177,9 @@ objc::Ref<objc::Object> owningController(UIView* view) {
 // The name the superview keeps the view under, else the name a controller
 // of the view or of one of its ancestors keeps it under.
 Json ivarNameOf(UIView* view) {
-    objc::Ref<UIView> parent = objc::send(view, msg::superview);
+    objc::Ref<UIView> parent = objc::send(view, sdk::superview);
     std::string name = ivarHolding(parent.get(), view);
-    for (objc::Ref<UIView> at = view; name.empty() && at; at = objc::send(at.get(), msg::superview)) {
+    for (objc::Ref<UIView> at = view; name.empty() && at; at = objc::send(at.get(), sdk::superview)) {
         if (objc::Ref<objc::Object> controller = owningController(at.get())) {
             name = ivarHolding(controller.get(), view);
             break;
@@ -211,24 +211,24 @@ Json animationsJson(CALayer* layer) {
 Json maskJson(CALayer* mask) {
     if (!mask) return nullptr;
     Json out = Json::object();
-    out.set("frame", rectJson(objc::send(mask, msg::frame)));
-    out.set("contents", contentsJson(objc::send(mask, msg::contents).get()));
+    out.set("frame", rectJson(objc::send(mask, sdk::frame)));
+    out.set("contents", contentsJson(objc::send(mask, sdk::contents).get()));
     return out;
 }
 
 Json layerJson(CALayer* layer) {
     Json out = Json::object();
-    out.set("cornerRadius", objc::send(layer, msg::cornerRadius));
-    out.set("masksToBounds", objc::send(layer, msg::masksToBounds));
-    out.set("shadowColor", colourJson(objc::send(layer, msg::layerShadowColor).get()));
-    out.set("shadowRadius", objc::send(layer, msg::shadowRadius));
-    out.set("shadowOpacity", static_cast<double>(objc::send(layer, msg::shadowOpacity)));
-    objc::Ref<CALayer> mask = objc::send(layer, msg::mask);
+    out.set("cornerRadius", objc::send(layer, sdk::cornerRadius));
+    out.set("masksToBounds", objc::send(layer, sdk::masksToBounds));
+    out.set("shadowColor", colourJson(objc::send(layer, sdk::layerShadowColor).get()));
+    out.set("shadowRadius", objc::send(layer, sdk::shadowRadius));
+    out.set("shadowOpacity", static_cast<double>(objc::send(layer, sdk::shadowOpacity)));
+    objc::Ref<CALayer> mask = objc::send(layer, sdk::mask);
     out.set("hasMask", static_cast<bool>(mask));
     out.set("animations", layer ? animationsJson(layer) : Json::array());
-    out.set("shadowOffset", sizeJson(objc::send(layer, msg::shadowOffset)));
-    out.set("shouldRasterize", objc::send(layer, msg::shouldRasterize));
-    out.set("rasterizationScale", objc::send(layer, msg::rasterizationScale));
+    out.set("shadowOffset", sizeJson(objc::send(layer, sdk::shadowOffset)));
+    out.set("shouldRasterize", objc::send(layer, sdk::shouldRasterize));
+    out.set("rasterizationScale", objc::send(layer, sdk::rasterizationScale));
     out.set("mask", maskJson(mask.get()));
     return out;
 }
@@ -238,9 +238,9 @@ Json layerJson(CALayer* layer) {
 // paragraph style is drawn with the view's, so it shows the view's.
 Json attributedTextJson(UIView* view, const NSAttributedString* text) {
     if (!text) return nullptr;
-    objc::Ref<UIColor> viewColor = answers(view, msg::textColor) ? objc::send(view, msg::textColor) : nullptr;
-    objc::Ref<UIFont> viewFont = answers(view, msg::font) ? objc::send(view, msg::font) : nullptr;
-    Json viewAlignment = answers(view, msg::textAlignment) ? Json(objc::send(view, msg::textAlignment)) : Json();
+    objc::Ref<UIColor> viewColor = answers(view, sdk::textColor) ? objc::send(view, sdk::textColor) : nullptr;
+    objc::Ref<UIFont> viewFont = answers(view, sdk::font) ? objc::send(view, sdk::font) : nullptr;
+    Json viewAlignment = answers(view, sdk::textAlignment) ? Json(objc::send(view, sdk::textAlignment)) : Json();
     objc::Ref<NSString> whole = text->string();
     Json runs = Json::array();
     for (const NSAttributedString::Run& run : text->runs()) {
@@ -248,7 +248,7 @@ Json attributedTextJson(UIView* view, const NSAttributedString* text) {
         auto attribute = [&](const NSStringConstant& name) { return attributes ? attributes->get(name.c_str()) : nullptr; };
         Json item = Json::object();
         item.set("range", Json::Array{run.range.location, run.range.length});
-        item.set("text", dumpValue(objc::send(whole, msg::substringWithRange, run.range).get()));
+        item.set("text", dumpValue(objc::send(whole, sdk::substringWithRange, run.range).get()));
         auto* color = dynamic_cast<UIColor*>(attribute(NSForegroundColorAttributeName));
         item.set("foregroundColor", colourJson(color ? color : viewColor.get()));
         auto* font = dynamic_cast<UIFont*>(attribute(NSFontAttributeName));
@@ -278,9 +278,9 @@ Json gestureRecognizersJson(NSArray* recognizers) {
     for (const auto& item : recognizers->items()) {
         Json recognizer = Json::object();
         recognizer.set("class", item->isa()->name());
-        recognizer.set("enabled", objc::send(item.get(), msg::isEnabled));
-        if (answers(item.get(), msg::minimumPressDuration))
-            recognizer.set("minimumPressDuration", objc::send(item.get(), msg::minimumPressDuration));
+        recognizer.set("enabled", objc::send(item.get(), sdk::isEnabled));
+        if (answers(item.get(), sdk::minimumPressDuration))
+            recognizer.set("minimumPressDuration", objc::send(item.get(), sdk::minimumPressDuration));
         list.push(std::move(recognizer));
     }
     return list;
@@ -352,37 +352,37 @@ Json dumpView(UIView* view, const AddedProperties& added) {
     if (!view) return nullptr;
     Json node = Json::object();
     node.set("class", view->isa()->name());
-    node.set("frame", rectJson(objc::send(view, msg::frame)));
-    node.set("bounds", rectJson(objc::send(view, msg::bounds)));
-    node.set("alpha", objc::send(view, msg::alpha));
-    node.set("hidden", objc::send(view, msg::isHidden));
-    node.set("transform", transformJson(objc::send(view, msg::transform)));
-    node.set("backgroundColor", colourJson(objc::send(view, msg::backgroundColor).get()));
-    node.set("layer", layerJson(objc::send(view, msg::layer).get()));
+    node.set("frame", rectJson(objc::send(view, sdk::frame)));
+    node.set("bounds", rectJson(objc::send(view, sdk::bounds)));
+    node.set("alpha", objc::send(view, sdk::alpha));
+    node.set("hidden", objc::send(view, sdk::isHidden));
+    node.set("transform", transformJson(objc::send(view, sdk::transform)));
+    node.set("backgroundColor", colourJson(objc::send(view, sdk::backgroundColor).get()));
+    node.set("layer", layerJson(objc::send(view, sdk::layer).get()));
     node.set("ivar", ivarNameOf(view));
-    if (answers(view, msg::text)) node.set("text", dumpValue(objc::send(view, msg::text).get()));
-    if (answers(view, msg::textColor)) node.set("textColor", colourJson(objc::send(view, msg::textColor).get()));
-    if (answers(view, msg::font)) node.set("font", fontJson(objc::send(view, msg::font).get()));
-    if (answers(view, msg::image)) node.set("image", imageJson(objc::send(view, msg::image).get()));
-    node.set("tag", objc::send(view, msg::tag));
+    if (answers(view, sdk::text)) node.set("text", dumpValue(objc::send(view, sdk::text).get()));
+    if (answers(view, sdk::textColor)) node.set("textColor", colourJson(objc::send(view, sdk::textColor).get()));
+    if (answers(view, sdk::font)) node.set("font", fontJson(objc::send(view, sdk::font).get()));
+    if (answers(view, sdk::image)) node.set("image", imageJson(objc::send(view, sdk::image).get()));
+    node.set("tag", objc::send(view, sdk::tag));
     node.set("props", propsOf(view, view));
-    if (answers(view, msg::attributedText))
-        node.set("attributedText", attributedTextJson(view, objc::send(view, msg::attributedText).get()));
-    if (answers(view, msg::minimumTrackTintColor))
-        node.set("minimumTrackTintColor", colourJson(objc::send(view, msg::minimumTrackTintColor).get()));
-    if (answers(view, msg::maximumTrackTintColor))
-        node.set("maximumTrackTintColor", colourJson(objc::send(view, msg::maximumTrackTintColor).get()));
-    if (answers(view, msg::currentThumbImage))
-        node.set("thumbImage", imageJson(objc::send(view, msg::currentThumbImage).get()));
+    if (answers(view, sdk::attributedText))
+        node.set("attributedText", attributedTextJson(view, objc::send(view, sdk::attributedText).get()));
+    if (answers(view, sdk::minimumTrackTintColor))
+        node.set("minimumTrackTintColor", colourJson(objc::send(view, sdk::minimumTrackTintColor).get()));
+    if (answers(view, sdk::maximumTrackTintColor))
+        node.set("maximumTrackTintColor", colourJson(objc::send(view, sdk::maximumTrackTintColor).get()));
+    if (answers(view, sdk::currentThumbImage))
+        node.set("thumbImage", imageJson(objc::send(view, sdk::currentThumbImage).get()));
     if (answers(view, media::msg::availableTransportControls))
         node.set("availableTransportControls",
                  transportControlsJson(objc::send(view, media::msg::availableTransportControls).get()));
-    objc::Ref<NSArray> recognizers = objc::send(view, msg::gestureRecognizers);
+    objc::Ref<NSArray> recognizers = objc::send(view, sdk::gestureRecognizers);
     if (recognizers && recognizers->count() > 0) node.set("gestureRecognizers", gestureRecognizersJson(recognizers.get()));
     if (std::optional<Json> properties = added.of(view)) node.set("addedProperties", std::move(*properties));
 
     Json subviews = Json::array();
-    objc::Ref<NSArray> children = objc::send(view, msg::subviews);
+    objc::Ref<NSArray> children = objc::send(view, sdk::subviews);
     if (children)
         for (const auto& child : children->items()) subviews.push(dumpView(dynamic_cast<UIView*>(child.get()), added));
     node.set("subviews", std::move(subviews));

@@ -61,7 +61,7 @@ objc::Ref<UIImage> sampleArtwork(int size) {
 
 void BlurChain(benchmark::State& state) {
     auto image = sampleArtwork(static_cast<int>(state.range(0)));
-    auto tint = objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, 0.1, 0.1, 0.12, 0.5);
+    auto tint = objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, 0.1, 0.1, 0.12, 0.5);
     double radius = static_cast<double>(state.range(1));
     for (auto _ : state) {
         auto out = visual::blurredImageWithTint(image, tint, radius, 1.2, -0.05, 1.1);
@@ -147,11 +147,11 @@ void BackgroundPath(benchmark::State& state) {
     // The same picture before its JPEG round trip: same size, other pixels.
     objc::Ref<UIImage> previous = sampleArtwork(size);
     for (auto _ : state) {
-        auto image = objc::send(UIImage::staticClass(), msg::imageWithData, published.get());
+        auto image = objc::send(UIImage::staticClass(), sdk::imageWithData, published.get());
         bool same = artwork::imagesEncodeAlike(previous, image);
         benchmark::DoNotOptimize(same);
         auto scaled = visual::imageScaledToHeight(image, static_cast<float>(size));
-        auto tint = objc::send(visual::dominantColor(image), msg::colorWithAlphaComponent, 0.35);
+        auto tint = objc::send(visual::dominantColor(image), sdk::colorWithAlphaComponent, 0.35);
         auto out = visual::blurredImageWithTint(scaled, tint, 20, 1.4, -0.08, 1.05);
         benchmark::DoNotOptimize(out.get());
     }
@@ -161,7 +161,7 @@ void BackgroundPath(benchmark::State& state) {
 // scaling the decoded artwork to the screen height.
 void DecodePublished(benchmark::State& state) {
     objc::Ref<NSData> published = UIImageJPEGRepresentation(sampleArtwork(static_cast<int>(state.range(0))), 0.5);
-    for (auto _ : state) benchmark::DoNotOptimize(objc::send(UIImage::staticClass(), msg::imageWithData, published.get()).get());
+    for (auto _ : state) benchmark::DoNotOptimize(objc::send(UIImage::staticClass(), sdk::imageWithData, published.get()).get());
 }
 
 // Scaling from an artwork of the first size to a screen height of the

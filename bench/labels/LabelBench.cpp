@@ -40,11 +40,11 @@ struct LockScreen {
         host.setSetting("kQVLAnimationDuration", kSpringSeconds);
         host.setSetting("kQVLAnimationDelay", 0.0);
         host.advance(0);
-        CGSize screen = send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size;
+        CGSize screen = send(send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size;
         for (unsigned long type : {1ul, 0ul})
             labels.push_back(send(send(objc_getClass("HVFormatLabel"), objc::msg::alloc), initLabel, CGRectZero, screen,
                                   CGPoint{0, 20}, type, 0));
-        for (const auto& label : labels) send(host.window(), ::msg::addSubview, static_cast<UIView*>(label.get()));
+        for (const auto& label : labels) send(host.window(), sdk::addSubview, static_cast<UIView*>(label.get()));
         host.advance(1);
     }
     sim::root::TemporaryRoot root;

@@ -35,7 +35,7 @@ objc::Ref<UIImageView> backgroundView(id self) {
     return objc::dynamic_ref_cast<UIImageView>(objc::send(self, msg::qvl_artworkImageView));
 }
 
-double screenHeight() { return objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size.height; }
+double screenHeight() { return objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size.height; }
 
 substrate::Slot<void()> originalDidMoveToSuperview;
 substrate::Slot<void(bool)> originalSetDateViewIsVibrant;
@@ -64,7 +64,7 @@ void initArtworkView(id self, SEL) {
 
 void setArtworkImageView(id self, SEL) {
     if (backgroundView(self)) return;
-    objc::Ref<NSArray> subviews = objc::send(self, ::msg::subviews);
+    objc::Ref<NSArray> subviews = objc::send(self, sdk::subviews);
     if (!subviews || static_cast<long>(subviews->count()) <= kContainerIndex) {
         core::logLine("-[SBDashBoardView qvl_setArtworkImageView]", __LINE__,
                       "the dashboard view has no content container (fewer than three subviews); no artwork background");
@@ -72,17 +72,17 @@ void setArtworkImageView(id self, SEL) {
     }
     // No image, no frame.
     objc::Ref<UIImageView> view =
-        objc::send(objc::send(UIImageView::staticClass(), objc::msg::alloc), ::msg::initWithImage, static_cast<UIImage*>(nullptr));
+        objc::send(objc::send(UIImageView::staticClass(), objc::msg::alloc), sdk::initWithImage, static_cast<UIImage*>(nullptr));
     objc::send(self, msg::setQvl_artworkImageView, view.get());
-    objc::send(subviews->at(kContainerIndex), ::msg::insertSubviewAtIndex, static_cast<UIView*>(view.get()), kIndexInContainer);
+    objc::send(subviews->at(kContainerIndex), sdk::insertSubviewAtIndex, static_cast<UIView*>(view.get()), kIndexInContainer);
 }
 
 // The base image stays, so the same artwork published later is known.
 void removeArtworkImageView(id self, SEL) {
     objc::Ref<UIImageView> view = backgroundView(self);
     if (!view) return;
-    objc::send(objc::send(self, ::msg::layer), ::msg::removeAllAnimations);
-    objc::send(view, ::msg::removeFromSuperview);
+    objc::send(objc::send(self, sdk::layer), sdk::removeAllAnimations);
+    objc::send(view, sdk::removeFromSuperview);
     objc::send(self, msg::setQvl_artworkImageView, nullptr);
 }
 
@@ -91,7 +91,7 @@ bool artworkAllowed(id, SEL) { return core::setting(keys::kQVLArtworkBlurEnabled
 objc::Ref<UIColor> backgroundTint(UIImage* artwork) {
     if (!core::setting(keys::kQVLArtworkBlurUseDominantColor)) return core::setting(keys::kQVLArtworkBlurTintColor);
     objc::Ref<UIColor> dominant = objc::send(artwork, visual::messages::dominantColor);
-    return objc::send(dominant, ::msg::colorWithAlphaComponent, double(core::setting(keys::kQVLArtworkBlurDominantSaturation)));
+    return objc::send(dominant, sdk::colorWithAlphaComponent, double(core::setting(keys::kQVLArtworkBlurDominantSaturation)));
 }
 
 void artworkDidChange(id self, SEL, UIImage* artwork) {
@@ -111,16 +111,16 @@ void artworkDidChange(id self, SEL, UIImage* artwork) {
 
     double height = screenHeight();
     objc::Ref<UIImage> scaled = objc::send(artwork, visual::messages::imageScaledToHeight, static_cast<float>(height));
-    objc::send(view, ::msg::setFrame, CGRectMake(0, 0, objc::send(scaled, ::msg::size).width, height));
+    objc::send(view, sdk::setFrame, CGRectMake(0, 0, objc::send(scaled, sdk::size).width, height));
     objc::Ref<UIImage> blurred =
         objc::send(scaled, visual::messages::blurredImageWithTint, backgroundTint(artwork).get(),
                    double(core::setting(keys::kQVLArtworkBlurRadius)), double(core::setting(keys::kQVLArtworkBlurSaturation)),
                    double(core::setting(keys::kQVLArtworkBlurBrightness)), double(core::setting(keys::kQVLArtworkBlurContrast)));
     UIImageView* target = view.get();
-    objc::send(UIView::staticClass(), ::msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(target),
+    objc::send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(target),
                double(core::setting(keys::kQVLArtworkBlurTransitionLength)),
                static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve | UIViewAnimationOptionBeginFromCurrentState),
-               std::function<void()>([target, blurred] { objc::send(target, ::msg::setImage, blurred.get()); }),
+               std::function<void()>([target, blurred] { objc::send(target, sdk::setImage, blurred.get()); }),
                std::function<void(bool)>());
     objc::send(self, msg::qvl_setAnimations);
 }
@@ -132,21 +132,21 @@ void setAnimations(id self, SEL) {
     objc::Ref<UIImageView> view = backgroundView(self);
     if (!view || !objc::send(self, msg::qvl_artworkAllowed)) return objc::send(self, msg::qvl_removeArtworkImageView);
     double height = screenHeight();
-    CGRect bounds = objc::send(view, ::msg::bounds);
+    CGRect bounds = objc::send(view, sdk::bounds);
     // An earlier set-up's enlargement goes before this one's.
-    if (bounds.size.height != height) objc::send(view, ::msg::setFrame, CGRectMake(0, 0, bounds.size.width, height));
-    bounds = objc::send(view, ::msg::bounds);
+    if (bounds.size.height != height) objc::send(view, sdk::setFrame, CGRectMake(0, 0, bounds.size.width, height));
+    bounds = objc::send(view, sdk::bounds);
     CGRect enlarged = CGRectMake(bounds.origin.x - kBackgroundOverhang, bounds.origin.y - kBackgroundOverhang,
                                  bounds.size.width, bounds.size.height + 2 * kBackgroundOverhang);
-    objc::send(view, ::msg::setFrame, enlarged);
-    if (core::setting(keys::kQVLArtworkAnimationDisabled)) return objc::send(view, ::msg::setCenter, objc::send(self, ::msg::center));
-    double dashboardWidth = objc::send(self, ::msg::bounds).size.width;
-    CGRect end = CGRectMake(dashboardWidth - objc::send(view, ::msg::bounds).size.width, 0, enlarged.size.width, enlarged.size.height);
+    objc::send(view, sdk::setFrame, enlarged);
+    if (core::setting(keys::kQVLArtworkAnimationDisabled)) return objc::send(view, sdk::setCenter, objc::send(self, sdk::center));
+    double dashboardWidth = objc::send(self, sdk::bounds).size.width;
+    CGRect end = CGRectMake(dashboardWidth - objc::send(view, sdk::bounds).size.width, 0, enlarged.size.width, enlarged.size.height);
     UIImageView* target = view.get();
-    objc::send(UIView::staticClass(), ::msg::animateWithDurationDelayOptionsAnimationsCompletion,
+    objc::send(UIView::staticClass(), sdk::animateWithDurationDelayOptionsAnimationsCompletion,
                double(core::setting(keys::kQVLArtworkBlurPanningSpeed)), 0.0,
                static_cast<unsigned long>(UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse),
-               std::function<void()>([target, end] { objc::send(target, ::msg::setFrame, end); }), std::function<void(bool)>());
+               std::function<void()>([target, end] { objc::send(target, sdk::setFrame, end); }), std::function<void(bool)>());
 }
 
 // Data that is absent, of another type or undecodable takes the background away.
@@ -155,7 +155,7 @@ objc::Ref<UIImage> publishedArtwork(NSDictionary* userInfo) {
     auto* data = dynamic_cast<NSData*>(entry);
     if (entry && !data) core::logLine("artwork::publishedArtwork", __LINE__, "the published artwork is not data; the background goes");
     if (!data) return nullptr;
-    return objc::send(UIImage::staticClass(), ::msg::imageWithData, data);
+    return objc::send(UIImage::staticClass(), sdk::imageWithData, data);
 }
 
 void screenOffChanged(id self, NSDictionary* userInfo) {
@@ -166,16 +166,16 @@ void screenOffChanged(id self, NSDictionary* userInfo) {
     }
     // Dark: the background stays, still.
     if (!objc::send(self, msg::qvl_artworkAllowed)) return objc::send(self, msg::qvl_removeArtworkImageView);
-    objc::send(objc::send(backgroundView(self), ::msg::layer), ::msg::removeAllAnimations);
+    objc::send(objc::send(backgroundView(self), sdk::layer), sdk::removeAllAnimations);
 }
 
 // Acts only while the feature is on: a background shown when it went off
 // stays until the switch is on again.
 void didRecieveUpdateNotification(id self, SEL, id notification) {
     if (!core::setting(keys::kQVLArtworkBlurEnabled)) return;
-    objc::Ref<NSString> name = objc::send(notification, ::msg::name);
-    objc::Ref<NSDictionary> userInfo = objc::send(notification, ::msg::userInfo);
-    auto named = [&](NSString* candidate) { return objc::send(name, ::msg::isEqualToString, candidate); };
+    objc::Ref<NSString> name = objc::send(notification, sdk::name);
+    objc::Ref<NSDictionary> userInfo = objc::send(notification, sdk::userInfo);
+    auto named = [&](NSString* candidate) { return objc::send(name, sdk::isEqualToString, candidate); };
     if (named(notes::kQVLMediaArtworkChanged)) {
         objc::Ref<UIImage> artwork = publishedArtwork(userInfo.get());
         if (artwork) return objc::send(self, msg::qvl_artworkDidChange, artwork.get());
@@ -193,7 +193,7 @@ bool imageIsEqualTo(id, SEL, UIImage* a, UIImage* b) { return imagesEncodeAlike(
 core::HookRows dashboardViewRows() {
     const char* view = host::kSBDashBoardView;
     core::HookRows rows{
-        core::HookRow::replace(view, ::msg::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
+        core::HookRow::replace(view, sdk::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
         core::HookRow::replace(view, host::msg::setDateViewIsVibrant, &setDateViewIsVibrant, &originalSetDateViewIsVibrant),
         core::HookRow::replace(view, objc::msg::dealloc, &dealloc, &originalDealloc),
         core::HookRow::add(view, msg::qvl_initArtworkView, &initArtworkView),

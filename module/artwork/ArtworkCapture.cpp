@@ -82,9 +82,9 @@ void setArtworkImage(id self, SEL cmd, UIImage* image) {
         objc::dynamic_ref_cast<UIImageView>(objc::object_getIvarObject(self, host::kArtworkImageViewIvar));
     if (imageView) {
         UIImageView* target = imageView.get();
-        objc::send(UIView::staticClass(), ::msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(target),
+        objc::send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(target),
                    double(core::setting(keys::kQVLArtworkBlurTransitionLength)), transitionOption(),
-                   std::function<void()>([target, shown] { objc::send(target, ::msg::setImage, shown.get()); }),
+                   std::function<void()>([target, shown] { objc::send(target, sdk::setImage, shown.get()); }),
                    std::function<void(bool)>());
     }
     objc::send(self, msg::postArtworkChangedNotification, image == nullptr);
@@ -101,7 +101,7 @@ void postArtworkChangedNotification(id self, SEL, bool fallback) {
 
 void didMoveToSuperview(id self, SEL cmd) {
     originalDidMoveToSuperview(self, cmd);
-    objc::send(self, ::msg::performSelectorWithObjectAfterDelay, msg::delayedSetup.sel(), nullptr, kSetupDelay);
+    objc::send(self, sdk::performSelectorWithObjectAfterDelay, msg::delayedSetup.sel(), nullptr, kSetupDelay);
 }
 
 void delayedSetup(id self, SEL) {
@@ -141,13 +141,13 @@ void setAlpha(id self, SEL cmd, double alpha) {
 // asks for, and springs there.
 void setFrame(id self, SEL cmd, CGRect frame) {
     if (!isLockScreenView(self) || !core::moduleEnabled()) return originalSetFrame(self, cmd, frame);
-    CGSize screen = objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size;
+    CGSize screen = objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size;
     CGRect square = objc::send(self, msg::qvl_rectForArtworkViewWithContainer, screen);
     core::springAnimation(kAllowUserInteraction, [&] { originalSetFrame(self, cmd, square); });
 }
 
 bool isLSStyle(id self, SEL) {
-    objc::Ref<objc::Object> next = objc::send(self, ::msg::nextResponder);
+    objc::Ref<objc::Object> next = objc::send(self, sdk::nextResponder);
     objc::Class* holder = objc::objc_getClass(host::kSBDashBoardMediaArtworkView);
     return holder && objc::isMemberOf(next.get(), holder);
 }
@@ -168,15 +168,15 @@ CGRect rectForArtworkViewWithContainer(id, SEL, CGSize container) {
 // when forced visible), and moved to the square for the new flag.
 void receiveNotificationListChanged(id self, SEL, id notification) {
     if (!isLockScreenView(self)) return;
-    objc::Ref<NSDictionary> userInfo = objc::send(notification, ::msg::userInfo);
+    objc::Ref<NSDictionary> userInfo = objc::send(notification, sdk::userInfo);
     bool listed = userInfo && foundation::boolOf(userInfo->get(core::runtime::kQVLHasNotifications.c_str()));
-    objc::send(self, ::msg::setAlpha, listed ? 0.0 : 1.0);
-    objc::send(self, ::msg::setFrame, objc::send(self, ::msg::frame));
+    objc::send(self, sdk::setAlpha, listed ? 0.0 : 1.0);
+    objc::send(self, sdk::setFrame, objc::send(self, sdk::frame));
 }
 
 void prefsDidChanged(id self, SEL, id) {
     if (!isLockScreenView(self)) return;
-    objc::send(self, ::msg::setFrame, objc::send(self, ::msg::frame));
+    objc::send(self, sdk::setFrame, objc::send(self, sdk::frame));
 }
 
 // The screen came on with the media controls shown: the background may
@@ -202,12 +202,12 @@ core::HookRows artworkViewRows() {
     const char* view = host::kMPUNowPlayingArtworkView;
     return {
         core::HookRow::replace(view, host::msg::setArtworkImage, &setArtworkImage, &originalSetArtworkImage),
-        core::HookRow::replace(view, ::msg::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
+        core::HookRow::replace(view, sdk::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
         core::HookRow::replace(view, objc::msg::dealloc, &dealloc, &originalDealloc),
         core::HookRow::replace(view, host::msg::setActivatedAnimated, &setActivatedAnimated, &originalSetActivatedAnimated),
         core::HookRow::replace(view, host::msg::setActivated, &setActivated, &originalSetActivated),
-        core::HookRow::replace(view, ::msg::setAlpha, &setAlpha, &originalSetAlpha),
-        core::HookRow::replace(view, ::msg::setFrame, &setFrame, &originalSetFrame),
+        core::HookRow::replace(view, sdk::setAlpha, &setAlpha, &originalSetAlpha),
+        core::HookRow::replace(view, sdk::setFrame, &setFrame, &originalSetFrame),
         core::HookRow::add(view, msg::delayedSetup, &delayedSetup),
         core::HookRow::add(view, msg::postArtworkChangedNotification, &postArtworkChangedNotification),
         core::HookRow::add(view, msg::qvl_isLSStyle, &isLSStyle),

@@ -29,34 +29,34 @@ Silhouette silhouetteWithTip(CGRect bounds) {
 
 Ref<UIBezierPath> tipPathIn(CGRect frame) {
     double x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
-    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
-    send(path, ::msg::moveToPoint, CGPointMake(x + 0.5 * w, y));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.75466 * w, y),
+    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), sdk::bezierPath);
+    send(path, sdk::moveToPoint, CGPointMake(x + 0.5 * w, y));
+    send(path, sdk::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.75466 * w, y),
          CGPointMake(x + 0.8913 * w, y), CGPointMake(x + 0.75466 * w, y));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + w, y + h),
+    send(path, sdk::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + w, y + h),
          CGPointMake(x + 0.87578 * w, y), CGPointMake(x + w, y + 0.57143 * h));
-    send(path, ::msg::addLineToPoint, CGPointMake(x, y + h));
-    send(path, ::msg::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.25466 * w, y),
+    send(path, sdk::addLineToPoint, CGPointMake(x, y + h));
+    send(path, sdk::addCurveToPointControlPoint1ControlPoint2, CGPointMake(x + 0.25466 * w, y),
          CGPointMake(x, y + 0.57143 * h), CGPointMake(x + 0.13043 * w, y));
-    send(path, ::msg::addLineToPoint, CGPointMake(x + 0.5 * w, y));
-    send(path, ::msg::closePath);
+    send(path, sdk::addLineToPoint, CGPointMake(x + 0.5 * w, y));
+    send(path, sdk::closePath);
     return path;
 }
 
 BatteryMask drawBatteryMask(CGRect bounds, double cornerRadius, bool withTip) {
     BatteryMask mask;
     UIGraphicsBeginImageContextWithOptions(bounds.size, false, 0);
-    send(send(UIColor::staticClass(), ::msg::blackColor), ::msg::setFill);
+    send(send(UIColor::staticClass(), sdk::blackColor), sdk::setFill);
     objc::Class* pathClass = UIBezierPath::staticClass();
     if (!withTip) {
-        mask.body = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, bounds, cornerRadius);
-        send(mask.body, ::msg::fill);
+        mask.body = send(pathClass, sdk::bezierPathWithRoundedRectCornerRadius, bounds, cornerRadius);
+        send(mask.body, sdk::fill);
     } else {
         Silhouette shape = silhouetteWithTip(bounds);
-        mask.body = send(pathClass, ::msg::bezierPathWithRoundedRectCornerRadius, shape.body, cornerRadius);
-        send(mask.body, ::msg::fill);
+        mask.body = send(pathClass, sdk::bezierPathWithRoundedRectCornerRadius, shape.body, cornerRadius);
+        send(mask.body, sdk::fill);
         mask.tip = tipPathIn(shape.tip);
-        send(mask.tip, ::msg::fill);
+        send(mask.tip, sdk::fill);
     }
     mask.image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
@@ -65,18 +65,18 @@ BatteryMask drawBatteryMask(CGRect bounds, double cornerRadius, bool withTip) {
 
 Ref<UIImage> drawBoltImage(UIColor* color) {
     UIGraphicsBeginImageContextWithOptions(kBoltImageSize, false, 0);
-    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), ::msg::bezierPath);
-    send(path, ::msg::moveToPoint, CGPointMake(251, 5));
+    Ref<UIBezierPath> path = send(UIBezierPath::staticClass(), sdk::bezierPath);
+    send(path, sdk::moveToPoint, CGPointMake(251, 5));
     for (CGPoint point : {CGPointMake(150.36, 242.79), CGPointMake(251, 242.79), CGPointMake(5, 507),
                           CGPointMake(105.64, 269.21), CGPointMake(5, 269.21), CGPointMake(251, 5)})
-        send(path, ::msg::addLineToPoint, point);
-    send(path, ::msg::closePath);
-    send(color, ::msg::setFill);
-    send(path, ::msg::fill);
-    send(color, ::msg::setStroke);
-    send(path, ::msg::setLineWidth, 10.0);
-    send(path, ::msg::setLineJoinStyle, long(kCGLineJoinRound));
-    send(path, ::msg::stroke);
+        send(path, sdk::addLineToPoint, point);
+    send(path, sdk::closePath);
+    send(color, sdk::setFill);
+    send(path, sdk::fill);
+    send(color, sdk::setStroke);
+    send(path, sdk::setLineWidth, 10.0);
+    send(path, sdk::setLineJoinStyle, long(kCGLineJoinRound));
+    send(path, sdk::stroke);
     Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     return image;

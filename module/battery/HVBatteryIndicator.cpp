@@ -34,7 +34,7 @@ constexpr double kBoltPulseScale = 0.5;
 
 void transition(UIView* view, double duration, unsigned long options, std::function<void()> animations,
                 std::function<void(bool)> completion = {}) {
-    send(UIView::staticClass(), ::msg::transitionWithViewDurationOptionsAnimationsCompletion, view, duration, options,
+    send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, view, duration, options,
          std::move(animations), std::move(completion));
 }
 
@@ -53,13 +53,13 @@ Ref<NSString> percentageText(float level) {
 }
 
 Ref<UIView> makeConstrainedView(Ref<UIView> view) {
-    send(view, ::msg::setTranslatesAutoresizingMaskIntoConstraints, false);
+    send(view, sdk::setTranslatesAutoresizingMaskIntoConstraints, false);
     return view;
 }
 
 Ref<NSLayoutConstraint> constraint(UIView* item, long attribute, UIView* toItem, long toAttribute, double multiplier = 1,
                                    double constant = 0) {
-    return send(NSLayoutConstraint::staticClass(), ::msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
+    return send(NSLayoutConstraint::staticClass(), sdk::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
                 item, attribute, long(NSLayoutRelationEqual), toItem, toAttribute, multiplier, constant);
 }
 
@@ -71,48 +71,48 @@ HVBatteryIndicator::~HVBatteryIndicator() = default;
 // UIView:
 
 Ref<UIView> HVBatteryIndicator::initWithFrame(CGRect frame) {
-    Ref<UIView> self = objc::sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = objc::sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (self) setupSubviews();
     return self;
 }
 
 void HVBatteryIndicator::setupSubviews() {
-    CGRect frame = send(this, ::msg::frame);
+    CGRect frame = send(this, sdk::frame);
     chargingView_ = makeConstrainedView(UIView::create(CGRectMake(0, 0, frame.size.width, frame.size.height)));
-    send(this, ::msg::insertSubviewAtIndex, chargingView_.get(), 0L);
+    send(this, sdk::insertSubviewAtIndex, chargingView_.get(), 0L);
 
     fillView_ = makeConstrainedView(UIView::create(CGRectZero));
-    send(this, ::msg::insertSubviewAtIndex, fillView_.get(), 1L);
+    send(this, sdk::insertSubviewAtIndex, fillView_.get(), 1L);
 
     valueLabel_ = objc::static_ref_cast<UILabel>(makeConstrainedView(UIView::create<UILabel>(CGRectZero)));
-    send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(valueLabel_.get()), 2L);
-    send(valueLabel_, ::msg::setBackgroundColor, send(UIColor::staticClass(), ::msg::clearColor).get());
-    send(valueLabel_, ::msg::setAdjustsFontSizeToFitWidth, true);
-    send(valueLabel_, ::msg::setNumberOfLines, 0L);
-    send(valueLabel_, ::msg::setTextAlignment, long(NSTextAlignmentCenter));
+    send(this, sdk::insertSubviewAtIndex, static_cast<UIView*>(valueLabel_.get()), 2L);
+    send(valueLabel_, sdk::setBackgroundColor, send(UIColor::staticClass(), sdk::clearColor).get());
+    send(valueLabel_, sdk::setAdjustsFontSizeToFitWidth, true);
+    send(valueLabel_, sdk::setNumberOfLines, 0L);
+    send(valueLabel_, sdk::setTextAlignment, long(NSTextAlignmentCenter));
 
     Ref<objc::Object> allocated = send(UIImageView::staticClass(), objc::msg::alloc);
-    boltView_ = send(allocated, ::msg::initWithImage, boltImage().get());
+    boltView_ = send(allocated, sdk::initWithImage, boltImage().get());
     makeConstrainedView(boltView_);
-    send(boltView_, ::msg::setTransform, CGAffineTransformMakeScale(kBoltRestingScale, kBoltRestingScale));
-    send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(boltView_.get()), 3L);
-    Ref<CALayer> boltLayer = send(boltView_, ::msg::layer);
-    send(boltLayer, ::msg::setMasksToBounds, false);
-    send(boltLayer, ::msg::setShadowRadius, 5.0);
-    send(boltLayer, ::msg::setShadowOpacity, 0.75f);
-    send(boltLayer, ::msg::setShadowOffset, CGSizeMake(0, 0));
-    Ref<UIColor> shadow = send(UIColor::staticClass(), ::msg::lightGrayColor);
-    send(boltLayer, ::msg::setLayerShadowColor, send(shadow, ::msg::CGColor_).get());
+    send(boltView_, sdk::setTransform, CGAffineTransformMakeScale(kBoltRestingScale, kBoltRestingScale));
+    send(this, sdk::insertSubviewAtIndex, static_cast<UIView*>(boltView_.get()), 3L);
+    Ref<CALayer> boltLayer = send(boltView_, sdk::layer);
+    send(boltLayer, sdk::setMasksToBounds, false);
+    send(boltLayer, sdk::setShadowRadius, 5.0);
+    send(boltLayer, sdk::setShadowOpacity, 0.75f);
+    send(boltLayer, sdk::setShadowOffset, CGSizeMake(0, 0));
+    Ref<UIColor> shadow = send(UIColor::staticClass(), sdk::lightGrayColor);
+    send(boltLayer, sdk::setLayerShadowColor, send(shadow, sdk::CGColor_).get());
 
     Ref<objc::Object> mask = objc::allocInit(CALayer::staticClass());
-    send(send(this, ::msg::layer), ::msg::setMask, static_cast<CALayer*>(mask.get()));
+    send(send(this, sdk::layer), sdk::setMask, static_cast<CALayer*>(mask.get()));
 
     reload();
 }
 
 void HVBatteryIndicator::updateConstraints() {
-    objc::sendSuper(this, staticClass(), ::msg::updateConstraints);
-    CGRect bounds = send(this, ::msg::bounds);
+    objc::sendSuper(this, staticClass(), sdk::updateConstraints);
+    CGRect bounds = send(this, sdk::bounds);
     if (!(bounds.size.width > 0 && bounds.size.height > 0)) return;
     if (!fillView_ || !valueLabel_ || !chargingView_ || !boltView_) return;
 
@@ -140,8 +140,8 @@ void HVBatteryIndicator::updateConstraints() {
     });
     // A repeated update replaces the set the previous one added rather than
     // piling up conflicting copies of it.
-    send(this, ::msg::removeConstraints, installedConstraints_.get());
-    send(this, ::msg::addConstraints, constraints.get());
+    send(this, sdk::removeConstraints, installedConstraints_.get());
+    send(this, sdk::addConstraints, constraints.get());
     installedConstraints_ = constraints;
 
     updateBackground();
@@ -151,20 +151,20 @@ void HVBatteryIndicator::updateConstraints() {
 }
 
 bool HVBatteryIndicator::showUnlessEmpty() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     bool empty = !(bounds.size.width > 0 && bounds.size.height > 0);
-    send(this, ::msg::setHidden, empty);
+    send(this, sdk::setHidden, empty);
     return !empty;
 }
 
 void HVBatteryIndicator::refitMaskFillAndLabel() {
-    send(send(send(this, ::msg::layer), ::msg::mask), ::msg::setFrame, send(this, ::msg::bounds));
+    send(send(send(this, sdk::layer), sdk::mask), sdk::setFrame, send(this, sdk::bounds));
     updateFill();
     updateBatteryLabel();
 }
 
 void HVBatteryIndicator::setBounds(CGRect bounds) {
-    objc::sendSuper(this, staticClass(), ::msg::setBounds, bounds);
+    objc::sendSuper(this, staticClass(), sdk::setBounds, bounds);
     if (!showUnlessEmpty()) return;
     Ref<HVBatteryIndicator> self(this);
     transition(fillView_, kShortTransition, UIViewAnimationOptionBeginFromCurrentState, [self] {
@@ -174,7 +174,7 @@ void HVBatteryIndicator::setBounds(CGRect bounds) {
 }
 
 void HVBatteryIndicator::setFrame(CGRect frame) {
-    objc::sendSuper(this, staticClass(), ::msg::setFrame, frame);
+    objc::sendSuper(this, staticClass(), sdk::setFrame, frame);
     if (!showUnlessEmpty()) return;
     // The mask layer stretches the last mask image; it is redrawn only when
     // a later frame change has moved the gauge far from this one meanwhile.
@@ -182,7 +182,7 @@ void HVBatteryIndicator::setFrame(CGRect frame) {
     transition(fillView_, kShortTransition, UIViewAnimationOptionBeginFromCurrentState,
                [self] { self->refitMaskFillAndLabel(); },
                [self, frame](bool) {
-                   CGRect now = send(self, ::msg::frame);
+                   CGRect now = send(self, sdk::frame);
                    if (std::fabs(now.size.width - frame.size.width) > kMaskRedrawDistance ||
                        std::fabs(now.size.height - frame.size.height) > kMaskRedrawDistance)
                        self->updateBackground();
@@ -207,21 +207,21 @@ void HVBatteryIndicator::reload() {
 
 void HVBatteryIndicator::batteryLevelDidChange() {
     if (movedToMainQueue(&HVBatteryIndicator::batteryLevelDidChange)) return;
-    Ref<UIDevice> device = send(UIDevice::staticClass(), ::msg::currentDevice);
-    setLevel(send(device, ::msg::batteryLevel));
+    Ref<UIDevice> device = send(UIDevice::staticClass(), sdk::currentDevice);
+    setLevel(send(device, sdk::batteryLevel));
 }
 
 void HVBatteryIndicator::batteryStateDidChange() {
     if (movedToMainQueue(&HVBatteryIndicator::batteryStateDidChange)) return;
-    Ref<UIDevice> device = send(UIDevice::staticClass(), ::msg::currentDevice);
+    Ref<UIDevice> device = send(UIDevice::staticClass(), sdk::currentDevice);
     // Charging, full and undetermined all count as on external power.
-    setCharging(send(device, ::msg::batteryState) != UIDeviceBatteryStateUnplugged);
+    setCharging(send(device, sdk::batteryState) != UIDeviceBatteryStateUnplugged);
 }
 
 void HVBatteryIndicator::lpmDidChange() {
     if (movedToMainQueue(&HVBatteryIndicator::lpmDidChange)) return;
-    Ref<NSProcessInfo> info = send(NSProcessInfo::staticClass(), ::msg::processInfo);
-    setLpmMode(send(info, ::msg::isLowPowerModeEnabled));
+    Ref<NSProcessInfo> info = send(NSProcessInfo::staticClass(), sdk::processInfo);
+    setLpmMode(send(info, sdk::isLowPowerModeEnabled));
 }
 
 // State.
@@ -248,7 +248,7 @@ void HVBatteryIndicator::setMaskTip(bool on) {
 }
 
 void HVBatteryIndicator::setMaskRadius(float fraction) {
-    maskRadius_ = static_cast<float>(fraction * (send(this, ::msg::bounds).size.width / 3));
+    maskRadius_ = static_cast<float>(fraction * (send(this, sdk::bounds).size.width / 3));
     updateBackground();
 }
 
@@ -273,17 +273,17 @@ Ref<UIColor> HVBatteryIndicator::fillColor() {
 void HVBatteryIndicator::updateBatteryLabel() {
     if (movedToMainQueue(&HVBatteryIndicator::updateBatteryLabel)) return;
     Ref<UIColor> color = textColor();
-    double size = send(this, ::msg::bounds).size.height * kLabelHeightFraction;
+    double size = send(this, sdk::bounds).size.height * kLabelHeightFraction;
     Ref<HVBatteryIndicator> self(this);
     dispatch_async(dispatch_get_main_queue(), [self, color, size] {
         UILabel* label = self->valueLabel_.get();
         transition(label, kShortTransition, UIViewAnimationOptionTransitionCrossDissolve, [self, label, color, size] {
-            send(label, ::msg::setTextColor, color.get());
-            send(label, ::msg::setText, percentageText(send(self, ::msg::batteryLevel)).get());
-            send(self->labelHeightConstraint_, ::msg::setConstant, size);
-            Ref<UIFont> font = send(UIFont::staticClass(), ::msg::systemFontOfSizeWeight, size, UIFontWeightThin);
-            send(label, ::msg::setFont, font.get());
-            send(self, ::msg::layoutIfNeeded);
+            send(label, sdk::setTextColor, color.get());
+            send(label, sdk::setText, percentageText(send(self, sdk::batteryLevel)).get());
+            send(self->labelHeightConstraint_, sdk::setConstant, size);
+            Ref<UIFont> font = send(UIFont::staticClass(), sdk::systemFontOfSizeWeight, size, UIFontWeightThin);
+            send(label, sdk::setFont, font.get());
+            send(self, sdk::layoutIfNeeded);
         });
     });
 }
@@ -292,15 +292,15 @@ void HVBatteryIndicator::updateBatteryLabel() {
 
 void HVBatteryIndicator::updateBackground() {
     Ref<UIImage> mask = backgroundMask();
-    maskRef_ = send(mask, ::msg::CGImage_);
-    Ref<CALayer> maskLayer = send(send(this, ::msg::layer), ::msg::mask);
-    send(maskLayer, ::msg::setContents, maskRef_.get());
-    send(maskLayer, ::msg::setFrame, send(this, ::msg::bounds));
-    send(chargingView_, ::msg::setBackgroundColor, maskColor().get());
+    maskRef_ = send(mask, sdk::CGImage_);
+    Ref<CALayer> maskLayer = send(send(this, sdk::layer), sdk::mask);
+    send(maskLayer, sdk::setContents, maskRef_.get());
+    send(maskLayer, sdk::setFrame, send(this, sdk::bounds));
+    send(chargingView_, sdk::setBackgroundColor, maskColor().get());
 }
 
 Ref<UIImage> HVBatteryIndicator::backgroundMask() {
-    BatteryMask mask = drawBatteryMask(send(this, ::msg::bounds), radius(), tip());
+    BatteryMask mask = drawBatteryMask(send(this, sdk::bounds), radius(), tip());
     bodyPath_ = mask.body;
     if (mask.tip) tipPath_ = mask.tip;
     return mask.image;
@@ -308,7 +308,7 @@ Ref<UIImage> HVBatteryIndicator::backgroundMask() {
 
 float HVBatteryIndicator::radius() {
     if (maskRadius_ != 0) return maskRadius_;
-    CGSize size = send(this, ::msg::bounds).size;
+    CGSize size = send(this, sdk::bounds).size;
     // From the full bounds, even when the tip shortens the body.
     double fraction = core::setting(core::keys::kQVLBatteryCornerRadius);
     return static_cast<float>(fraction * std::min(size.width, size.height) * 0.5);
@@ -319,20 +319,20 @@ bool HVBatteryIndicator::tip() { return maskTip_ || core::setting(core::keys::kQ
 // The fill.
 
 double HVBatteryIndicator::fillValue() {
-    return send(this, ::msg::bounds).size.height * shownLevel(send(this, ::msg::batteryLevel));
+    return send(this, sdk::bounds).size.height * shownLevel(send(this, sdk::batteryLevel));
 }
 
 void HVBatteryIndicator::updateFill() {
     if (movedToMainQueue(&HVBatteryIndicator::updateFill)) return;
     // Nothing to do when the fill is already empty.
-    if (!(level_ > 0) && !(send(fillHeightConstraint_, ::msg::constant) > FLT_EPSILON)) return;
+    if (!(level_ > 0) && !(send(fillHeightConstraint_, sdk::constant) > FLT_EPSILON)) return;
     Ref<UIColor> color = fillColor();
     Ref<HVBatteryIndicator> self(this);
     dispatch_async(dispatch_get_main_queue(), [self, color] {
         transition(self->fillView_, kShortTransition, UIViewAnimationOptionCurveLinear, [self, color] {
-            send(self->fillHeightConstraint_, ::msg::setConstant, self->fillValue());
-            send(self->fillView_, ::msg::setBackgroundColor, color.get());
-            send(self, ::msg::layoutIfNeeded);
+            send(self->fillHeightConstraint_, sdk::setConstant, self->fillValue());
+            send(self->fillView_, sdk::setBackgroundColor, color.get());
+            send(self, sdk::layoutIfNeeded);
         });
     });
 }
@@ -340,16 +340,16 @@ void HVBatteryIndicator::updateFill() {
 // The bolt.
 
 void HVBatteryIndicator::updateBolt() {
-    send(boltView_, ::msg::setHidden, !charging_);
+    send(boltView_, sdk::setHidden, !charging_);
     if (!charging_) {
         // The bolt keeps its pulse, which goes on when it shows again.
-        send(send(this, ::msg::layer), ::msg::removeAllAnimations);
+        send(send(this, sdk::layer), sdk::removeAllAnimations);
         updateFill();
         return;
     }
     UIView* bolt = boltView_.get();
     transition(bolt, 1.0, UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse, [bolt] {
-        send(bolt, ::msg::setTransform, CGAffineTransformMakeScale(kBoltPulseScale, kBoltPulseScale));
+        send(bolt, sdk::setTransform, CGAffineTransformMakeScale(kBoltPulseScale, kBoltPulseScale));
     });
 }
 
@@ -371,24 +371,24 @@ objc::Class* HVBatteryIndicator::staticClass() {
         using objc::addAccessors;
         using objc::addMethod;
         using objc::implementation;
-        addMethod(c, ::msg::initWithFrame, implementation<&G::initWithFrame>);
-        addMethod(c, ::msg::updateConstraints, implementation<&G::updateConstraints>);
-        addMethod(c, ::msg::setBounds, implementation<&G::setBounds>);
-        addMethod(c, ::msg::setFrame, implementation<&G::setFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&G::initWithFrame>);
+        addMethod(c, sdk::updateConstraints, implementation<&G::updateConstraints>);
+        addMethod(c, sdk::setBounds, implementation<&G::setBounds>);
+        addMethod(c, sdk::setFrame, implementation<&G::setFrame>);
         addMethod(c, msg::reload, implementation<&G::reload>);
         addMethod(c, msg::batteryLevelDidChange, implementation<&G::batteryLevelDidChange>);
         addMethod(c, msg::batteryStateDidChange, implementation<&G::batteryStateDidChange>);
         addMethod(c, msg::lpmDidChange, implementation<&G::lpmDidChange>);
         // The state and the colours, some under a second getter name.
         addAccessors<&G::level, &G::setLevel>(c, msg::level, msg::setLevel);
-        addMethod(c, ::msg::batteryLevel, implementation<&G::level>);
+        addMethod(c, sdk::batteryLevel, implementation<&G::level>);
         addAccessors<&G::isCharging, &G::setCharging>(c, msg::charging, msg::setCharging);
         addMethod(c, msg::isCharging, implementation<&G::isCharging>);
         addAccessors<&G::isLowPowerMode, &G::setLpmMode>(c, msg::lpmMode, msg::setLpmMode);
         addMethod(c, msg::isLowPowerMode, implementation<&G::isLowPowerMode>);
         addAccessors<&G::maskTip, &G::setMaskTip>(c, msg::maskTip, msg::setMaskTip);
         addAccessors<&G::maskRadius, &G::setMaskRadius>(c, msg::maskRadius, msg::setMaskRadius);
-        addMethod(c, ::msg::textColor, implementation<&G::textColor>);
+        addMethod(c, sdk::textColor, implementation<&G::textColor>);
         addMethod(c, msg::boltColor, implementation<&G::textColor>);
         addMethod(c, msg::strokeColor, implementation<&G::textColor>);
         addAccessors<&G::maskColor, &G::setMaskColor>(c, msg::maskColor, msg::setMaskColor);

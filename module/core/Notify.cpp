@@ -7,17 +7,17 @@
 namespace core {
 
 namespace {
-objc::Ref<NSNotificationCenter> defaultCenter() { return objc::send(NSNotificationCenter::staticClass(), msg::defaultCenter); }
+objc::Ref<NSNotificationCenter> defaultCenter() { return objc::send(NSNotificationCenter::staticClass(), sdk::defaultCenter); }
 } // namespace
 
 void post(NSString* name, NSDictionary* userInfo) {
-    objc::send(defaultCenter(), msg::postNotificationNameObjectUserInfo, name, nullptr, userInfo);
+    objc::send(defaultCenter(), sdk::postNotificationNameObjectUserInfo, name, nullptr, userInfo);
 }
 
 void observe(objc::Object* observer, objc::SEL handler, NSString* name) {
-    objc::send(defaultCenter(), msg::addObserverSelectorNameObject, observer, handler, name, nullptr);
+    objc::send(defaultCenter(), sdk::addObserverSelectorNameObject, observer, handler, name, nullptr);
 }
 
-void stopObserving(objc::Object* observer) { objc::send(defaultCenter(), msg::removeObserver, observer); }
+void stopObserving(objc::Object* observer) { objc::send(defaultCenter(), sdk::removeObserver, observer); }
 
 } // namespace core

@@ -8,7 +8,7 @@ namespace core {
 
 void springAnimation(unsigned long options, std::function<void()> changes) {
     objc::send(UIView::staticClass(),
-               ::msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
+               sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
                double(setting(keys::kQVLAnimationDuration)), double(setting(keys::kQVLAnimationDelay)),
                double(setting(keys::kQVLAnimationDamping)), double(setting(keys::kQVLAnimationVelocity)), options,
                std::move(changes), std::function<void(bool)>());

@@ -38,7 +38,7 @@ bool tearingDown = false;
 
 core::QVLProvider* runtimeStore() { return core::QVLProvider::sharedRuntimeProvider().get(); }
 bool runtimeFlag(const NSStringConstant& key) { return runtimeStore()->boolFor(key); }
-CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
+CGSize screenSize() { return send(send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size; }
 int stateOf(id view) { return send(view, msg::state); }
 
 // The three labels in the order the view always treats them.
@@ -59,7 +59,7 @@ const LabelSlot kLabelSlots[] = {
 // is there to show text in the states that do.
 bool hasFormatInAnyState(const core::StringFamily& formats) {
     for (int state = 0; state <= kTodayViewState; ++state)
-        if (send(core::setting(formats, state), ::msg::length) > 0) return true;
+        if (send(core::setting(formats, state), sdk::length) > 0) return true;
     return false;
 }
 
@@ -70,7 +70,7 @@ void forEachLabel(id view, Each each) {
 }
 
 void removeContent(id view, const core::ObjectSetter& setter, objc::Object* content) {
-    send(content, ::msg::removeFromSuperview);
+    send(content, sdk::removeFromSuperview);
     send(view, setter, nullptr);
 }
 
@@ -80,7 +80,7 @@ void insertNewGauge(id view) {
     CGRect rect = send(view, msg::qvl_batteryIndicatorRect);
     Ref<UIView> gauge = UIView::createOfClass(battery::HVBatteryIndicator::staticClass(), rect);
     send(view, msg::setQvl_batteryView, gauge.get());
-    send(view, ::msg::insertSubviewAtIndex, gauge.get(), kGaugeIndex);
+    send(view, sdk::insertSubviewAtIndex, gauge.get(), kGaugeIndex);
 }
 
 void insertNewLabel(id view, const LabelSlot& slot, CGSize screen) {
@@ -89,7 +89,7 @@ void insertNewLabel(id view, const LabelSlot& slot, CGSize screen) {
                                             screen, send(view, msg::offset), static_cast<unsigned long>(slot.type),
                                             stateOf(view));
     send(view, slot.set, label.get());
-    send(view, ::msg::insertSubviewAtIndex, static_cast<UIView*>(label.get()), slot.index);
+    send(view, sdk::insertSubviewAtIndex, static_cast<UIView*>(label.get()), slot.index);
 }
 
 // Off the main thread, queues `handler` on the main queue (it runs there if
@@ -144,7 +144,7 @@ void setContentAlpha(id self, SEL cmd, double alpha, bool subtitleVisible) {
     // The host's own clock and date stay invisible; the module's content,
     // being made of subviews, follows the view's alpha.
     originalSetContentAlpha(self, cmd, 0, subtitleVisible);
-    send(self, ::msg::setAlpha, viewAlphaNow);
+    send(self, sdk::setAlpha, viewAlphaNow);
 }
 
 // While torn down, and whenever the setting holds no colour, the host's
@@ -163,7 +163,7 @@ void setLegibilitySettings(id self, SEL cmd, id settings) {
 void didMoveToSuperview(id self, SEL cmd) {
     originalDidMoveToSuperview(self, cmd);
     if (!core::moduleEnabled()) return;
-    send(self, ::msg::setAutoresizesSubviews, true);
+    send(self, sdk::setAutoresizesSubviews, true);
     send(self, msg::setupQVL);
 }
 
@@ -173,7 +173,7 @@ void setupQVL(id self, SEL) {
     send(self, msg::teardown);
     tearingDown = false;
     CGSize screen = screenSize();
-    send(self, msg::setOffset, send(self, ::msg::frame).origin);
+    send(self, msg::setOffset, send(self, sdk::frame).origin);
 
     core::observe(self, msg::updateForStateChanged.sel(), core::notes::kQVLMediaVisibilityChanged);
     core::observe(self, msg::updateForStateChanged.sel(), core::notes::kQVLHasNotificationsChanged);
@@ -181,8 +181,8 @@ void setupQVL(id self, SEL) {
     core::observe(self, msg::updateBatteryFrame.sel(), core::notes::kQVLPrefsChanged);
     core::observe(self, msg::updateAlpha.sel(), core::notes::kQVLTodayViewVisibleChanged);
 
-    Ref<UIDevice> device = send(UIDevice::staticClass(), ::msg::currentDevice);
-    if (!send(device, ::msg::isBatteryMonitoringEnabled)) send(device, ::msg::setBatteryMonitoringEnabled, true);
+    Ref<UIDevice> device = send(UIDevice::staticClass(), sdk::currentDevice);
+    if (!send(device, sdk::isBatteryMonitoringEnabled)) send(device, sdk::setBatteryMonitoringEnabled, true);
     core::observe(self, battery::msg::batteryLevelDidChange.sel(), UIDeviceBatteryLevelDidChangeNotification);
     core::observe(self, battery::msg::batteryStateDidChange.sel(), UIDeviceBatteryStateDidChangeNotification);
     core::observe(self, battery::msg::lpmDidChange.sel(), NSProcessInfoPowerStateDidChangeNotification);
@@ -225,7 +225,7 @@ void updateForStateChanged(id self, SEL, NSNotification* notification) {
         NSDictionary* info = notification->userInfo();
         show = info && foundation::boolOf(info->get(core::runtime::kQVLHasNotifications.c_str()));
     }
-    if (show) send(self, ::msg::setAlpha, 1.0);
+    if (show) send(self, sdk::setAlpha, 1.0);
 }
 
 void updateBatteryFrame(id self, SEL) {
@@ -233,7 +233,7 @@ void updateBatteryFrame(id self, SEL) {
     if (!gaugeEnabled(self)) {
         if (gauge) removeContent(self, msg::setQvl_batteryView, gauge.get());
     } else if (gauge) {
-        send(gauge, ::msg::setFrame, send(self, msg::qvl_batteryIndicatorRect));
+        send(gauge, sdk::setFrame, send(self, msg::qvl_batteryIndicatorRect));
     } else {
         insertNewGauge(self);
     }
@@ -284,10 +284,10 @@ core::HookRows takeoverRows() {
     using core::HookRow;
     return {
         HookRow::replace(view, objc::msg::dealloc, &dealloc, &originalDealloc),
-        HookRow::replace(view, ::msg::setFrame, &setFrame, &originalSetFrame),
+        HookRow::replace(view, sdk::setFrame, &setFrame, &originalSetFrame),
         HookRow::replace(view, host::msg::setContentAlphaWithSubtitleVisible, &setContentAlpha, &originalSetContentAlpha),
         HookRow::replace(view, host::msg::setLegibilitySettings, &setLegibilitySettings, &originalSetLegibilitySettings),
-        HookRow::replace(view, ::msg::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
+        HookRow::replace(view, sdk::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
         HookRow::add(view, msg::teardown, &teardown),
         HookRow::add(view, msg::setupQVL, &setupQVL),
         HookRow::add(view, msg::updateForStateChanged, &updateForStateChanged),

@@ -35,7 +35,7 @@ struct RGBA {
 // The colour's components, all 0 when it has none.
 RGBA componentsOf(UIColor* color) {
     RGBA c;
-    objc::send(color, ::msg::getRedGreenBlueAlpha, &c.red, &c.green, &c.blue, &c.alpha);
+    objc::send(color, sdk::getRedGreenBlueAlpha, &c.red, &c.green, &c.blue, &c.alpha);
     return c;
 }
 
@@ -45,11 +45,11 @@ RGBA componentsOf(UIColor* color) {
 // text, so judging `textColor` alone would misjudge it (departs: see
 // docs/DEPARTURES.md).
 Ref<UIColor> drawnTextColor(UILabel* label) {
-    if (Ref<NSAttributedString> text = objc::send(label, ::msg::attributedText))
+    if (Ref<NSAttributedString> text = objc::send(label, sdk::attributedText))
         for (const NSAttributedString::Run& run : text->runs())
             if (UIColor* color = run.attributes ? run.attributes->getAs<UIColor>(NSForegroundColorAttributeName.c_str()) : nullptr)
                 return Ref<UIColor>(color);
-    return objc::send(label, ::msg::textColor);
+    return objc::send(label, sdk::textColor);
 }
 
 } // namespace
@@ -66,40 +66,40 @@ Ref<UIFont> HVFormatLabel::currentFont() {
     // The system-font settings the pane offers are honoured (departs: see
     // docs/DEPARTURES.md).
     if (read(kUseSystemFont))
-        return objc::send(fonts, ::msg::systemFontOfSizeWeight, size, std::clamp(double(read(kSystemFontWeight)), -1.0, 1.0));
+        return objc::send(fonts, sdk::systemFontOfSizeWeight, size, std::clamp(double(read(kSystemFontWeight)), -1.0, 1.0));
     Ref<NSString> name = read(kFontName);
     // The lookup comes from the maker's library; without it, no font by name.
     Ref<UIFont> font = objc::respondsTo(fonts, host::msg::loadFontWithNameSize)
                            ? objc::send(fonts, host::msg::loadFontWithNameSize, name.get(), size)
                            : nullptr;
-    return font ? font : objc::send(fonts, ::msg::systemFontOfSizeWeight, size, UIFontWeightThin);
+    return font ? font : objc::send(fonts, sdk::systemFontOfSizeWeight, size, UIFontWeightThin);
 }
 
 void HVFormatLabel::springAnimate(unsigned long options, const std::function<void()>& body, const char* operation, int line) {
     try {
-        objc::send(UIView::staticClass(), ::msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
+        objc::send(UIView::staticClass(), sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
                    double(readShared(core::keys::kQVLAnimationDuration)), double(readShared(core::keys::kQVLAnimationDelay)),
                    double(readShared(core::keys::kQVLAnimationDamping)), double(readShared(core::keys::kQVLAnimationVelocity)),
                    options, body, std::function<void(bool)>());
     } catch (const std::exception& error) {
         core::logLine(std::string("-[HVFormatLabel ") + operation + "]", line, "HVFormatLabel %s ERROR: %@", operation,
                       NSString::from(error.what()));
-        objc::send(UIView::staticClass(), ::msg::performWithoutAnimation, body);
+        objc::send(UIView::staticClass(), sdk::performWithoutAnimation, body);
     }
 }
 
 void HVFormatLabel::updateShadow() {
-    Ref<CALayer> layer = objc::send(this, ::msg::layer);
+    Ref<CALayer> layer = objc::send(this, sdk::layer);
     if (!read(kLegibilityShadow)) {
-        objc::send(UIView::staticClass(), ::msg::performWithoutAnimation, [&] {
-            objc::send(layer, ::msg::setLayerShadowColor, objc::send(objc::send(UIColor::staticClass(), ::msg::clearColor), ::msg::CGColor_).get());
-            objc::send(layer, ::msg::setShadowRadius, 0.0);
+        objc::send(UIView::staticClass(), sdk::performWithoutAnimation, [&] {
+            objc::send(layer, sdk::setLayerShadowColor, objc::send(objc::send(UIColor::staticClass(), sdk::clearColor), sdk::CGColor_).get());
+            objc::send(layer, sdk::setShadowRadius, 0.0);
         });
         return;
     }
     springAnimate(UIViewAnimationOptionAllowUserInteraction, [&] {
-        objc::send(layer, ::msg::setLayerShadowColor, objc::send(objc::send(this, m::shadowColorForLabel), ::msg::CGColor_).get());
-        objc::send(layer, ::msg::setShadowRadius, read(kFontSize) * kShadowRadiusPerPoint);
+        objc::send(layer, sdk::setLayerShadowColor, objc::send(objc::send(this, m::shadowColorForLabel), sdk::CGColor_).get());
+        objc::send(layer, sdk::setShadowRadius, read(kFontSize) * kShadowRadiusPerPoint);
     }, "updateShadow", __LINE__);
 }
 
@@ -108,11 +108,11 @@ Ref<UIColor> HVFormatLabel::shadowColorForLabel() {
     if (!shadow) {
         Ref<UIColor> text = drawnTextColor(this);
         objc::Class* colors = UIColor::staticClass();
-        Ref<UIColor> behind = objc::send(this, m::isColorLight, text.get()) ? objc::send(colors, ::msg::blackColor)
-                                                                            : objc::send(colors, ::msg::whiteColor);
+        Ref<UIColor> behind = objc::send(this, m::isColorLight, text.get()) ? objc::send(colors, sdk::blackColor)
+                                                                            : objc::send(colors, sdk::whiteColor);
         shadow = objc::send(this, m::blendColorWithColor, text.get(), behind.get());
     }
-    return objc::send(shadow, ::msg::colorWithAlphaComponent, kShadowAlpha);
+    return objc::send(shadow, sdk::colorWithAlphaComponent, kShadowAlpha);
 }
 
 bool HVFormatLabel::isColorLight(UIColor* color) {
@@ -123,7 +123,7 @@ bool HVFormatLabel::isColorLight(UIColor* color) {
 Ref<UIColor> HVFormatLabel::blendColorWithColor(UIColor* first, UIColor* second) {
     // The first colour weighs nothing: the blend is the second, opaque.
     RGBA a = componentsOf(first), b = componentsOf(second);
-    return objc::send(UIColor::staticClass(), ::msg::colorWithRedGreenBlueAlpha, a.red * 0 + b.red, a.green * 0 + b.green,
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, a.red * 0 + b.red, a.green * 0 + b.green,
                       a.blue * 0 + b.blue, 1.0);
 }
 
@@ -135,14 +135,14 @@ double HVFormatLabel::brightnessOfColor(UIColor* color) {
 Ref<UIColor> HVFormatLabel::invertedColor(UIColor* color) {
     objc::Class* colors = UIColor::staticClass();
     double white = 0, alpha = 0;
-    if (objc::send(color, ::msg::getWhiteAlpha, &white, &alpha))
-        return objc::send(colors, ::msg::colorWithWhiteAlpha, 1 - white, alpha);
+    if (objc::send(color, sdk::getWhiteAlpha, &white, &alpha))
+        return objc::send(colors, sdk::colorWithWhiteAlpha, 1 - white, alpha);
     double hue = 0, saturation = 0, brightness = 0;
-    if (objc::send(color, ::msg::getHueSaturationBrightnessAlpha, &hue, &saturation, &brightness, &alpha))
-        return objc::send(colors, ::msg::colorWithHueSaturationBrightnessAlpha, 1 - hue, 1 - saturation, 1 - brightness, alpha);
+    if (objc::send(color, sdk::getHueSaturationBrightnessAlpha, &hue, &saturation, &brightness, &alpha))
+        return objc::send(colors, sdk::colorWithHueSaturationBrightnessAlpha, 1 - hue, 1 - saturation, 1 - brightness, alpha);
     RGBA c;
-    if (objc::send(color, ::msg::getRedGreenBlueAlpha, &c.red, &c.green, &c.blue, &c.alpha))
-        return objc::send(colors, ::msg::colorWithRedGreenBlueAlpha, 1 - c.red, 1 - c.green, 1 - c.blue, c.alpha);
+    if (objc::send(color, sdk::getRedGreenBlueAlpha, &c.red, &c.green, &c.blue, &c.alpha))
+        return objc::send(colors, sdk::colorWithRedGreenBlueAlpha, 1 - c.red, 1 - c.green, 1 - c.blue, c.alpha);
     return nullptr;
 }
 

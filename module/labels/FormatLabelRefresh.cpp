@@ -36,10 +36,10 @@ inline constexpr NSStringConstant kSecondsPattern{"ss"};
 } // namespace
 
 void HVFormatLabel::updateFrame(bool animated) {
-    Ref<UIFont> font = objc::send(this, ::msg::font);
-    Ref<NSString> text = objc::send(this, ::msg::text);
+    Ref<UIFont> font = objc::send(this, sdk::font);
+    Ref<NSString> text = objc::send(this, sdk::text);
     Ref<NSDictionary> attributes = NSDictionary::with({{NSFontAttributeName.c_str(), font}});
-    CGSize size = objc::send(text, ::msg::boundingRectWithSizeOptionsAttributesContext, maxSize_,
+    CGSize size = objc::send(text, sdk::boundingRectWithSizeOptionsAttributesContext, maxSize_,
                              NSStringDrawingUsesLineFragmentOrigin, attributes.get(), nullptr)
                       .size;
     if (labelType_ == WeatherLabel) {
@@ -50,13 +50,13 @@ void HVFormatLabel::updateFrame(bool animated) {
         size.height += attatchmentSize_.height;
     } else if (objc::send(this, m::has, kStarMark) || objc::send(this, m::has, kLineBreak) ||
                objc::send(this, m::has, kBackslashN)) {
-        size.height += objc::send(font, ::msg::lineHeight);
+        size.height += objc::send(font, sdk::lineHeight);
     }
     double ax = read(kAlignmentX), ay = read(kAlignmentY);
     CGRect frame = CGRectMake(ax * maxSize_.width - (size.width * ax + superOffsetFromScreenOrigin_.x),
                               ay * maxSize_.height - (size.height * ay + superOffsetFromScreenOrigin_.y), size.width,
                               size.height);
-    auto place = [this, frame] { objc::send(this, ::msg::setFrame, frame); };
+    auto place = [this, frame] { objc::send(this, sdk::setFrame, frame); };
     if (!animated) return place();
     springAnimate(UIViewAnimationOptionAllowUserInteraction | UIViewAnimationOptionBeginFromCurrentState, place, "updateFrame",
                   __LINE__);
@@ -82,8 +82,8 @@ double HVFormatLabel::updateInterval() {
 
 void HVFormatLabel::setUpdateInterval() {
     if (tornDown()) return;
-    objc::send(updateTimer_, ::msg::invalidate);
-    updateTimer_ = objc::send(NSTimer::staticClass(), ::msg::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
+    objc::send(updateTimer_, sdk::invalidate);
+    updateTimer_ = objc::send(NSTimer::staticClass(), sdk::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
                               updateInterval(), this, m::update.sel(), nullptr, true);
     objc::send(this, m::update);
 }
@@ -100,7 +100,7 @@ bool HVFormatLabel::updateNeeded() {
     if (core::QVLProvider::sharedRuntimeProvider()->boolFor(core::runtime::kQVLScreenOff)) return false;
     if (foundation::currentMediaTime() - lastUpdate_ >= kRefreshSpacing) return true;
     // Within the second only a label that shows nothing yet refreshes.
-    return objc::send(objc::send(this, ::msg::attributedText), ::msg::length) == 0;
+    return objc::send(objc::send(this, sdk::attributedText), sdk::length) == 0;
 }
 
 void HVFormatLabel::runLoop() {
@@ -118,12 +118,12 @@ void HVFormatLabel::runLoop() {
     onQueue([this] { objc::send(this, m::updateShadow); });
 }
 
-void HVFormatLabel::updateDate() { date_ = objc::send(NSDate::staticClass(), ::msg::date); }
+void HVFormatLabel::updateDate() { date_ = objc::send(NSDate::staticClass(), sdk::date); }
 
 void HVFormatLabel::updateText() {
-    objc::send(UIView::staticClass(), ::msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(this),
+    objc::send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(this),
                double(kTextFadeDuration), static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve),
-               std::function<void()>([this] { objc::send(this, ::msg::setAttributedText, objc::send(this, m::attributedString).get()); }),
+               std::function<void()>([this] { objc::send(this, sdk::setAttributedText, objc::send(this, m::attributedString).get()); }),
                std::function<void(bool)>());
 }
 
@@ -136,7 +136,7 @@ void HVFormatLabel::updateForStateChanged(NSNotification*) {
 }
 
 void HVFormatLabel::updateForCityDidChange(NSNotification* notification) {
-    weatherInfo_ = objc::send(notification, ::msg::userInfo);
+    weatherInfo_ = objc::send(notification, sdk::userInfo);
     objc::send(this, m::forceUpdate);
 }
 
@@ -154,7 +154,7 @@ void HVFormatLabel::requestWeather() {
         Ref<HVFormatLabel> label = weak.lock();
         if (!label || label->tornDown()) return;
         label->weatherInfo_ = weather;
-        objc::send(label, ::msg::performSelectorWithObjectAfterDelay, m::forceUpdate.sel(), nullptr, kWeatherSettleDelay);
+        objc::send(label, sdk::performSelectorWithObjectAfterDelay, m::forceUpdate.sel(), nullptr, kWeatherSettleDelay);
     });
 }
 

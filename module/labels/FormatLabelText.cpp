@@ -42,7 +42,7 @@ constexpr WeatherToken kWeatherTokens[] = {
 };
 
 Ref<NSString> replaceLiterally(NSString* text, NSString* search, NSString* replacement) {
-    return objc::send(text, ::msg::stringByReplacingOccurrencesOfStringWithString, search, replacement);
+    return objc::send(text, sdk::stringByReplacingOccurrencesOfStringWithString, search, replacement);
 }
 
 } // namespace
@@ -55,12 +55,12 @@ Ref<NSString> HVFormatLabel::formatString() {
 bool HVFormatLabel::has(NSString* text) {
     Ref<NSString> format = objc::send(this, m::formatString);
     if (!format || !text) return false;
-    return objc::send(format, ::msg::rangeOfStringOptions, text, NSCaseInsensitiveSearch).location != NSUInteger(NSNotFound);
+    return objc::send(format, sdk::rangeOfStringOptions, text, NSCaseInsensitiveSearch).location != NSUInteger(NSNotFound);
 }
 
 Ref<NSString> HVFormatLabel::dateString() {
-    objc::send(dateFormatter_, ::msg::setDateFormat, objc::send(this, m::formatString).get());
-    return objc::send(dateFormatter_, ::msg::stringFromDate, date_.get());
+    objc::send(dateFormatter_, sdk::setDateFormat, objc::send(this, m::formatString).get());
+    return objc::send(dateFormatter_, sdk::stringFromDate, date_.get());
 }
 
 Ref<NSString> HVFormatLabel::populateStringWithData(NSString* text) {
@@ -84,10 +84,10 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
         NSString* value = weatherInfo_ ? weatherInfo_->getAs<NSString>(weather.mapKey) : nullptr;
         return value ? Ref<NSString>(value) : NSString::from(weather.fallback);
     }
-    Ref<UIDevice> device = objc::send(UIDevice::staticClass(), ::msg::currentDevice);
+    Ref<UIDevice> device = objc::send(UIDevice::staticClass(), sdk::currentDevice);
     if (name == "-level") {
         // Computed in single precision, as the platform's float level is.
-        float level = objc::send(device, ::msg::batteryLevel);
+        float level = objc::send(device, sdk::batteryLevel);
         // The level reads -1 while unknown (or while battery monitoring is
         // off), which is no percentage to show (departs: see
         // docs/DEPARTURES.md).
@@ -95,7 +95,7 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
         return NSString::from(foundation::format("%i%%", static_cast<int>(level * 100.0f)));
     }
     if (name == "-state") {
-        long state = objc::send(device, ::msg::batteryState);
+        long state = objc::send(device, sdk::batteryState);
         NSString* stateName = device && batteryStateNames_ && state >= 0 && NSUInteger(state) < batteryStateNames_->count()
                                   ? dynamic_cast<NSString*>(batteryStateNames_->at(NSUInteger(state)))
                                   : nullptr;
@@ -106,9 +106,9 @@ Ref<NSString> HVFormatLabel::dataForKey(NSString* token) {
 
 Ref<NSString> HVFormatLabel::stringReplaceWith(NSString* text, NSString* search, NSString* replacement) {
     if (!text) return nullptr;
-    NSUInteger length = objc::send(text, ::msg::length);
+    NSUInteger length = objc::send(text, sdk::length);
     Ref<NSString> with = replacement ? Ref<NSString>(replacement) : NSString::from("");
-    return objc::send(text, ::msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange, search, with.get(),
+    return objc::send(text, sdk::stringByReplacingOccurrencesOfStringWithStringOptionsRange, search, with.get(),
                       NSCaseInsensitiveSearch | NSLiteralSearch, NSRange{0, length});
 }
 
@@ -121,22 +121,22 @@ Ref<NSAttributedString> HVFormatLabel::weatherTextIcon() {
     Ref<UIImage> image = icon ? visual::imageByTrimmingTransparentPixels(icon) : nullptr;
 
     Ref<objc::Object> attachment = objc::allocInit(NSTextAttachment::staticClass());
-    objc::send(attachment, ::msg::setImage, image.get());
-    CGSize imageSize = objc::send(image, ::msg::size);
+    objc::send(attachment, sdk::setImage, image.get());
+    CGSize imageSize = objc::send(image, sdk::size);
     attatchmentSize_ = CGSizeMake(scale * imageSize.width, scale * imageSize.height);
     core::logLine("-[HVFormatLabel weatherTextIcon]", __LINE__, "QVL Format Label weatherTextIcon %@", image);
 
     // The icon sits on the text's cap height, lowered by the descender.
-    Ref<UIFont> font = objc::send(this, ::msg::font);
-    double descender = objc::send(font, ::msg::descender);
-    double capHeight = objc::send(font, ::msg::capHeight);
+    Ref<UIFont> font = objc::send(this, sdk::font);
+    double descender = objc::send(font, sdk::descender);
+    double capHeight = objc::send(font, sdk::capHeight);
     CGRect bounds = CGRectMake(5 * scale, capHeight + 2 * descender - 0.5 * attatchmentSize_.height + 2, attatchmentSize_.width,
                                attatchmentSize_.height);
     CGRect integral = CGRectIntegral(bounds);
-    objc::send(attachment, ::msg::setBounds, integral);
+    objc::send(attachment, sdk::setBounds, integral);
     // The text advances past the icon by its bounds' right edge.
     iconAdvanceBeyondSize_ = CGRectGetMaxX(integral) - attatchmentSize_.width;
-    return objc::send(NSAttributedString::staticClass(), ::msg::attributedStringWithAttachment,
+    return objc::send(NSAttributedString::staticClass(), sdk::attributedStringWithAttachment,
                       static_cast<NSTextAttachment*>(attachment.get()));
 }
 
@@ -144,23 +144,23 @@ Ref<NSAttributedString> HVFormatLabel::attributedString() {
     Ref<NSString> text = objc::send(this, m::dateString);
     text = replaceLiterally(text.get(), kStarMark, kLineBreak);
     text = replaceLiterally(text.get(), kBackslashN, kLineBreak);
-    if (!text || objc::send(text, ::msg::length) == 0) return nullptr;
+    if (!text || objc::send(text, sdk::length) == 0) return nullptr;
 
-    objc::send(this, ::msg::setFont, objc::send(this, m::currentFont).get());
+    objc::send(this, sdk::setFont, objc::send(this, m::currentFont).get());
     Ref<NSString> populated = objc::send(this, m::populateStringWithData, text.get());
 
     NSDictionary::Entries attributes;
     if (Ref<UIColor> color = objc::send(this, m::labelColor)) attributes.emplace(NSForegroundColorAttributeName.c_str(), color);
     if (paragraphStyle_) attributes.emplace(NSParagraphStyleAttributeName.c_str(), paragraphStyle_);
-    attributes.emplace(NSFontAttributeName.c_str(), objc::send(this, ::msg::font));
+    attributes.emplace(NSFontAttributeName.c_str(), objc::send(this, sdk::font));
     Ref<NSMutableAttributedString> styled = NSMutableAttributedString::with(populated.get(), NSDictionary::with(std::move(attributes)).get());
 
     // Only the first "-icon" of the output becomes the icon, whatever the
     // label's type.
     if (objc::send(this, m::has, kIconToken)) {
-        NSRange first = objc::send(objc::send(styled, ::msg::string), ::msg::rangeOfStringOptions, kIconToken, NSCaseInsensitiveSearch);
+        NSRange first = objc::send(objc::send(styled, sdk::string), sdk::rangeOfStringOptions, kIconToken, NSCaseInsensitiveSearch);
         if (first.location != NSUInteger(NSNotFound))
-            objc::send(styled, ::msg::replaceCharactersInRangeWithAttributedString, first, objc::send(this, m::weatherTextIcon).get());
+            objc::send(styled, sdk::replaceCharactersInRangeWithAttributedString, first, objc::send(this, m::weatherTextIcon).get());
     }
     return styled;
 }

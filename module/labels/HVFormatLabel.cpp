@@ -138,14 +138,14 @@ objc::Class* HVFormatLabel::staticClass() {
 
 Ref<HVFormatLabel> HVFormatLabel::initWithFrame(CGRect frame, CGSize maxSize, CGPoint superOffset, unsigned long type,
                                                 int state) {
-    if (!objc::sendSuper(this, staticClass(), ::msg::initWithFrame, frame)) return nullptr;
+    if (!objc::sendSuper(this, staticClass(), sdk::initWithFrame, frame)) return nullptr;
     objc::send(this, m::setType, type);
     objc::send(this, m::setup);
     maxSize_ = maxSize;
     state_ = state;
     superOffsetFromScreenOrigin_ = superOffset;
-    objc::send(this, ::msg::setBackgroundColor, objc::send(UIColor::staticClass(), ::msg::clearColor).get());
-    objc::send(this, ::msg::setNumberOfLines, 0L);
+    objc::send(this, sdk::setBackgroundColor, objc::send(UIColor::staticClass(), sdk::clearColor).get());
+    objc::send(this, sdk::setNumberOfLines, 0L);
     return Ref<HVFormatLabel>(this);
 }
 
@@ -169,45 +169,45 @@ void HVFormatLabel::setup() {
     core::observe(this, m::updateForStateChanged.sel(), core::notes::kQVLStateChanged);
 
     // The periodic refresh starts at the next whole minute.
-    Ref<NSDate> now = objc::send(NSDate::staticClass(), ::msg::date);
-    NSInteger second = objc::send(objc::send(NSCalendar::staticClass(), ::msg::currentCalendar), ::msg::componentFromDate,
+    Ref<NSDate> now = objc::send(NSDate::staticClass(), sdk::date);
+    NSInteger second = objc::send(objc::send(NSCalendar::staticClass(), sdk::currentCalendar), sdk::componentFromDate,
                                   NSCalendarUnitSecond, now.get());
     double untilWholeMinute = static_cast<double>((60 - second % 60) % 60);
-    objc::send(this, ::msg::performSelectorWithObjectAfterDelay, m::setUpdateInterval.sel(), nullptr, untilWholeMinute);
+    objc::send(this, sdk::performSelectorWithObjectAfterDelay, m::setUpdateInterval.sel(), nullptr, untilWholeMinute);
 
     prefsController_ = core::QVLProvider::sharedProvider();
     dateFormatter_ = objc::static_ref_cast<NSDateFormatter>(objc::allocInit(NSDateFormatter::staticClass()));
-    date_ = objc::send(NSDate::staticClass(), ::msg::date);
+    date_ = objc::send(NSDate::staticClass(), sdk::date);
 
-    Ref<UIColor> clear = objc::send(UIColor::staticClass(), ::msg::clearColor);
-    objc::send(this, ::msg::setShadowColor, clear.get());
-    objc::send(this, ::msg::setShadowOffset, CGSizeZero);
+    Ref<UIColor> clear = objc::send(UIColor::staticClass(), sdk::clearColor);
+    objc::send(this, sdk::setShadowColor, clear.get());
+    objc::send(this, sdk::setShadowOffset, CGSizeZero);
     shadowOpacity_ = 0.5;
 
-    Ref<CALayer> layer = objc::send(this, ::msg::layer);
-    objc::send(layer, ::msg::setShouldRasterize, true);
-    objc::send(layer, ::msg::setMasksToBounds, false);
-    objc::send(layer, ::msg::setRasterizationScale, objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::screenScale));
-    objc::send(layer, ::msg::setShadowOpacity, static_cast<float>(shadowOpacity_));
-    objc::send(layer, ::msg::setShadowOffset, objc::send(this, ::msg::shadowOffset));
+    Ref<CALayer> layer = objc::send(this, sdk::layer);
+    objc::send(layer, sdk::setShouldRasterize, true);
+    objc::send(layer, sdk::setMasksToBounds, false);
+    objc::send(layer, sdk::setRasterizationScale, objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::screenScale));
+    objc::send(layer, sdk::setShadowOpacity, static_cast<float>(shadowOpacity_));
+    objc::send(layer, sdk::setShadowOffset, objc::send(this, sdk::shadowOffset));
 
     // The alignment is the one of the state the label has now; later state
     // changes keep it.
-    Ref<objc::Object> style = objc::send(objc::send(NSParagraphStyle::staticClass(), ::msg::defaultParagraphStyle), ::msg::mutableCopy);
-    objc::send(style, ::msg::setAlignment, static_cast<long>(read(kAlignment)));
-    objc::send(style, ::msg::setLineBreakMode, static_cast<long>(NSLineBreakByClipping));
-    objc::send(style, ::msg::setLineSpacing, 0.0);
-    paragraphStyle_ = objc::dynamic_ref_cast<NSParagraphStyle>(objc::send(style, ::msg::copy));
+    Ref<objc::Object> style = objc::send(objc::send(NSParagraphStyle::staticClass(), sdk::defaultParagraphStyle), sdk::mutableCopy);
+    objc::send(style, sdk::setAlignment, static_cast<long>(read(kAlignment)));
+    objc::send(style, sdk::setLineBreakMode, static_cast<long>(NSLineBreakByClipping));
+    objc::send(style, sdk::setLineSpacing, 0.0);
+    paragraphStyle_ = objc::dynamic_ref_cast<NSParagraphStyle>(objc::send(style, sdk::copy));
 
-    objc::send(this, ::msg::setClipsToBounds, false);
+    objc::send(this, sdk::setClipsToBounds, false);
 
     if (labelType_ == WeatherLabel) {
         core::observe(this, m::updateForCityDidChange.sel(), core::notes::kHVWCityDidChange);
         objc::send(this, m::queueWeatherUpdate);
     }
 
-    objc::send(this, ::msg::performSelectorWithObjectAfterDelay, m::update.sel(), nullptr, 0.1);
-    objc::send(this, ::msg::setUserInteractionEnabled, false);
+    objc::send(this, sdk::performSelectorWithObjectAfterDelay, m::update.sel(), nullptr, 0.1);
+    objc::send(this, sdk::setUserInteractionEnabled, false);
 }
 
 Ref<NSString> HVFormatLabel::prefsKeyforStatefromKey(NSString* shortKey) {
@@ -243,9 +243,9 @@ int HVFormatLabel::getState() {
 
 void HVFormatLabel::teardown() {
     core::stopObserving(this);
-    objc::send(objc::send(this, ::msg::layer), ::msg::removeAllAnimations);
+    objc::send(objc::send(this, sdk::layer), sdk::removeAllAnimations);
     state_ = 0;
-    objc::send(this, ::msg::setShadowColor, static_cast<UIColor*>(nullptr));
+    objc::send(this, sdk::setShadowColor, static_cast<UIColor*>(nullptr));
     prefsController_ = nullptr;
     dateFormatter_ = nullptr;
     date_ = nullptr;
@@ -254,9 +254,9 @@ void HVFormatLabel::teardown() {
     labelType_ = 0;
     // The timer and the delayed performs hold the label: stopping them lets
     // a label the date view drops go away.
-    objc::send(updateTimer_, ::msg::invalidate);
+    objc::send(updateTimer_, sdk::invalidate);
     updateTimer_ = nullptr;
-    objc::send(staticClass(), ::msg::cancelPreviousPerformRequestsWithTarget, this);
+    objc::send(staticClass(), sdk::cancelPreviousPerformRequestsWithTarget, this);
 }
 
 } // namespace labels

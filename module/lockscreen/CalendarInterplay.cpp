@@ -42,8 +42,8 @@ core::HookRows calendarRows() {
     return {
         core::HookRow::replace(host::kCFLSBDashBoardViewControllerBase, host::msg::presentationPriority,
                                &presentationPriority, &originalPresentationPriority),
-        core::HookRow::replace(host::kCFLEventTable, msg::setFrame, &eventTableSetFrame, &originalEventTableSetFrame),
-        core::HookRow::replace(host::kCFLCollectionFooterView, msg::setFrame, &footerSetFrame, &originalFooterSetFrame),
+        core::HookRow::replace(host::kCFLEventTable, sdk::setFrame, &eventTableSetFrame, &originalEventTableSetFrame),
+        core::HookRow::replace(host::kCFLCollectionFooterView, sdk::setFrame, &footerSetFrame, &originalFooterSetFrame),
     };
 }
 

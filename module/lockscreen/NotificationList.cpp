@@ -21,7 +21,7 @@ ScreenBand notificationBand() {
                            : core::setting(core::keys::kQVLNotificationOriginY);
     double heightFraction = media ? core::setting(core::keys::kQVLNotificationWithMediaHeight)
                                   : core::setting(core::keys::kQVLNotificationHeight);
-    double screenHeight = objc::send(objc::send(UIScreen::staticClass(), msg::mainScreen), msg::bounds).size.height;
+    double screenHeight = objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size.height;
     return {originY * screenHeight, heightFraction * screenHeight};
 }
 
@@ -66,7 +66,7 @@ CGRect suggestedListViewFrame(id self, SEL cmd) {
 void updatePresentation(id self, SEL cmd) {
     originalUpdatePresentation(self, cmd);
     bool content = objc::send(self, host::msg::hasContent);
-    objc::send(objc::send(self, host::msg::notificationListScrollView), msg::setAlpha, content ? 1.0 : 0.0);
+    objc::send(objc::send(self, host::msg::notificationListScrollView), sdk::setAlpha, content ? 1.0 : 0.0);
 }
 
 // Runs whether or not the module is enabled, so the store always knows
@@ -93,7 +93,7 @@ core::HookRows hintTextRows() {
 core::HookRows notificationListRows() {
     const char* list = host::kSBDashBoardNotificationListViewController;
     return {
-        core::HookRow::replace(list, msg::viewDidLoad, &viewDidLoad, &originalViewDidLoad),
+        core::HookRow::replace(list, sdk::viewDidLoad, &viewDidLoad, &originalViewDidLoad),
         core::HookRow::replace(list, objc::msg::dealloc, &dealloc, &originalDealloc),
         core::HookRow::replace(list, host::msg::presentationPriority, &presentationPriority, &originalPresentationPriority),
         core::HookRow::replace(list, host::msg::suggestedListViewFrame, &suggestedListViewFrame,

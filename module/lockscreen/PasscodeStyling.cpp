@@ -60,7 +60,7 @@ void setUsesOverlayBlending(id self, SEL cmd, bool uses) { originalSetUsesOverla
 
 void setHighlighted(id self, SEL cmd, bool highlighted) {
     originalSetHighlighted(self, cmd, highlighted);
-    if (styled()) objc::send(self, msg::setAlpha, highlighted ? kPressedAlpha : 1.0);
+    if (styled()) objc::send(self, sdk::setAlpha, highlighted ? kPressedAlpha : 1.0);
 }
 
 } // namespace
@@ -85,7 +85,7 @@ core::HookRows passcodeRows() {
         HookRow::replace(host::kTPButton, host::msg::setBlursBackground, &setBlursBackground, &originalSetBlursBackground),
         HookRow::replace(host::kTPButton, host::msg::setUsesOverlayBlendingForContents, &setUsesOverlayBlending,
                          &originalSetUsesOverlayBlending),
-        HookRow::replace(host::kTPNumberPadButton, msg::setHighlighted, &setHighlighted, &originalSetHighlighted),
+        HookRow::replace(host::kTPNumberPadButton, sdk::setHighlighted, &setHighlighted, &originalSetHighlighted),
     };
 }
 

@@ -89,7 +89,7 @@ core::HookRows notificationWakeRows() {
 }
 
 core::HookRows todayPadRows() {
-    return {core::HookRow::replace(host::kWATodayPadView, msg::setHidden, &todayPadSetHidden, &originalTodayPadSetHidden)};
+    return {core::HookRow::replace(host::kWATodayPadView, sdk::setHidden, &todayPadSetHidden, &originalTodayPadSetHidden)};
 }
 
 } // namespace lockscreen

@@ -32,15 +32,15 @@ objc::Ref<UIColor> secondaryColor() { return core::setting(core::keys::kQVLMedia
 // has none; the filled track primary, the rest secondary.
 void colourSlider(UISlider* slider) {
     objc::Ref<UIColor> primary = primaryColor();
-    if (objc::Ref<UIImage> thumb = objc::send(slider, ::msg::currentThumbImage)) {
+    if (objc::Ref<UIImage> thumb = objc::send(slider, sdk::currentThumbImage)) {
         objc::Ref<UIImage> tinted = objc::send(HalvaneUtils::sharedInstance(), visual::messages::tintImageWithColor,
                                                thumb.get(), primary.get());
-        objc::send(slider, ::msg::setThumbImageForState, tinted.get(), static_cast<unsigned long>(UIControlStateNormal));
+        objc::send(slider, sdk::setThumbImageForState, tinted.get(), static_cast<unsigned long>(UIControlStateNormal));
     } else {
-        objc::send(slider, ::msg::setThumbTintColor, primary.get());
+        objc::send(slider, sdk::setThumbTintColor, primary.get());
     }
-    objc::send(slider, ::msg::setMinimumTrackTintColor, primary.get());
-    objc::send(slider, ::msg::setMaximumTrackTintColor, secondaryColor().get());
+    objc::send(slider, sdk::setMinimumTrackTintColor, primary.get());
+    objc::send(slider, sdk::setMaximumTrackTintColor, secondaryColor().get());
 }
 
 // No colour, no entry: a dictionary cannot hold a missing value (departs:
@@ -80,16 +80,16 @@ void titlesDidMoveToSuperview(id self, SEL cmd) {
 void progressDidMoveToSuperview(id self, SEL cmd) {
     originalProgressDidMoveToSuperview(self, cmd);
     if (!colouring() || objc::send(self, host::msg::style) != host::kLockScreenMediaStyle) return;
-    objc::Ref<NSArray> subviewArray = objc::send(self, ::msg::subviews);
+    objc::Ref<NSArray> subviewArray = objc::send(self, sdk::subviews);
     const std::vector<objc::Ref<objc::Object>>& subviews = subviewArray->items();
     if (auto* slider = subviews.empty() ? nullptr : dynamic_cast<UISlider*>(subviews[0].get())) {
         colourSlider(slider);
-        objc::send(objc::object_getIvarObject(slider, host::kMagnifiedThumbViewIvar), ::msg::setBackgroundColor,
+        objc::send(objc::object_getIvarObject(slider, host::kMagnifiedThumbViewIvar), sdk::setBackgroundColor,
                    primaryColor().get());
     }
     objc::Ref<UIColor> secondary = secondaryColor();
     for (size_t i = 1; i <= 2 && i < subviews.size(); ++i)
-        if (objc::respondsTo(subviews[i].get(), ::msg::setTextColor)) objc::send(subviews[i], ::msg::setTextColor, secondary.get());
+        if (objc::respondsTo(subviews[i].get(), sdk::setTextColor)) objc::send(subviews[i], sdk::setTextColor, secondary.get());
 }
 
 } // namespace
@@ -98,11 +98,11 @@ core::HookRows mediaColorRows() {
     return {
         core::HookRow::replace(host::kMPUTransportButton, host::msg::setRegularColor, &setRegularColor,
                                &originalSetRegularColor),
-        core::HookRow::replace(host::kMPUMediaControlsVolumeView, ::msg::didMoveToSuperview, &volumeDidMoveToSuperview,
+        core::HookRow::replace(host::kMPUMediaControlsVolumeView, sdk::didMoveToSuperview, &volumeDidMoveToSuperview,
                                &originalVolumeDidMoveToSuperview),
-        core::HookRow::replace(host::kMPUNowPlayingTitlesView, ::msg::didMoveToSuperview, &titlesDidMoveToSuperview,
+        core::HookRow::replace(host::kMPUNowPlayingTitlesView, sdk::didMoveToSuperview, &titlesDidMoveToSuperview,
                                &originalTitlesDidMoveToSuperview),
-        core::HookRow::replace(host::kMPUChronologicalProgressView, ::msg::didMoveToSuperview,
+        core::HookRow::replace(host::kMPUChronologicalProgressView, sdk::didMoveToSuperview,
                                &progressDidMoveToSuperview, &originalProgressDidMoveToSuperview),
     };
 }

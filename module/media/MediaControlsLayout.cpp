@@ -61,7 +61,7 @@ bool notificationsListed() {
     return core::QVLProvider::sharedRuntimeProvider()->boolFor(core::runtime::kQVLHasNotifications);
 }
 
-CGRect screenBounds() { return objc::send(objc::send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds); }
+CGRect screenBounds() { return objc::send(objc::send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds); }
 
 void spring(std::function<void()> changes) { core::springAnimation(kAllowUserInteraction, std::move(changes)); }
 
@@ -72,7 +72,7 @@ objc::Ref<UIView> volumePiece(id self) {
 // Removes the volume piece when the settings ask for it; answers whether they do.
 bool removeVolumeIfAsked(id self) {
     if (!core::setting(keys::kQVLRemoveVolumeSlider)) return false;
-    objc::send(volumePiece(self), ::msg::removeFromSuperview);
+    objc::send(volumePiece(self), sdk::removeFromSuperview);
     return true;
 }
 
@@ -80,10 +80,10 @@ bool removeVolumeIfAsked(id self) {
 void restoreVolume(id self) {
     objc::Ref<UIView> volume = volumePiece(self);
     if (!volume) return;
-    objc::Ref<NSArray> subviews = objc::send(self, ::msg::subviews);
+    objc::Ref<NSArray> subviews = objc::send(self, sdk::subviews);
     for (const objc::Ref<objc::Object>& subview : subviews->items())
         if (subview == volume) return;
-    objc::send(self, ::msg::addSubview, volume.get());
+    objc::send(self, sdk::addSubview, volume.get());
 }
 
 substrate::Slot<void()> originalInitLockScreenMediaControlsView;
@@ -137,22 +137,22 @@ void layoutSubviews(id self, SEL) {
     spring([&] {
         // The transform first, so that the frame set next is what shows.
         for (const objc::Ref<UIView>& piece : pieces)
-            objc::send(piece, ::msg::setTransform, CGAffineTransformScale(CGAffineTransformIdentity, scale, scale));
+            objc::send(piece, sdk::setTransform, CGAffineTransformScale(CGAffineTransformIdentity, scale, scale));
         bool withNotifications = notificationsListed();
         for (size_t i = 0; i < std::size(kPieces); ++i) {
             const PiecePlacement& at = withNotifications ? kPieces[i].withNotifications : kPieces[i].plain;
             CGRect base = CGRectMake(core::setting(at.originX), core::setting(at.originY), core::setting(at.scaleX),
                                      kPieces[i].height);
-            objc::send(pieces[i], ::msg::setFrame, objc::send(self, msg::qvl_rectForItemInScreenBoundsWithBaseFrame, base));
+            objc::send(pieces[i], sdk::setFrame, objc::send(self, msg::qvl_rectForItemInScreenBoundsWithBaseFrame, base));
         }
     });
 }
 
 // A settings change or a change of the notifications listed.
 void updateNotificationRecieved(id self, SEL, id) {
-    objc::send(self, ::msg::setFrame, objc::send(self, ::msg::frame));
+    objc::send(self, sdk::setFrame, objc::send(self, sdk::frame));
     if (!removeVolumeIfAsked(self)) restoreVolume(self);
-    objc::send(self, ::msg::layoutSubviews);
+    objc::send(self, sdk::layoutSubviews);
 }
 
 // The base's fractions place the piece in the space the screen leaves
@@ -183,11 +183,11 @@ core::HookRows mediaControlsLayoutRows() {
     return {
         core::HookRow::replace(view, host::msg::initLockScreenMediaControlsView, &initLockScreenMediaControlsView,
                                &originalInitLockScreenMediaControlsView),
-        core::HookRow::replace(view, ::msg::setAlpha, &setAlpha, &originalSetAlpha),
-        core::HookRow::replace(view, ::msg::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
+        core::HookRow::replace(view, sdk::setAlpha, &setAlpha, &originalSetAlpha),
+        core::HookRow::replace(view, sdk::didMoveToSuperview, &didMoveToSuperview, &originalDidMoveToSuperview),
         core::HookRow::replace(view, objc::msg::dealloc, &dealloc, &originalDealloc),
-        core::HookRow::replace(view, ::msg::setFrame, &setFrame, &originalSetFrame),
-        core::HookRow::replace(view, ::msg::layoutSubviews, &layoutSubviews, &originalLayoutSubviews),
+        core::HookRow::replace(view, sdk::setFrame, &setFrame, &originalSetFrame),
+        core::HookRow::replace(view, sdk::layoutSubviews, &layoutSubviews, &originalLayoutSubviews),
         core::HookRow::add(view, msg::qvl_updateNotificationRecieved, &updateNotificationRecieved),
         core::HookRow::add(view, msg::qvl_rectForMediaViewWithContainer, &rectForMediaViewWithContainer),
         core::HookRow::add(view, msg::qvl_rectForItemInScreenBoundsWithBaseFrame, &rectForItemInScreenBoundsWithBaseFrame),

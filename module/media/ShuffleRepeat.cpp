@@ -64,13 +64,13 @@ bool maintainsShuffleRepeat(id transportView) {
 // An image of the Music application's bundle; nothing when the bundle or
 // the image is missing.
 objc::Ref<UIImage> musicImage(const char* name) {
-    objc::Ref<NSBundle> bundle = objc::send(NSBundle::staticClass(), ::msg::bundleWithPath, NSString::from(host::kMusicBundlePath).get());
+    objc::Ref<NSBundle> bundle = objc::send(NSBundle::staticClass(), sdk::bundleWithPath, NSString::from(host::kMusicBundlePath).get());
     if (!bundle) return nullptr;
-    return objc::send(UIImage::staticClass(), ::msg::imageNamedInBundle, NSString::from(name).get(), static_cast<id>(bundle.get()));
+    return objc::send(UIImage::staticClass(), sdk::imageNamedInBundle, NSString::from(name).get(), static_cast<id>(bundle.get()));
 }
 
 void setLook(UIButton* button, double alpha, const char* image) {
-    objc::send(button, ::msg::setAlpha, alpha);
+    objc::send(button, sdk::setAlpha, alpha);
     if (image) objc::send(button, host::msg::setTransportButtonImage, musicImage(image).get());
 }
 
@@ -83,13 +83,13 @@ substrate::Slot<void(NSArray*)> originalSetAvailableTransportControls;
 substrate::Slot<void(UIButton*)> originalTransportControlTapped;
 
 bool isLSStyle(id self, SEL) {
-    objc::Ref<objc::Object> next = objc::send(self, ::msg::nextResponder);
+    objc::Ref<objc::Object> next = objc::send(self, sdk::nextResponder);
     objc::Class* lockScreenControls = objc::objc_getClass(host::kMPULockScreenMediaControlsView);
     return lockScreenControls && objc::isMemberOf(next.get(), lockScreenControls);
 }
 
 objc::Ref<NSDictionary> nowPlayingInfo(id self, SEL) {
-    objc::Ref<UIView> controls = objc::send(self, ::msg::superview);
+    objc::Ref<UIView> controls = objc::send(self, sdk::superview);
     if (!objc::respondsTo(controls.get(), host::msg::nowPlayingMetadata)) return nullptr;
     objc::Ref<objc::Object> metadata = objc::send(controls, host::msg::nowPlayingMetadata);
     if (!objc::respondsTo(metadata.get(), host::msg::nowPlayingInfo)) return nullptr;
@@ -98,13 +98,13 @@ objc::Ref<NSDictionary> nowPlayingInfo(id self, SEL) {
 
 // Shuffle first, the host's controls in their order, repeat last.
 void setAvailableTransportControls(id self, SEL cmd, NSArray* controls) {
-    objc::Ref<NSMutableArray> row = objc::dynamic_ref_cast<NSMutableArray>(objc::send(controls, ::msg::mutableCopy));
+    objc::Ref<NSMutableArray> row = objc::dynamic_ref_cast<NSMutableArray>(objc::send(controls, sdk::mutableCopy));
     objc::Class* controlClass = objc::objc_getClass(host::kMPUTransportControl);
     if (row && controlClass && maintainsShuffleRepeat(self)) {
         objc::Ref<objc::Object> repeat = newControl(controlClass, host::kTransportControlRepeat, kRepeatGroup);
         objc::Ref<objc::Object> shuffle = newControl(controlClass, host::kTransportControlShuffle, kShuffleGroup);
-        objc::send(row, ::msg::insertObjectAtIndex, static_cast<id>(shuffle.get()), NSUInteger(0));
-        objc::send(row, ::msg::addObject, static_cast<id>(repeat.get()));
+        objc::send(row, sdk::insertObjectAtIndex, static_cast<id>(shuffle.get()), NSUInteger(0));
+        objc::send(row, sdk::addObject, static_cast<id>(repeat.get()));
     }
     originalSetAvailableTransportControls(self, cmd, row.get());
 }
@@ -128,7 +128,7 @@ void configureTransportButton(id self, SEL cmd, UIButton* button, id control) {
 void transportControlTapped(id self, SEL cmd, UIButton* button) {
     if (maintainsShuffleRepeat(self)) {
         Modes modes = modesOf(self);
-        long tag = objc::send(button, ::msg::tag);
+        long tag = objc::send(button, sdk::tag);
         if (tag == host::kTransportControlRepeat)
             setLook(button, modes.repeat == 1 ? kHalf : kFull, modes.repeat == 2 ? kRepeatOneImage : kRepeatImage);
         else if (tag == host::kTransportControlShuffle)

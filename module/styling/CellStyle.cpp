@@ -26,9 +26,9 @@ objc::Ref<UIColor> iconColor(objc::Object* icon, objc::Object* title) {
     // looked at: the first icon sampled for a title wins.
     auto* key = dynamic_cast<NSString*>(title);
     if (objc::Ref<UIColor> cached = visual::cachedPixelColor(key)) return cached;
-    objc::Ref<CGImage> bitmap = objc::send(image, ::msg::CGImage_);
+    objc::Ref<CGImage> bitmap = objc::send(image, sdk::CGImage_);
     if (!bitmap || bitmap->width() < kSmallestSampledIcon || bitmap->height() < kSmallestSampledIcon) return nullptr;
-    CGSize size = objc::send(image, ::msg::size);
+    CGSize size = objc::send(image, sdk::size);
     if (!(kIconSamplePoint.x < size.width && kIconSamplePoint.y < size.height)) return nullptr;
     return visual::colorAtPixel(image, kIconSamplePoint, key);
 }
@@ -37,7 +37,7 @@ bool isBackdrop(objc::Object* view) { return objc::isKindOf(view, objc::objc_get
 
 void tintBackdrop(objc::Object* view) {
     if (!isBackdrop(view)) return;
-    objc::send(objc::send(view, host::msg::colorTintView), ::msg::setBackgroundColor,
+    objc::send(objc::send(view, host::msg::colorTintView), sdk::setBackgroundColor,
                core::setting(core::keys::kQVLCellBlurCustomColor).get());
 }
 
@@ -51,9 +51,9 @@ bool replaceWithBackdrop(objc::id self, objc::SEL cmd, const substrate::Slot<voi
                          std::string_view slotKey) {
     objc::Ref<objc::Object> current = objc::valueForKey(self, slotKey);
     if (isBackdrop(current.get())) return false;
-    objc::send(current, ::msg::removeFromSuperview);
+    objc::send(current, sdk::removeFromSuperview);
     original(self, cmd, makeBackdrop().get());
-    objc::send(objc::valueForKey(self, slotKey), ::msg::setFrame, objc::send(self, ::msg::bounds));
+    objc::send(objc::valueForKey(self, slotKey), sdk::setFrame, objc::send(self, sdk::bounds));
     return true;
 }
 

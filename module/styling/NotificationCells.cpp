@@ -28,17 +28,17 @@ constexpr double kRemovedHeaderRightInset = 36;
 constexpr double kAltIconCenterX = 18;
 
 Ref<UIColor> white(double white, double alpha) {
-    return send(UIColor::staticClass(), ::msg::colorWithWhiteAlpha, white, alpha);
+    return send(UIColor::staticClass(), sdk::colorWithWhiteAlpha, white, alpha);
 }
-Ref<UIColor> clear() { return send(UIColor::staticClass(), ::msg::clearColor); }
-Ref<UIColor> withAlpha(UIColor* color, double alpha) { return send(color, ::msg::colorWithAlphaComponent, alpha); }
+Ref<UIColor> clear() { return send(UIColor::staticClass(), sdk::clearColor); }
+Ref<UIColor> withAlpha(UIColor* color, double alpha) { return send(color, sdk::colorWithAlphaComponent, alpha); }
 
 // The six labels of a text area, in the order they are coloured.
 void colorTextArea(Object* content, UIColor* color) {
     for (const auto* label : {&host::msg::primaryLabel, &host::msg::outgoingPrimaryLabel, &host::msg::primarySubtitleLabel,
                               &host::msg::outgoingPrimarySubtitleLabel, &host::msg::secondaryLabel,
                               &host::msg::outgoingSecondaryLabel})
-        send(send(content, *label), ::msg::setTextColor, color);
+        send(send(content, *label), sdk::setTextColor, color);
 }
 
 // NCShortLookView
@@ -76,9 +76,9 @@ void setIcon(id self, SEL cmd, UIImage* icon) {
 // Answers from the setting alone, whatever the host would say.
 bool isHeaderHidden(id self, SEL) {
     if (!core::setting(keys::kQVLCellHeadersRemoved)) return false;
-    Ref<CALayer> layer = send(self, ::msg::layer);
-    send(layer, ::msg::setCornerRadius, kRemovedHeaderCornerRadius);
-    send(layer, ::msg::setMasksToBounds, true);
+    Ref<CALayer> layer = send(self, sdk::layer);
+    send(layer, sdk::setCornerRadius, kRemovedHeaderCornerRadius);
+    send(layer, sdk::setMasksToBounds, true);
     return true;
 }
 
@@ -133,7 +133,7 @@ void bannerConfigureContent(id self, SEL cmd) {
 void bannerSetBackgroundView(id self, SEL cmd, UIView* offered) {
     if (!core::moduleEnabled()) return originalBannerSetBackgroundView(self, cmd, offered);
     if (core::setting(keys::kQVLCellBackgroundBlurDisabled)) {
-        send(send(self, host::msg::backgroundView), ::msg::removeFromSuperview);
+        send(send(self, host::msg::backgroundView), sdk::removeFromSuperview);
         return;
     }
     if (replaceWithBackdrop(self, cmd, originalBannerSetBackgroundView, "backgroundView")) send(self, msg::updateBlur);
@@ -171,7 +171,7 @@ void longLookConfigureHeaderContent(id self, SEL cmd) {
     if (!core::setting(keys::kQVLNotificationCellLongLookHeadersColored)) return;
     Ref<Object> header = objc::valueForKey(self, "_headerContentView");
     if (!header) return;
-    send(objc::valueForKey(header.get(), "_titleLabel"), ::msg::setTextColor,
+    send(objc::valueForKey(header.get(), "_titleLabel"), sdk::setTextColor,
          visual::legibleColorForColor(longLookIconColor(self).get()).get());
 }
 
@@ -179,10 +179,10 @@ void longLookConfigureContent(id self, SEL cmd) {
     originalLongLookConfigureContent(self, cmd);
     Ref<Object> body = objc::valueForKey(self, "_notificationContentView");
     if (!body) return;
-    Ref<UIColor> background = send(body, ::msg::backgroundColor);
+    Ref<UIColor> background = send(body, sdk::backgroundColor);
     if (core::setting(keys::kQVLNotificationCellLongLookBackgroundColored)) {
         background = longLookIconColor(self);
-        send(body, ::msg::setBackgroundColor, background.get());
+        send(body, sdk::setBackgroundColor, background.get());
     }
     Ref<UIColor> text = core::setting(keys::kQVLNotificationCellLongLookLegibleLabels)
                             ? visual::legibleColorForColor(background.get())
@@ -209,12 +209,12 @@ UIEdgeInsets contentInsetsForShortLook(id self, SEL cmd) {
 
 void setAltIcon(id self, SEL, UIImage* image) {
     if (Ref<Object> view = send(self, msg::altIconView)) {
-        send(view, ::msg::setImage, image);
+        send(view, sdk::setImage, image);
         return;
     }
-    Ref<UIImageView> view = send(send(UIImageView::staticClass(), objc::msg::alloc), ::msg::initWithImage, image);
+    Ref<UIImageView> view = send(send(UIImageView::staticClass(), objc::msg::alloc), sdk::initWithImage, image);
     send(self, msg::setAltIconView, view.get());
-    send(self, ::msg::addSubview, static_cast<UIView*>(view.get()));
+    send(self, sdk::addSubview, static_cast<UIView*>(view.get()));
 }
 
 void contentLayoutSubviews(id self, SEL cmd) {
@@ -223,8 +223,8 @@ void contentLayoutSubviews(id self, SEL cmd) {
     if (!icon) return;
     // The middle of the text area's frame in its superview, as the cell
     // places it, not of its own bounds.
-    CGRect frame = send(self, ::msg::frame);
-    send(icon, ::msg::setCenter, CGPointMake(kAltIconCenterX, CGRectGetMidY(frame)));
+    CGRect frame = send(self, sdk::frame);
+    send(icon, sdk::setCenter, CGPointMake(kAltIconCenterX, CGRectGetMidY(frame)));
 }
 
 } // namespace
@@ -244,7 +244,7 @@ BodyOverlayColor bodyOverlayColor(Object* look) {
 }
 
 void colorPrivateView(Object* owner, const char* ivarName, UIColor* color) {
-    send(objc::valueForKey(owner, ivarName), ::msg::setBackgroundColor, color);
+    send(objc::valueForKey(owner, ivarName), sdk::setBackgroundColor, color);
 }
 
 core::HookRows longLookRows() {
@@ -289,7 +289,7 @@ core::HookRows notificationShortLookRows() {
         core::HookRow::replace(cls, host::msg::setBackgroundView, &bannerSetBackgroundView, &originalBannerSetBackgroundView),
         core::HookRow::replace(cls, host::msg::configureBackgroundViewIfNecessary, &bannerConfigureBackground,
                                &originalBannerConfigureBackground),
-        core::HookRow::replace(cls, ::msg::layoutSubviews, &bannerLayoutSubviews, &originalBannerLayoutSubviews),
+        core::HookRow::replace(cls, sdk::layoutSubviews, &bannerLayoutSubviews, &originalBannerLayoutSubviews),
     };
     core::append(rows, notificationShortLookViewPropertyRows());
     return rows;
@@ -299,7 +299,7 @@ core::HookRows contentViewRows() {
     const char* cls = host::kNCNotificationContentView;
     core::HookRows rows{
         core::HookRow::replace(cls, host::msg::contentInsetsForShortLook, &contentInsetsForShortLook, &originalContentInsets),
-        core::HookRow::replace(cls, ::msg::layoutSubviews, &contentLayoutSubviews, &originalContentLayoutSubviews),
+        core::HookRow::replace(cls, sdk::layoutSubviews, &contentLayoutSubviews, &originalContentLayoutSubviews),
         core::HookRow::add(cls, msg::setAltIcon, &setAltIcon),
     };
     core::append(rows, contentViewPropertyRows());

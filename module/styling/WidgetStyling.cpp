@@ -29,9 +29,9 @@ constexpr CGSize kFooterSize{359, 56};
 constexpr double kFooterEditButtonHeight = 48;
 
 void roundBackdrop(Object* view) {
-    Ref<CALayer> layer = send(view, ::msg::layer);
-    send(layer, ::msg::setCornerRadius, kStyleButtonCornerRadius);
-    send(layer, ::msg::setMasksToBounds, true);
+    Ref<CALayer> layer = send(view, sdk::layer);
+    send(layer, sdk::setCornerRadius, kStyleButtonCornerRadius);
+    send(layer, sdk::setMasksToBounds, true);
 }
 
 // WGWidgetShortLookView: coloured as a banner is, without an active tint.
@@ -64,11 +64,11 @@ void widgetConfigureBackground(id self, SEL cmd) {
 
 // The module's recogniser is the one whose delegate is the card.
 bool carriesLongPress(id card) {
-    Ref<NSArray> recognizers = send(card, ::msg::gestureRecognizers);
+    Ref<NSArray> recognizers = send(card, sdk::gestureRecognizers);
     if (!recognizers) return false;
     for (const Ref<Object>& recognizer : recognizers->items())
         if (objc::isKindOf(recognizer.get(), UILongPressGestureRecognizer::staticClass()) &&
-            send(recognizer, ::msg::delegate).get() == card)
+            send(recognizer, sdk::delegate).get() == card)
             return true;
     return false;
 }
@@ -78,14 +78,14 @@ bool carriesLongPress(id card) {
 void widgetDidMoveToSuperview(id self, SEL) {
     if (carriesLongPress(self)) return;
     Ref<UIGestureRecognizer> press = send(send(UILongPressGestureRecognizer::staticClass(), objc::msg::alloc),
-                                          ::msg::initWithTargetAction, self, msg::handleLongPress.sel());
-    send(press, ::msg::setDelegate, self);
-    send(press, ::msg::setMinimumPressDuration, kLongPressSeconds);
-    send(self, ::msg::addGestureRecognizer, press.get());
+                                          sdk::initWithTargetAction, self, msg::handleLongPress.sel());
+    send(press, sdk::setDelegate, self);
+    send(press, sdk::setMinimumPressDuration, kLongPressSeconds);
+    send(self, sdk::addGestureRecognizer, press.get());
 }
 
 void handleLongPress(id self, SEL, id recognizer) {
-    if (send(recognizer, ::msg::gestureState) != UIGestureRecognizerStateBegan) return;
+    if (send(recognizer, sdk::gestureState) != UIGestureRecognizerStateBegan) return;
     send(self, host::msg::setShowingMoreContent, !send(self, host::msg::isShowingMoreContent));
 }
 
@@ -105,9 +105,9 @@ substrate::Slot<void()> originalButtonWillMoveToSuperview;  // kept, never calle
 void buttonLayoutTitleLabel(id self, SEL cmd) {
     originalButtonLayoutTitleLabel(self, cmd);
     if (!core::moduleEnabled()) return;
-    CGRect bounds = send(self, ::msg::bounds);
+    CGRect bounds = send(self, sdk::bounds);
     objc::setValueForKey(self, NSNumber::withDouble(bounds.size.width).get(), "_dimension");
-    send(objc::valueForKey(self, "_titleLabel"), ::msg::setFrame, bounds);
+    send(objc::valueForKey(self, "_titleLabel"), sdk::setFrame, bounds);
 }
 
 CGSize buttonSizeThatFits(id self, SEL cmd, CGSize size) {
@@ -123,7 +123,7 @@ void buttonSetBackgroundViewCornerRadius(id self, SEL cmd, double radius) {
 
 void buttonConfigureMask(id self, SEL cmd) {
     originalButtonConfigureMask(self, cmd);
-    if (core::moduleEnabled()) send(send(self, ::msg::layer), ::msg::setCornerRadius, kStyleButtonCornerRadius);
+    if (core::moduleEnabled()) send(send(self, sdk::layer), sdk::setCornerRadius, kStyleButtonCornerRadius);
 }
 
 void buttonSetBackgroundView(id self, SEL cmd, UIView* offered) {
@@ -139,11 +139,11 @@ void buttonConfigureBackground(id self, SEL cmd) {
         if (!send(self, host::msg::backgroundView)) send(self, host::msg::setBackgroundView, nullptr);
     } else {
         if (!core::moduleEnabled() || isBackdrop(send(self, msg::background).get())) return;
-        send(objc::valueForKey(self, "_backgroundView"), ::msg::removeFromSuperview);
+        send(objc::valueForKey(self, "_backgroundView"), sdk::removeFromSuperview);
         Ref<UIView> backdrop = makeBackdrop();
         send(self, msg::setBackground, backdrop.get());
         roundBackdrop(backdrop.get());
-        send(self, ::msg::insertSubviewAtIndex, backdrop.get(), 0L);
+        send(self, sdk::insertSubviewAtIndex, backdrop.get(), 0L);
     }
     send(self, msg::updateBlur);
 }
@@ -196,10 +196,10 @@ CGSize footerSizeThatFits(id self, SEL cmd, CGSize size) {
 void footerLayoutSubviews(id self, SEL cmd) {
     originalFooterLayoutSubviews(self, cmd);
     if (!core::moduleEnabled()) return;
-    CGRect bounds = send(self, ::msg::bounds);
-    send(objc::valueForKey(self, "_editButton"), ::msg::setFrame,
+    CGRect bounds = send(self, sdk::bounds);
+    send(objc::valueForKey(self, "_editButton"), sdk::setFrame,
          CGRectMake(0, 0, bounds.size.width, kFooterEditButtonHeight));
-    send(objc::valueForKey(self, "_newWidgetsButton"), ::msg::setCenter,
+    send(objc::valueForKey(self, "_newWidgetsButton"), sdk::setCenter,
          CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
 }
 
@@ -227,11 +227,11 @@ core::HookRows widgetRows() {
         HookRow::replace(card, host::msg::setBackgroundView, &widgetSetBackgroundView, &originalWidgetSetBackgroundView),
         HookRow::replace(card, host::msg::configureBackgroundViewIfNecessary, &widgetConfigureBackground,
                          &originalWidgetConfigureBackground),
-        HookRow::replace(card, ::msg::didMoveToSuperview, &widgetDidMoveToSuperview, &originalWidgetDidMoveToSuperview),
+        HookRow::replace(card, sdk::didMoveToSuperview, &widgetDidMoveToSuperview, &originalWidgetDidMoveToSuperview),
         HookRow::add(card, msg::handleLongPress, &handleLongPress),
 
         HookRow::replace(button, host::msg::layoutTitleLabel, &buttonLayoutTitleLabel, &originalButtonLayoutTitleLabel),
-        HookRow::replace(button, ::msg::sizeThatFits, &buttonSizeThatFits, &originalButtonSizeThatFits),
+        HookRow::replace(button, sdk::sizeThatFits, &buttonSizeThatFits, &originalButtonSizeThatFits),
         HookRow::replace(button, host::msg::setBackgroundViewCornerRadius, &buttonSetBackgroundViewCornerRadius,
                          &originalButtonSetBackgroundViewCornerRadius),
         HookRow::replace(button, host::msg::configureMaskIfNecessary, &buttonConfigureMask, &originalButtonConfigureMask),
@@ -255,8 +255,8 @@ core::HookRows widgetRows() {
         HookRow::replace(action, objc::msg::dealloc, &deallocObserving<&originalActionDealloc>, &originalActionDealloc),
         HookRow::add(action, msg::updateBlur, &actionUpdateBlur),
 
-        HookRow::replace(footer, ::msg::sizeThatFits, &footerSizeThatFits, &originalFooterSizeThatFits),
-        HookRow::replace(footer, ::msg::layoutSubviews, &footerLayoutSubviews, &originalFooterLayoutSubviews),
+        HookRow::replace(footer, sdk::sizeThatFits, &footerSizeThatFits, &originalFooterSizeThatFits),
+        HookRow::replace(footer, sdk::layoutSubviews, &footerLayoutSubviews, &originalFooterLayoutSubviews),
 
         HookRow::replace(host::kWGWidgetAttributionView, host::msg::initWithWidgetAttributedString, &attributionInit,
                          &originalAttributionInit),

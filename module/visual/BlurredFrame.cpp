@@ -18,20 +18,20 @@ namespace visual {
 namespace {
 
 objc::Ref<CIFilter> filterNamed(const char* name) {
-    return objc::send(CIFilter::staticClass(), msg::filterWithName, NSString::from(name).get());
+    return objc::send(CIFilter::staticClass(), sdk::filterWithName, NSString::from(name).get());
 }
 
 void setNumber(CIFilter* filter, NSString* key, double value) {
-    objc::send(filter, msg::setValueForKey, NSNumber::withDouble(value).get(), key);
+    objc::send(filter, sdk::setValueForKey, NSNumber::withDouble(value).get(), key);
 }
 
 objc::Ref<CIImage> output(CIFilter* filter) {
-    return objc::dynamic_ref_cast<CIImage>(objc::send(filter, msg::valueForKey, kCIOutputImageKey.get()));
+    return objc::dynamic_ref_cast<CIImage>(objc::send(filter, sdk::valueForKey, kCIOutputImageKey.get()));
 }
 
 objc::Ref<CIImage> blurred(CIImage* input, double radius) {
     auto blur = filterNamed("CIGaussianBlur");
-    objc::send(blur, msg::setValueForKey, static_cast<objc::id>(input), kCIInputImageKey.get());
+    objc::send(blur, sdk::setValueForKey, static_cast<objc::id>(input), kCIInputImageKey.get());
     setNumber(blur, kCIInputRadiusKey, radius);
     return output(blur);
 }
@@ -40,7 +40,7 @@ objc::Ref<CIImage> blurred(CIImage* input, double radius) {
 // context of `scale` (0: the screen's).
 objc::Ref<UIImage> redrawn(UIImage* image, CGSize size, double scale) {
     UIGraphicsBeginImageContextWithOptions(size, false, scale);
-    objc::send(image, msg::drawInRect, CGRectMake(0, 0, size.width, size.height));
+    objc::send(image, sdk::drawInRect, CGRectMake(0, 0, size.width, size.height));
     auto result = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     return result;
@@ -52,17 +52,17 @@ objc::Ref<UIImage> blurredImageWithTint(UIImage* image, UIColor* tint, double ra
                                         double brightness, double contrast) {
     auto context = objc::send(SingletonCIContext::staticClass(), visual::messages::context);
     // The bitmap itself, whatever the image's point scale.
-    auto bitmap = objc::send(image, msg::CGImage_);
-    auto source = objc::send(CIImage::staticClass(), msg::ciImageWithCGImage, bitmap.get());
+    auto bitmap = objc::send(image, sdk::CGImage_);
+    auto source = objc::send(CIImage::staticClass(), sdk::ciImageWithCGImage, bitmap.get());
     if (!source) return nullptr;
 
     auto generator = filterNamed("CIConstantColorGenerator");
-    auto tintColor = objc::send(CIColor::staticClass(), msg::ciColorWithCGColor, objc::send(tint, msg::CGColor_).get());
-    objc::send(generator, msg::setValueForKey, static_cast<objc::id>(tintColor.get()), kCIInputColorKey.get());
+    auto tintColor = objc::send(CIColor::staticClass(), sdk::ciColorWithCGColor, objc::send(tint, sdk::CGColor_).get());
+    objc::send(generator, sdk::setValueForKey, static_cast<objc::id>(tintColor.get()), kCIInputColorKey.get());
     auto tintImage = output(generator);
 
     auto controls = filterNamed("CIColorControls");
-    objc::send(controls, msg::setValueForKey, static_cast<objc::id>(source.get()), kCIInputImageKey.get());
+    objc::send(controls, sdk::setValueForKey, static_cast<objc::id>(source.get()), kCIInputImageKey.get());
     setNumber(controls, kCIInputSaturationKey, saturation);
     setNumber(controls, kCIInputBrightnessKey, brightness);
     setNumber(controls, kCIInputContrastKey, contrast);
@@ -72,18 +72,18 @@ objc::Ref<UIImage> blurredImageWithTint(UIImage* image, UIColor* tint, double ra
     auto thrice = blurred(twice, radius);
 
     auto dodge = filterNamed("CIColorDodgeBlendMode");
-    objc::send(dodge, msg::setValueForKey, static_cast<objc::id>(thrice.get()), kCIInputImageKey.get());
-    objc::send(dodge, msg::setValueForKey, static_cast<objc::id>(tintImage.get()), kCIInputBackgroundImageKey.get());
+    objc::send(dodge, sdk::setValueForKey, static_cast<objc::id>(thrice.get()), kCIInputImageKey.get());
+    objc::send(dodge, sdk::setValueForKey, static_cast<objc::id>(tintImage.get()), kCIInputBackgroundImageKey.get());
 
-    CGRect extent = objc::send(source, msg::extent);
-    auto rendered = objc::send(context, msg::createCGImageFromRect, output(dodge).get(), extent);
-    return objc::send(UIImage::staticClass(), msg::imageWithCGImageScaleOrientation, rendered.get(), 1.0,
+    CGRect extent = objc::send(source, sdk::extent);
+    auto rendered = objc::send(context, sdk::createCGImageFromRect, output(dodge).get(), extent);
+    return objc::send(UIImage::staticClass(), sdk::imageWithCGImageScaleOrientation, rendered.get(), 1.0,
                       static_cast<long>(UIImageOrientationUp));
 }
 
 objc::Ref<UIImage> imageScaledToHeight(UIImage* image, float height) {
     if (!image) return nullptr;
-    CGSize size = objc::send(image, msg::size);
+    CGSize size = objc::send(image, sdk::size);
     float factor = height / static_cast<float>(size.height);
     float newWidth = static_cast<float>(size.width * factor);
     float newHeight = static_cast<float>(size.height) * factor;

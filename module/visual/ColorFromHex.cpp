@@ -44,17 +44,17 @@ objc::Ref<UIColor> colorFromHexWithAlpha(int hex, double alpha) {
     float red = static_cast<float>((hex >> 16) & 0xFF) / 255.0f;
     float green = static_cast<float>((hex >> 8) & 0xFF) / 255.0f;
     float blue = static_cast<float>(hex & 0xFF) / 255.0f;
-    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, double(red), double(green), double(blue), alpha);
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, double(red), double(green), double(blue), alpha);
 }
 
 objc::Ref<UIColor> colorFromHexString(NSString* string) {
     objc::Ref<NSString> hexPart = NSString::from("FF0000");
     double alpha = 1.0;
-    if (objc::send(string, msg::length) > 0) {
-        auto pieces = objc::send(string, msg::componentsSeparatedByString, NSString::from(":").get());
-        if (objc::send(pieces, msg::count) > 1)
-            alpha = objc::send(objc::send(pieces, msg::objectAtIndex, NSUInteger{1}), msg::floatValue);
-        hexPart = objc::dynamic_ref_cast<NSString>(objc::send(pieces, msg::objectAtIndex, NSUInteger{0}));
+    if (objc::send(string, sdk::length) > 0) {
+        auto pieces = objc::send(string, sdk::componentsSeparatedByString, NSString::from(":").get());
+        if (objc::send(pieces, sdk::count) > 1)
+            alpha = objc::send(objc::send(pieces, sdk::objectAtIndex, NSUInteger{1}), sdk::floatValue);
+        hexPart = objc::dynamic_ref_cast<NSString>(objc::send(pieces, sdk::objectAtIndex, NSUInteger{0}));
     }
     return colorFromHexStringAlpha(hexPart, alpha);
 }
@@ -63,7 +63,7 @@ objc::Ref<UIColor> colorFromHexStringAlpha(NSString* hexPart, double alpha) {
     std::string_view digits = hexPart ? std::string_view(hexPart->utf8()) : std::string_view();
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     if (hexPart && allHex(digits)) return colorFromHexWithAlpha(static_cast<int>(scanHex(digits)), alpha);
-    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, alpha);
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, alpha);
 }
 
 bool isValidHexString(NSString* string) { return string && allHex(string->utf8()); }

@@ -50,7 +50,7 @@ objc::Ref<NSArray> registerFontFromURL(NSString* fontPath) {
     for (const auto& name : *names) {
         if (name.empty()) continue;
         // Asked for once at size 1, as the text system warms its lookup.
-        objc::send(UIFont::staticClass(), msg::fontWithNameSize, NSString::from(name).get(), 1.0);
+        objc::send(UIFont::staticClass(), sdk::fontWithNameSize, NSString::from(name).get(), 1.0);
         list.push_back(NSString::from(name));
     }
     if (list.empty()) return NSArray::with({});
@@ -65,7 +65,7 @@ objc::Ref<UIFont> customFontWithURL(NSString* fontPath, double size) {
     if (extension != ".ttf" && extension != ".otf") return nullptr;
     auto names = registerFontFromURL(fontPath);
     if (!names || names->count() != 1) return nullptr;
-    return objc::send(UIFont::staticClass(), msg::fontWithNameSize, static_cast<NSString*>(names->at(0)), size);
+    return objc::send(UIFont::staticClass(), sdk::fontWithNameSize, static_cast<NSString*>(names->at(0)), size);
 }
 
 void addCustomFontCategory() {

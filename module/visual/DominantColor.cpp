@@ -60,13 +60,13 @@ private:
 };
 
 objc::Ref<UIColor> rgba(double r, double g, double b, double a) {
-    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, r, g, b, a);
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, r, g, b, a);
 }
 
 } // namespace
 
 objc::Ref<UIColor> dominantColor(UIImage* image) {
-    auto bitmap = objc::send(image, msg::CGImage_);
+    auto bitmap = objc::send(image, sdk::CGImage_);
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     const int width = bitmap->width(), height = bitmap->height();
     // Channels by meaning, not by storage position: bitmaps here are
@@ -111,7 +111,7 @@ objc::Ref<UIColor> cachedPixelColor(NSString* key) { return key ? PixelColorCach
 
 objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
     if (auto cached = cachedPixelColor(key)) return cached;
-    CGSize size = objc::send(image, msg::size);
+    CGSize size = objc::send(image, sdk::size);
     if (!(point.x >= 0 && point.x < size.width && point.y >= 0 && point.y < size.height)) return nullptr;
     double px = std::trunc(point.x), py = std::trunc(point.y);
     double w = std::trunc(size.width), h = std::trunc(size.height);
@@ -123,7 +123,7 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
     auto context = CGBitmapContextCreate(pixel, 1, 1, 8, 4, space.get(), kCGImageAlphaPremultipliedLast | kCGBitmapByteOrder32Big);
     CGContextSetBlendMode(context, kCGBlendModeCopy);
     CGContextTranslateCTM(context, -px, py - h);
-    auto bitmap = objc::send(image, msg::CGImage_);
+    auto bitmap = objc::send(image, sdk::CGImage_);
     CGContextDrawImage(context, CGRectMake(0, 0, w, h), bitmap.get());
 
     auto color = rgba(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, pixel[3] / 255.0);
@@ -134,7 +134,7 @@ objc::Ref<UIColor> colorAtPixel(UIImage* image, CGPoint point, NSString* key) {
 // Pixel coordinates, channels by meaning and nothing outside the bitmap
 // (departs: see docs/DEPARTURES.md).
 objc::Ref<UIColor> pixelColorAt(UIImage* image, int x, int y) {
-    auto bitmap = objc::send(image, msg::CGImage_);
+    auto bitmap = objc::send(image, sdk::CGImage_);
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height()) return nullptr;
     const uint8_t* p = bitmap->data() + static_cast<size_t>(y) * bitmap->bytesPerRow() + 4 * static_cast<size_t>(x);
     return rgba(p[CGImage::kRed] / 255.0, p[CGImage::kGreen] / 255.0, p[CGImage::kBlue] / 255.0, p[CGImage::kAlpha] / 255.0);

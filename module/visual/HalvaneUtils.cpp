@@ -59,9 +59,9 @@ objc::Ref<HalvaneUtils> HalvaneUtils::sharedInstance() {
 
 objc::Ref<UIImage> HalvaneUtils::tintImage(UIImage* image, UIColor* color) const {
     if (!image) return nullptr;
-    CGSize size = objc::send(image, msg::size);
+    CGSize size = objc::send(image, sdk::size);
     double r = 0, g = 0, b = 0, a = 0;
-    objc::send(color, msg::getRedGreenBlueAlpha, &r, &g, &b, &a);
+    objc::send(color, sdk::getRedGreenBlueAlpha, &r, &g, &b, &a);
     auto bitmap = image->uprightBitmap();
     // Only the image's alpha counts, as when it is shown as a template.
     return drawnImage(size, [&](CGContext* context) {
@@ -70,31 +70,31 @@ objc::Ref<UIImage> HalvaneUtils::tintImage(UIImage* image, UIColor* color) const
 }
 
 objc::Ref<UIImage> HalvaneUtils::imageWithImage(UIImage* image, CGSize size) const {
-    return drawnImage(size, [&](CGContext*) { objc::send(image, msg::drawInRect, CGRectMake(0, 0, size.width, size.height)); });
+    return drawnImage(size, [&](CGContext*) { objc::send(image, sdk::drawInRect, CGRectMake(0, 0, size.width, size.height)); });
 }
 
 objc::Ref<UIImage> HalvaneUtils::circleWithSize(CGSize size) const {
     return drawnImage(size, [&](CGContext*) {
-        objc::send(objc::send(UIColor::staticClass(), msg::whiteColor), msg::setFill);
-        objc::send(objc::send(UIBezierPath::staticClass(), msg::bezierPathWithOvalInRect, CGRectMake(0, 0, size.width, size.height)),
-                   msg::fill);
+        objc::send(objc::send(UIColor::staticClass(), sdk::whiteColor), sdk::setFill);
+        objc::send(objc::send(UIBezierPath::staticClass(), sdk::bezierPathWithOvalInRect, CGRectMake(0, 0, size.width, size.height)),
+                   sdk::fill);
     });
 }
 
 objc::Ref<UIImage> HalvaneUtils::imageWithView(UIView* view) const {
-    CGRect bounds = objc::send(view, msg::bounds);
-    auto layer = objc::send(view, msg::layer);
+    CGRect bounds = objc::send(view, sdk::bounds);
+    auto layer = objc::send(view, sdk::layer);
     // An opaque view promises to cover its bounds, so its picture has no
     // alpha to keep.
-    bool opaque = objc::send(view, msg::isOpaque);
+    bool opaque = objc::send(view, sdk::isOpaque);
     return drawnImage(
-        bounds.size, [&](CGContext* context) { objc::send(layer, msg::renderInContext, context); }, opaque);
+        bounds.size, [&](CGContext* context) { objc::send(layer, sdk::renderInContext, context); }, opaque);
 }
 
 objc::Ref<NSString> HalvaneUtils::multilineStringFromArray(NSArray* strings) const {
-    NSUInteger count = objc::send(strings, msg::count);
+    NSUInteger count = objc::send(strings, sdk::count);
     if (count < 1 || count > 5) return NSString::from("");
-    return objc::send(strings, msg::componentsJoinedByString, NSString::from("\n").get());
+    return objc::send(strings, sdk::componentsJoinedByString, NSString::from("\n").get());
 }
 
 // Walks by path and leaves the process's working directory where it is,

@@ -10,7 +10,7 @@ objc::Ref<CIContext> classContext(objc::id, objc::SEL) { return SingletonCIConte
 // init makes the context with no options: the renderer's defaults.
 objc::Ref<objc::Object> initImp(objc::id self, objc::SEL) {
     auto* me = static_cast<SingletonCIContext*>(self);
-    auto context = objc::send(CIContext::staticClass(), msg::contextWithOptions, static_cast<NSDictionary*>(nullptr));
+    auto context = objc::send(CIContext::staticClass(), sdk::contextWithOptions, static_cast<NSDictionary*>(nullptr));
     me->setContext(context);
     return objc::Ref<objc::Object>(self);
 }

@@ -9,7 +9,7 @@
 namespace visual {
 
 UIEdgeInsets transparencyInsetsRequiringFullOpacity(UIImage* image, bool requireFullOpacity) {
-    auto bitmap = objc::send(image, msg::CGImage_);
+    auto bitmap = objc::send(image, sdk::CGImage_);
     if (!bitmap) return UIEdgeInsetsZero;
     const int w = bitmap->width(), h = bitmap->height();
     std::vector<bool> rows(h, false), columns(w, false);
@@ -40,18 +40,18 @@ objc::Ref<UIImage> imageByTrimmingTransparentPixels(UIImage* image) {
 
 objc::Ref<UIImage> imageByTrimmingTransparentPixelsRequiringFullOpacity(UIImage* image, bool requireFullOpacity) {
     objc::Ref<UIImage> receiver(image);
-    CGSize size = objc::send(image, msg::size);
+    CGSize size = objc::send(image, sdk::size);
     if (size.height < 2 || size.width < 2) return receiver;
     UIEdgeInsets insets = transparencyInsetsRequiringFullOpacity(image, requireFullOpacity);
     // Content touching any edge leaves the other margins in place too.
     if (insets.top == 0 || insets.left == 0 || insets.bottom == 0 || insets.right == 0) return receiver;
-    double scale = objc::send(image, msg::scale);
+    double scale = objc::send(image, sdk::scale);
     CGRect content = CGRectMake(insets.left, insets.top, size.width * scale - (insets.left + insets.right),
                                 size.height * scale - (insets.top + insets.bottom));
-    auto bitmap = objc::send(image, msg::CGImage_);
+    auto bitmap = objc::send(image, sdk::CGImage_);
     auto cut = CGImageCreateWithImageInRect(bitmap.get(), content);
-    return objc::send(UIImage::staticClass(), msg::imageWithCGImageScaleOrientation, cut.get(), scale,
-                      objc::send(image, msg::imageOrientation));
+    return objc::send(UIImage::staticClass(), sdk::imageWithCGImageScaleOrientation, cut.get(), scale,
+                      objc::send(image, sdk::imageOrientation));
 }
 
 void addTrimCategory() {

@@ -17,8 +17,8 @@ objc::Ref<CIColor> colorWithCGColor(objc::id, objc::SEL, CGColor* color) {
 
 objc::Class* CIColor::staticClass() {
     static objc::Class* cls = objc::defineClass<CIColor>("CIColor", objc::Object::staticClass(), [](objc::Class* c) {
-        objc::addMethod(c->metaclass(), msg::ciColorWithRedGreenBlueAlpha, &colorWithRGBA);
-        objc::addMethod(c->metaclass(), msg::ciColorWithCGColor, &colorWithCGColor);
+        objc::addMethod(c->metaclass(), sdk::ciColorWithRedGreenBlueAlpha, &colorWithRGBA);
+        objc::addMethod(c->metaclass(), sdk::ciColorWithCGColor, &colorWithCGColor);
     });
     return cls;
 }

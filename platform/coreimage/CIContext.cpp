@@ -16,8 +16,8 @@ objc::Ref<CGImage> createImp(objc::id self, objc::SEL, CIImage* image, CGRect re
 
 objc::Class* CIContext::staticClass() {
     static objc::Class* cls = objc::defineClass<CIContext>("CIContext", objc::Object::staticClass(), [](objc::Class* c) {
-        objc::addMethod(c->metaclass(), msg::contextWithOptions, &contextWithOptions);
-        objc::addMethod(c, msg::createCGImageFromRect, &createImp);
+        objc::addMethod(c->metaclass(), sdk::contextWithOptions, &contextWithOptions);
+        objc::addMethod(c, sdk::createCGImageFromRect, &createImp);
     });
     return cls;
 }

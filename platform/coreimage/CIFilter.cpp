@@ -105,11 +105,11 @@ objc::Ref<CIImage> outputImageImp(objc::id self, objc::SEL) { return static_cast
 objc::Class* CIFilter::staticClass() {
     using namespace coreimage;
     static objc::Class* cls = objc::defineClass<CIFilter>("CIFilter", objc::Object::staticClass(), [](objc::Class* c) {
-        objc::addMethod(c->metaclass(), msg::filterWithName, &filterWithName);
-        objc::addMethod(c, msg::setValueForKey, &setValueImp);
-        objc::addMethod(c, msg::valueForKey, &valueImp);
-        objc::addMethod(c, msg::setDefaults, &setDefaultsImp);
-        objc::addMethod(c, msg::outputImage, &outputImageImp);
+        objc::addMethod(c->metaclass(), sdk::filterWithName, &filterWithName);
+        objc::addMethod(c, sdk::setValueForKey, &setValueImp);
+        objc::addMethod(c, sdk::valueForKey, &valueImp);
+        objc::addMethod(c, sdk::setDefaults, &setDefaultsImp);
+        objc::addMethod(c, sdk::outputImage, &outputImageImp);
     });
     return cls;
 }

@@ -16,10 +16,10 @@ objc::Ref<CIImage> croppingImp(objc::id self, objc::SEL, CGRect rect) { return s
 
 objc::Class* CIImage::staticClass() {
     static objc::Class* cls = objc::defineClass<CIImage>("CIImage", objc::Object::staticClass(), [](objc::Class* c) {
-        objc::addMethod(c->metaclass(), msg::ciImageWithCGImage, &imageWithCGImage);
-        objc::addMethod(c->metaclass(), msg::ciImageWithColor, &imageWithColor);
-        objc::addMethod(c, msg::extent, &extentImp);
-        objc::addMethod(c, msg::imageByCroppingToRect, &croppingImp);
+        objc::addMethod(c->metaclass(), sdk::ciImageWithCGImage, &imageWithCGImage);
+        objc::addMethod(c->metaclass(), sdk::ciImageWithColor, &imageWithColor);
+        objc::addMethod(c, sdk::extent, &extentImp);
+        objc::addMethod(c, sdk::imageByCroppingToRect, &croppingImp);
     });
     return cls;
 }

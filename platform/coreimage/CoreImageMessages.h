@@ -17,7 +17,7 @@
 class CIContext;
 class CIFilter;
 
-namespace msg {
+namespace sdk {
 
 // CIColor class messages.
 inline const objc::Message<objc::Ref<CIColor>(double, double, double, double)> ciColorWithRedGreenBlueAlpha{
@@ -39,4 +39,4 @@ inline const objc::Message<objc::Ref<CIImage>()> outputImage{"outputImage"};
 inline const objc::Message<objc::Ref<CIContext>(NSDictionary*)> contextWithOptions{"contextWithOptions:"};
 inline const objc::Message<objc::Ref<CGImage>(CIImage*, CGRect)> createCGImageFromRect{"createCGImage:fromRect:"};
 
-} // namespace msg
+} // namespace sdk

@@ -55,7 +55,7 @@ std::string describe(objc::Object* obj, int indent) {
             out += inner + element(items[i].get(), indent + 1) + (i + 1 < items.size() ? ",\n" : "\n");
         return out + outer + ")";
     }
-    return stringText(objc::send(obj, msg::description));
+    return stringText(objc::send(obj, sdk::description));
 }
 
 } // namespace foundation

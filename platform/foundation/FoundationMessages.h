@@ -32,7 +32,7 @@ class NSString;
 class NSTimer;
 class NSValue;
 
-namespace msg {
+namespace sdk {
 
 // NSObject, as Foundation extends it.
 inline const objc::Message<objc::Ref<NSString>()> description{"description"};
@@ -239,4 +239,4 @@ inline const objc::Message<objc::Ref<NSString>()> processName{"processName"};
 inline const objc::Message<int()> processIdentifier{"processIdentifier"};
 inline const objc::Message<NSTimeInterval()> systemUptime{"systemUptime"};
 
-} // namespace msg
+} // namespace sdk

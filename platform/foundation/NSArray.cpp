@@ -36,7 +36,7 @@ objc::Object* NSArray::at(NSUInteger index) const {
 
 NSUInteger NSArray::indexOf(objc::Object* obj) const {
     for (NSUInteger i = 0; i < items_.size(); ++i)
-        if (objc::send(items_[i], msg::isEqual, obj)) return i;
+        if (objc::send(items_[i], sdk::isEqual, obj)) return i;
     return NSUInteger(NSNotFound);
 }
 
@@ -55,7 +55,7 @@ void NSMutableArray::removeAt(NSUInteger index) {
 }
 
 void NSMutableArray::remove(objc::Object* obj) {
-    std::erase_if(items_, [obj](const objc::Ref<objc::Object>& item) { return objc::send(item, msg::isEqual, obj); });
+    std::erase_if(items_, [obj](const objc::Ref<objc::Object>& item) { return objc::send(item, sdk::isEqual, obj); });
 }
 
 objc::Class* NSArray::staticClass() {
@@ -64,52 +64,52 @@ objc::Class* NSArray::staticClass() {
         using objc::Ref;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::array, +[](id cls, SEL) -> Ref<NSArray> {
+        objc::addMethod(meta, sdk::array, +[](id cls, SEL) -> Ref<NSArray> {
             return objc::dynamic_ref_cast<NSArray>(objc::allocInit(static_cast<objc::Class*>(cls)));
         });
-        objc::addMethod(meta, msg::arrayWithContentsOfFile, +[](id, SEL, NSString* path) {
+        objc::addMethod(meta, sdk::arrayWithContentsOfFile, +[](id, SEL, NSString* path) {
             return foundation::readPropertyListFile<NSArray>(stringText(path));
         });
-        objc::addMethod(c, msg::count, objc::implementation<&NSArray::count>);
-        objc::addMethod(c, msg::objectAtIndex, +[](id obj, SEL, NSUInteger index) { return Ref<objc::Object>(self(obj)->at(index)); });
-        objc::addMethod(c, msg::firstObject, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::count, objc::implementation<&NSArray::count>);
+        objc::addMethod(c, sdk::objectAtIndex, +[](id obj, SEL, NSUInteger index) { return Ref<objc::Object>(self(obj)->at(index)); });
+        objc::addMethod(c, sdk::firstObject, +[](id obj, SEL) {
             return self(obj)->items().empty() ? nullptr : self(obj)->items().front();
         });
-        objc::addMethod(c, msg::lastObject, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::lastObject, +[](id obj, SEL) {
             return self(obj)->items().empty() ? nullptr : self(obj)->items().back();
         });
-        objc::addMethod(c, msg::containsObject, +[](id obj, SEL, id other) {
+        objc::addMethod(c, sdk::containsObject, +[](id obj, SEL, id other) {
             return self(obj)->indexOf(other) != NSUInteger(NSNotFound);
         });
-        objc::addMethod(c, msg::indexOfObject, +[](id obj, SEL, id other) { return self(obj)->indexOf(other); });
-        objc::addMethod(c, msg::componentsJoinedByString, +[](id obj, SEL, NSString* separator) {
+        objc::addMethod(c, sdk::indexOfObject, +[](id obj, SEL, id other) { return self(obj)->indexOf(other); });
+        objc::addMethod(c, sdk::componentsJoinedByString, +[](id obj, SEL, NSString* separator) {
             std::string joined;
             const auto& items = self(obj)->items();
             for (size_t i = 0; i < items.size(); ++i) {
                 if (i > 0) joined += stringText(separator);
-                joined += stringText(objc::send(items[i], msg::description));
+                joined += stringText(objc::send(items[i], sdk::description));
             }
             return NSString::from(joined);
         });
-        objc::addMethod(c, msg::isEqual, +[](id obj, SEL, id other) {
+        objc::addMethod(c, sdk::isEqual, +[](id obj, SEL, id other) {
             auto* array = dynamic_cast<NSArray*>(other);
             if (!array || array->count() != self(obj)->count()) return false;
             for (NSUInteger i = 0; i < array->count(); ++i)
-                if (!objc::send(self(obj)->items()[i], msg::isEqual, array->items()[i].get())) return false;
+                if (!objc::send(self(obj)->items()[i], sdk::isEqual, array->items()[i].get())) return false;
             return true;
         });
-        objc::addMethod(c, msg::hash, +[](id obj, SEL) { return self(obj)->count(); });
-        objc::addMethod(c, msg::copy, +[](id obj, SEL) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::hash, +[](id obj, SEL) { return self(obj)->count(); });
+        objc::addMethod(c, sdk::copy, +[](id obj, SEL) -> Ref<objc::Object> {
             if (obj->isa() == NSArray::staticClass()) return Ref<objc::Object>(obj);
             return NSArray::with(self(obj)->items());
         });
-        objc::addMethod(c, msg::mutableCopy, +[](id obj, SEL) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::mutableCopy, +[](id obj, SEL) -> Ref<objc::Object> {
             auto copy = NSMutableArray::make();
             for (const auto& item : self(obj)->items()) copy->add(item);
             return copy;
         });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) { return NSString::from(foundation::describe(obj)); });
-        objc::addMethod(c, msg::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) { return NSString::from(foundation::describe(obj)); });
+        objc::addMethod(c, sdk::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
             return foundation::writePropertyListFile(obj, stringText(path), foundation::PropertyListFormat::Xml);
         });
     });
@@ -120,13 +120,13 @@ objc::Class* NSMutableArray::staticClass() {
     static objc::Class* cls = objc::defineClass<NSMutableArray>("NSMutableArray", NSArray::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c, msg::addObject, +[](id obj, SEL, id item) { mutableSelf(obj)->add(requireObject(item, "addObject:")); });
-        objc::addMethod(c, msg::insertObjectAtIndex, +[](id obj, SEL, id item, NSUInteger index) {
+        objc::addMethod(c, sdk::addObject, +[](id obj, SEL, id item) { mutableSelf(obj)->add(requireObject(item, "addObject:")); });
+        objc::addMethod(c, sdk::insertObjectAtIndex, +[](id obj, SEL, id item, NSUInteger index) {
             mutableSelf(obj)->insert(requireObject(item, "insertObject:atIndex:"), index);
         });
-        objc::addMethod(c, msg::removeObject, +[](id obj, SEL, id item) { mutableSelf(obj)->remove(item); });
-        objc::addMethod(c, msg::removeObjectAtIndex, +[](id obj, SEL, NSUInteger index) { mutableSelf(obj)->removeAt(index); });
-        objc::addMethod(c, msg::removeAllObjects, +[](id obj, SEL) { mutableSelf(obj)->removeAll(); });
+        objc::addMethod(c, sdk::removeObject, +[](id obj, SEL, id item) { mutableSelf(obj)->remove(item); });
+        objc::addMethod(c, sdk::removeObjectAtIndex, +[](id obj, SEL, NSUInteger index) { mutableSelf(obj)->removeAt(index); });
+        objc::addMethod(c, sdk::removeAllObjects, +[](id obj, SEL) { mutableSelf(obj)->removeAll(); });
     });
     return cls;
 }

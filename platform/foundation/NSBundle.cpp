@@ -15,9 +15,9 @@ objc::Class* NSBundle::staticClass() {
     static objc::Class* cls = objc::defineClass<NSBundle>("NSBundle", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::bundleWithPath,
+        objc::addMethod(c->metaclass(), sdk::bundleWithPath,
                         +[](id, SEL, NSString* path) { return path ? NSBundle::withPath(path->utf8()) : nullptr; });
-        objc::addMethod(c, msg::bundlePath,
+        objc::addMethod(c, sdk::bundlePath,
                         +[](id self, SEL) { return NSString::from(static_cast<NSBundle*>(self)->bundlePath()); });
     });
     return cls;

@@ -65,13 +65,13 @@ objc::Class* NSDateComponents::staticClass() {
     static objc::Class* cls = objc::defineClass<NSDateComponents>("NSDateComponents", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c, msg::year, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->year; });
-        objc::addMethod(c, msg::month, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->month; });
-        objc::addMethod(c, msg::day, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->day; });
-        objc::addMethod(c, msg::hour, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->hour; });
-        objc::addMethod(c, msg::minute, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->minute; });
-        objc::addMethod(c, msg::second, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->second; });
-        objc::addMethod(c, msg::weekday, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->weekday; });
+        objc::addMethod(c, sdk::year, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->year; });
+        objc::addMethod(c, sdk::month, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->month; });
+        objc::addMethod(c, sdk::day, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->day; });
+        objc::addMethod(c, sdk::hour, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->hour; });
+        objc::addMethod(c, sdk::minute, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->minute; });
+        objc::addMethod(c, sdk::second, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->second; });
+        objc::addMethod(c, sdk::weekday, +[](id obj, SEL) { return static_cast<NSDateComponents*>(obj)->weekday; });
     });
     return cls;
 }
@@ -80,11 +80,11 @@ objc::Class* NSCalendar::staticClass() {
     static objc::Class* cls = objc::defineClass<NSCalendar>("NSCalendar", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::currentCalendar, +[](id, SEL) { return NSCalendar::current(); });
-        objc::addMethod(c, msg::componentsFromDate, +[](id obj, SEL, NSCalendarUnit units, NSDate* date) {
+        objc::addMethod(c->metaclass(), sdk::currentCalendar, +[](id, SEL) { return NSCalendar::current(); });
+        objc::addMethod(c, sdk::componentsFromDate, +[](id obj, SEL, NSCalendarUnit units, NSDate* date) {
             return static_cast<NSCalendar*>(obj)->components(units, date);
         });
-        objc::addMethod(c, msg::componentFromDate, +[](id obj, SEL, NSCalendarUnit unit, NSDate* date) {
+        objc::addMethod(c, sdk::componentFromDate, +[](id obj, SEL, NSCalendarUnit unit, NSDate* date) {
             return static_cast<NSCalendar*>(obj)->component(unit, date);
         });
     });

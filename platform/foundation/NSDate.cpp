@@ -32,33 +32,33 @@ objc::Class* NSDate::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::date, +[](id, SEL) { return NSDate::now(); });
-        objc::addMethod(meta, msg::dateWithTimeIntervalSince1970, +[](id, SEL, NSTimeInterval seconds) {
+        objc::addMethod(meta, sdk::date, +[](id, SEL) { return NSDate::now(); });
+        objc::addMethod(meta, sdk::dateWithTimeIntervalSince1970, +[](id, SEL, NSTimeInterval seconds) {
             return NSDate::withTimeIntervalSince1970(seconds);
         });
-        objc::addMethod(meta, msg::dateWithTimeIntervalSinceNow, +[](id, SEL, NSTimeInterval seconds) {
+        objc::addMethod(meta, sdk::dateWithTimeIntervalSinceNow, +[](id, SEL, NSTimeInterval seconds) {
             return NSDate::withTimeIntervalSince1970(foundation::currentSecondsSince1970() + seconds);
         });
-        objc::addMethod(c, msg::dateByAddingTimeInterval, +[](id obj, SEL, NSTimeInterval seconds) {
+        objc::addMethod(c, sdk::dateByAddingTimeInterval, +[](id obj, SEL, NSTimeInterval seconds) {
             return NSDate::withTimeIntervalSince1970(self(obj)->timeIntervalSince1970() + seconds);
         });
-        objc::addMethod(c, msg::timeIntervalSince1970, objc::implementation<&NSDate::timeIntervalSince1970>);
-        objc::addMethod(c, msg::timeIntervalSinceReferenceDate, objc::implementation<&NSDate::timeIntervalSinceReferenceDate>);
-        objc::addMethod(c, msg::timeIntervalSinceNow, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::timeIntervalSince1970, objc::implementation<&NSDate::timeIntervalSince1970>);
+        objc::addMethod(c, sdk::timeIntervalSinceReferenceDate, objc::implementation<&NSDate::timeIntervalSinceReferenceDate>);
+        objc::addMethod(c, sdk::timeIntervalSinceNow, +[](id obj, SEL) {
             return self(obj)->timeIntervalSince1970() - foundation::currentSecondsSince1970();
         });
-        objc::addMethod(c, msg::timeIntervalSinceDate, +[](id obj, SEL, NSDate* other) {
+        objc::addMethod(c, sdk::timeIntervalSinceDate, +[](id obj, SEL, NSDate* other) {
             return self(obj)->timeIntervalSince1970() - (other ? other->timeIntervalSince1970() : 0.0);
         });
-        objc::addMethod(c, msg::isEqual, +[](id obj, SEL, id other) {
+        objc::addMethod(c, sdk::isEqual, +[](id obj, SEL, id other) {
             auto* date = dynamic_cast<NSDate*>(other);
             return date && date->timeIntervalSince1970() == self(obj)->timeIntervalSince1970();
         });
-        objc::addMethod(c, msg::hash, +[](id obj, SEL) -> NSUInteger {
+        objc::addMethod(c, sdk::hash, +[](id obj, SEL) -> NSUInteger {
             return std::hash<double>{}(self(obj)->timeIntervalSince1970());
         });
-        objc::addMethod(c, msg::copy, +[](id obj, SEL) { return objc::Ref<objc::Object>(obj); });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::copy, +[](id obj, SEL) { return objc::Ref<objc::Object>(obj); });
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) {
             return NSString::from(describeDate(self(obj)->timeIntervalSince1970()));
         });
     });

@@ -85,13 +85,13 @@ objc::Class* NSDateFormatter::staticClass() {
         using objc::id;
         using objc::Ref;
         using objc::SEL;
-        objc::addMethod(c, msg::setDateFormat, +[](id obj, SEL, NSString* pattern) {
+        objc::addMethod(c, sdk::setDateFormat, +[](id obj, SEL, NSString* pattern) {
             static_cast<NSDateFormatter*>(obj)->setDateFormat(stringText(pattern));
         });
-        objc::addMethod(c, msg::dateFormat, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::dateFormat, +[](id obj, SEL) {
             return NSString::from(static_cast<NSDateFormatter*>(obj)->dateFormat());
         });
-        objc::addMethod(c, msg::stringFromDate, +[](id obj, SEL, NSDate* date) -> Ref<NSString> {
+        objc::addMethod(c, sdk::stringFromDate, +[](id obj, SEL, NSDate* date) -> Ref<NSString> {
             if (!date) return nullptr;
             auto text = static_cast<NSDateFormatter*>(obj)->format(*date);
             return text ? NSString::from(*text) : nullptr;

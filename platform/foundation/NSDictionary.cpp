@@ -49,50 +49,50 @@ objc::Class* NSDictionary::staticClass() {
         using objc::Ref;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::dictionary, +[](id cls, SEL) -> Ref<NSDictionary> {
+        objc::addMethod(meta, sdk::dictionary, +[](id cls, SEL) -> Ref<NSDictionary> {
             return objc::dynamic_ref_cast<NSDictionary>(objc::allocInit(static_cast<objc::Class*>(cls)));
         });
-        objc::addMethod(meta, msg::dictionaryWithContentsOfFile, +[](id, SEL, NSString* path) {
+        objc::addMethod(meta, sdk::dictionaryWithContentsOfFile, +[](id, SEL, NSString* path) {
             return foundation::readPropertyListFile<NSDictionary>(stringText(path));
         });
-        objc::addMethod(c, msg::count, objc::implementation<&NSDictionary::count>);
+        objc::addMethod(c, sdk::count, objc::implementation<&NSDictionary::count>);
         // A key that is not a string cannot be present.
-        objc::addMethod(c, msg::objectForKey, +[](id obj, SEL, id key) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::objectForKey, +[](id obj, SEL, id key) -> Ref<objc::Object> {
             auto* string = dynamic_cast<NSString*>(key);
             return string ? self(obj)->get(string->utf8()) : nullptr;
         });
-        objc::addMethod(c, msg::valueForKey, +[](id obj, SEL, NSString* key) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::valueForKey, +[](id obj, SEL, NSString* key) -> Ref<objc::Object> {
             return key ? self(obj)->get(key->utf8()) : nullptr;
         });
-        objc::addMethod(c, msg::allKeys, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::allKeys, +[](id obj, SEL) {
             auto keys = NSMutableArray::make();
             for (const auto& entry : self(obj)->entries()) keys->add(NSString::from(entry.first));
             return Ref<NSArray>(NSArray::with(keys->items()));
         });
-        objc::addMethod(c, msg::allValues, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::allValues, +[](id obj, SEL) {
             std::vector<Ref<objc::Object>> values;
             for (const auto& entry : self(obj)->entries()) values.push_back(entry.second);
             return NSArray::with(std::move(values));
         });
-        objc::addMethod(c, msg::isEqual, +[](id obj, SEL, id other) {
+        objc::addMethod(c, sdk::isEqual, +[](id obj, SEL, id other) {
             auto* dictionary = dynamic_cast<NSDictionary*>(other);
             if (!dictionary || dictionary->count() != self(obj)->count()) return false;
             for (const auto& [key, value] : self(obj)->entries())
-                if (!objc::send(value, msg::isEqual, dictionary->get(key))) return false;
+                if (!objc::send(value, sdk::isEqual, dictionary->get(key))) return false;
             return true;
         });
-        objc::addMethod(c, msg::hash, +[](id obj, SEL) { return self(obj)->count(); });
-        objc::addMethod(c, msg::copy, +[](id obj, SEL) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::hash, +[](id obj, SEL) { return self(obj)->count(); });
+        objc::addMethod(c, sdk::copy, +[](id obj, SEL) -> Ref<objc::Object> {
             if (obj->isa() == NSDictionary::staticClass()) return Ref<objc::Object>(obj);
             return NSDictionary::with(self(obj)->entries());
         });
-        objc::addMethod(c, msg::mutableCopy, +[](id obj, SEL) -> Ref<objc::Object> {
+        objc::addMethod(c, sdk::mutableCopy, +[](id obj, SEL) -> Ref<objc::Object> {
             auto copy = NSMutableDictionary::make();
             for (const auto& [key, value] : self(obj)->entries()) copy->set(key, value);
             return copy;
         });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) { return NSString::from(foundation::describe(obj)); });
-        objc::addMethod(c, msg::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) { return NSString::from(foundation::describe(obj)); });
+        objc::addMethod(c, sdk::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
             return foundation::writePropertyListFile(obj, stringText(path), foundation::PropertyListFormat::Xml);
         });
     });
@@ -104,21 +104,21 @@ objc::Class* NSMutableDictionary::staticClass() {
         objc::defineClass<NSMutableDictionary>("NSMutableDictionary", NSDictionary::staticClass(), [](objc::Class* c) {
             using objc::id;
             using objc::SEL;
-            objc::addMethod(c, msg::setObjectForKey, +[](id obj, SEL, id value, id key) {
+            objc::addMethod(c, sdk::setObjectForKey, +[](id obj, SEL, id value, id key) {
                 std::string text = keyText(key, "setObject:forKey:");
                 mutableSelf(obj)->set(std::move(text), objc::Ref<objc::Object>(value));
             });
             // Key-value coding on a dictionary: nil removes the entry.
-            objc::addMethod(c, msg::setValueForKey, +[](id obj, SEL, id value, NSString* key) {
+            objc::addMethod(c, sdk::setValueForKey, +[](id obj, SEL, id value, NSString* key) {
                 std::string text = keyText(key, "setValue:forKey:");
                 if (value) mutableSelf(obj)->set(std::move(text), objc::Ref<objc::Object>(value));
                 else mutableSelf(obj)->remove(text);
             });
-            objc::addMethod(c, msg::removeObjectForKey, +[](id obj, SEL, id key) {
+            objc::addMethod(c, sdk::removeObjectForKey, +[](id obj, SEL, id key) {
                 if (auto* string = dynamic_cast<NSString*>(key)) mutableSelf(obj)->remove(string->utf8());
             });
-            objc::addMethod(c, msg::removeAllObjects, +[](id obj, SEL) { mutableSelf(obj)->removeAll(); });
-            objc::addMethod(c, msg::addEntriesFromDictionary, +[](id obj, SEL, NSDictionary* other) {
+            objc::addMethod(c, sdk::removeAllObjects, +[](id obj, SEL) { mutableSelf(obj)->removeAll(); });
+            objc::addMethod(c, sdk::addEntriesFromDictionary, +[](id obj, SEL, NSDictionary* other) {
                 if (!other) return;
                 for (const auto& [key, value] : other->entries()) mutableSelf(obj)->set(key, value);
             });

@@ -6,12 +6,12 @@ objc::Class* NSError::staticClass() {
     static objc::Class* cls = objc::defineClass<NSError>("NSError", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c, msg::domain, +[](id obj, SEL) { return NSString::from(static_cast<NSError*>(obj)->domain()); });
-        objc::addMethod(c, msg::code, objc::implementation<&NSError::code>);
-        objc::addMethod(c, msg::localizedDescription, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::domain, +[](id obj, SEL) { return NSString::from(static_cast<NSError*>(obj)->domain()); });
+        objc::addMethod(c, sdk::code, objc::implementation<&NSError::code>);
+        objc::addMethod(c, sdk::localizedDescription, +[](id obj, SEL) {
             return NSString::from(static_cast<NSError*>(obj)->localizedDescription());
         });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) {
             auto* error = static_cast<NSError*>(obj);
             return NSString::from("Error Domain=" + error->domain() + " Code=" + std::to_string(error->code()) + " \"" +
                                   error->localizedDescription() + "\"");

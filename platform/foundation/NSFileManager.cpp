@@ -78,21 +78,21 @@ objc::Class* NSFileManager::staticClass() {
     static objc::Class* cls = objc::defineClass<NSFileManager>("NSFileManager", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::defaultManager, +[](id, SEL) {
+        objc::addMethod(c->metaclass(), sdk::defaultManager, +[](id, SEL) {
             return objc::Ref<NSFileManager>(NSFileManager::defaultManager());
         });
-        objc::addMethod(c, msg::fileExistsAtPath, +[](id obj, SEL, NSString* path) {
+        objc::addMethod(c, sdk::fileExistsAtPath, +[](id obj, SEL, NSString* path) {
             return path && static_cast<NSFileManager*>(obj)->fileExists(path->utf8()).exists;
         });
-        objc::addMethod(c, msg::fileExistsAtPathIsDirectory, +[](id obj, SEL, NSString* path, bool* isDirectory) {
+        objc::addMethod(c, sdk::fileExistsAtPathIsDirectory, +[](id obj, SEL, NSString* path, bool* isDirectory) {
             Existence found = path ? static_cast<NSFileManager*>(obj)->fileExists(path->utf8()) : Existence{};
             if (isDirectory) *isDirectory = found.isDirectory;
             return found.exists;
         });
-        objc::addMethod(c, msg::contentsOfDirectoryAtPathError, +[](id obj, SEL, NSString* path, objc::Ref<NSError>* error) {
+        objc::addMethod(c, sdk::contentsOfDirectoryAtPathError, +[](id obj, SEL, NSString* path, objc::Ref<NSError>* error) {
             return listing(static_cast<NSFileManager*>(obj)->contentsOfDirectory(stringText(path)), path, error);
         });
-        objc::addMethod(c, msg::subpathsOfDirectoryAtPathError, +[](id obj, SEL, NSString* path, objc::Ref<NSError>* error) {
+        objc::addMethod(c, sdk::subpathsOfDirectoryAtPathError, +[](id obj, SEL, NSString* path, objc::Ref<NSError>* error) {
             return listing(static_cast<NSFileManager*>(obj)->subpathsOfDirectory(stringText(path)), path, error);
         });
     });

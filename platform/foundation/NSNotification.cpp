@@ -17,16 +17,16 @@ objc::Class* NSNotification::staticClass() {
         using objc::id;
         using objc::Ref;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::notificationWithNameObjectUserInfo,
+        objc::addMethod(c->metaclass(), sdk::notificationWithNameObjectUserInfo,
                         +[](id, SEL, NSString* name, id object, NSDictionary* userInfo) {
                             return NSNotification::make(name, object, userInfo);
                         });
-        objc::addMethod(c, msg::name, +[](id obj, SEL) { return Ref<NSString>(static_cast<NSNotification*>(obj)->name()); });
-        objc::addMethod(c, msg::object, +[](id obj, SEL) { return Ref<objc::Object>(static_cast<NSNotification*>(obj)->object()); });
-        objc::addMethod(c, msg::userInfo, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::name, +[](id obj, SEL) { return Ref<NSString>(static_cast<NSNotification*>(obj)->name()); });
+        objc::addMethod(c, sdk::object, +[](id obj, SEL) { return Ref<objc::Object>(static_cast<NSNotification*>(obj)->object()); });
+        objc::addMethod(c, sdk::userInfo, +[](id obj, SEL) {
             return Ref<NSDictionary>(static_cast<NSNotification*>(obj)->userInfo());
         });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) {
             auto* notification = static_cast<NSNotification*>(obj);
             return NSString::from(foundation::format("NSConcreteNotification {name = %@; object = %@; userInfo = %@}",
                                                      notification->name(), notification->object(),

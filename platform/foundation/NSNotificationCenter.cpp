@@ -161,31 +161,31 @@ objc::Class* NSNotificationCenter::staticClass() {
         objc::defineClass<NSNotificationCenter>("NSNotificationCenter", objc::Object::staticClass(), [](objc::Class* c) {
             using objc::id;
             using objc::SEL;
-            objc::addMethod(c->metaclass(), msg::defaultCenter, +[](id, SEL) {
+            objc::addMethod(c->metaclass(), sdk::defaultCenter, +[](id, SEL) {
                 return objc::Ref<NSNotificationCenter>(NSNotificationCenter::defaultCenter());
             });
-            objc::addMethod(c, msg::addObserverSelectorNameObject,
+            objc::addMethod(c, sdk::addObserverSelectorNameObject,
                             +[](id obj, SEL, id observer, SEL selector, NSString* name, id object) {
                                 static_cast<NSNotificationCenter*>(obj)->addObserver(observer, selector, name, object);
                             });
-            objc::addMethod(c, msg::addObserverForNameObjectQueueUsingBlock,
+            objc::addMethod(c, sdk::addObserverForNameObjectQueueUsingBlock,
                             +[](id obj, SEL, NSString* name, id object, NSOperationQueue* queue, Block block) {
                                 return static_cast<NSNotificationCenter*>(obj)->addObserver(name, object, queue,
                                                                                             std::move(block));
                             });
-            objc::addMethod(c, msg::removeObserver, +[](id obj, SEL, id observer) {
+            objc::addMethod(c, sdk::removeObserver, +[](id obj, SEL, id observer) {
                 static_cast<NSNotificationCenter*>(obj)->removeObserver(observer);
             });
-            objc::addMethod(c, msg::removeObserverNameObject, +[](id obj, SEL, id observer, NSString* name, id object) {
+            objc::addMethod(c, sdk::removeObserverNameObject, +[](id obj, SEL, id observer, NSString* name, id object) {
                 static_cast<NSNotificationCenter*>(obj)->removeObserver(observer, name, object);
             });
-            objc::addMethod(c, msg::postNotification, +[](id obj, SEL, NSNotification* notification) {
+            objc::addMethod(c, sdk::postNotification, +[](id obj, SEL, NSNotification* notification) {
                 static_cast<NSNotificationCenter*>(obj)->post(notification);
             });
-            objc::addMethod(c, msg::postNotificationNameObject, +[](id obj, SEL, NSString* name, id object) {
+            objc::addMethod(c, sdk::postNotificationNameObject, +[](id obj, SEL, NSString* name, id object) {
                 static_cast<NSNotificationCenter*>(obj)->post(name, object);
             });
-            objc::addMethod(c, msg::postNotificationNameObjectUserInfo,
+            objc::addMethod(c, sdk::postNotificationNameObjectUserInfo,
                             +[](id obj, SEL, NSString* name, id object, NSDictionary* userInfo) {
                                 static_cast<NSNotificationCenter*>(obj)->post(name, object, userInfo);
                             });
@@ -220,10 +220,10 @@ objc::Class* NSOperationQueue::staticClass() {
     static objc::Class* cls = objc::defineClass<NSOperationQueue>("NSOperationQueue", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::mainQueue, +[](id, SEL) {
+        objc::addMethod(c->metaclass(), sdk::mainQueue, +[](id, SEL) {
             return objc::Ref<NSOperationQueue>(NSOperationQueue::mainQueue());
         });
-        objc::addMethod(c, msg::addOperationWithBlock, +[](id obj, SEL, std::function<void()> operation) {
+        objc::addMethod(c, sdk::addOperationWithBlock, +[](id obj, SEL, std::function<void()> operation) {
             static_cast<NSOperationQueue*>(obj)->addOperation(std::move(operation));
         });
     });

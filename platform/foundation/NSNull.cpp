@@ -9,8 +9,8 @@ NSNull* NSNull::null() {
 
 objc::Class* NSNull::staticClass() {
     static objc::Class* cls = objc::defineClass<NSNull>("NSNull", objc::Object::staticClass(), [](objc::Class* c) {
-        objc::addMethod(c->metaclass(), msg::null, +[](objc::id, objc::SEL) { return objc::Ref<NSNull>(NSNull::null()); });
-        objc::addMethod(c, msg::description, +[](objc::id, objc::SEL) { return NSString::from("<null>"); });
+        objc::addMethod(c->metaclass(), sdk::null, +[](objc::id, objc::SEL) { return objc::Ref<NSNull>(NSNull::null()); });
+        objc::addMethod(c, sdk::description, +[](objc::id, objc::SEL) { return NSString::from("<null>"); });
     });
     return cls;
 }

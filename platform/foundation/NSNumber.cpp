@@ -111,38 +111,38 @@ objc::Class* NSNumber::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::numberWithBool, +[](id, SEL, bool v) { return NSNumber::withBool(v); });
-        objc::addMethod(meta, msg::numberWithInt, +[](id, SEL, int v) { return NSNumber::withInt(v); });
-        objc::addMethod(meta, msg::numberWithInteger, +[](id, SEL, NSInteger v) { return NSNumber::withInteger(v); });
-        objc::addMethod(meta, msg::numberWithUnsignedInteger, +[](id, SEL, NSUInteger v) {
+        objc::addMethod(meta, sdk::numberWithBool, +[](id, SEL, bool v) { return NSNumber::withBool(v); });
+        objc::addMethod(meta, sdk::numberWithInt, +[](id, SEL, int v) { return NSNumber::withInt(v); });
+        objc::addMethod(meta, sdk::numberWithInteger, +[](id, SEL, NSInteger v) { return NSNumber::withInteger(v); });
+        objc::addMethod(meta, sdk::numberWithUnsignedInteger, +[](id, SEL, NSUInteger v) {
             return NSNumber::withInteger(static_cast<long long>(v));
         });
-        objc::addMethod(meta, msg::numberWithFloat, +[](id, SEL, float v) { return NSNumber::withFloat(v); });
-        objc::addMethod(meta, msg::numberWithDouble, +[](id, SEL, double v) { return NSNumber::withDouble(v); });
-        objc::addMethod(c, msg::boolValue, objc::implementation<&NSNumber::boolValue>);
-        objc::addMethod(c, msg::intValue, objc::implementation<&NSNumber::intValue>);
-        objc::addMethod(c, msg::integerValue, +[](id obj, SEL) -> NSInteger { return self(obj)->longLongValue(); });
-        objc::addMethod(c, msg::longLongValue, objc::implementation<&NSNumber::longLongValue>);
-        objc::addMethod(c, msg::unsignedIntegerValue, objc::implementation<&NSNumber::unsignedLongValue>);
-        objc::addMethod(c, msg::floatValue, objc::implementation<&NSNumber::floatValue>);
-        objc::addMethod(c, msg::doubleValue, objc::implementation<&NSNumber::doubleValue>);
-        objc::addMethod(c, msg::stringValue, +[](id obj, SEL) { return NSString::from(self(obj)->stringValue()); });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) { return NSString::from(self(obj)->stringValue()); });
-        objc::addMethod(c, msg::isEqual, +[](id obj, SEL, id other) {
+        objc::addMethod(meta, sdk::numberWithFloat, +[](id, SEL, float v) { return NSNumber::withFloat(v); });
+        objc::addMethod(meta, sdk::numberWithDouble, +[](id, SEL, double v) { return NSNumber::withDouble(v); });
+        objc::addMethod(c, sdk::boolValue, objc::implementation<&NSNumber::boolValue>);
+        objc::addMethod(c, sdk::intValue, objc::implementation<&NSNumber::intValue>);
+        objc::addMethod(c, sdk::integerValue, +[](id obj, SEL) -> NSInteger { return self(obj)->longLongValue(); });
+        objc::addMethod(c, sdk::longLongValue, objc::implementation<&NSNumber::longLongValue>);
+        objc::addMethod(c, sdk::unsignedIntegerValue, objc::implementation<&NSNumber::unsignedLongValue>);
+        objc::addMethod(c, sdk::floatValue, objc::implementation<&NSNumber::floatValue>);
+        objc::addMethod(c, sdk::doubleValue, objc::implementation<&NSNumber::doubleValue>);
+        objc::addMethod(c, sdk::stringValue, +[](id obj, SEL) { return NSString::from(self(obj)->stringValue()); });
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) { return NSString::from(self(obj)->stringValue()); });
+        objc::addMethod(c, sdk::isEqual, +[](id obj, SEL, id other) {
             auto* number = dynamic_cast<NSNumber*>(other);
             return number && self(obj)->isEqualToNumber(*number);
         });
-        objc::addMethod(c, msg::hash, +[](id obj, SEL) -> NSUInteger { return std::hash<double>{}(self(obj)->doubleValue()); });
+        objc::addMethod(c, sdk::hash, +[](id obj, SEL) -> NSUInteger { return std::hash<double>{}(self(obj)->doubleValue()); });
     });
     return cls;
 }
 
 namespace foundation {
 
-bool boolOf(objc::Object* obj) { return readThrough(obj, msg::boolValue); }
-int intOf(objc::Object* obj) { return readThrough(obj, msg::intValue); }
-NSInteger integerOf(objc::Object* obj) { return readThrough(obj, msg::integerValue); }
-float floatOf(objc::Object* obj) { return readThrough(obj, msg::floatValue); }
-double doubleOf(objc::Object* obj) { return readThrough(obj, msg::doubleValue); }
+bool boolOf(objc::Object* obj) { return readThrough(obj, sdk::boolValue); }
+int intOf(objc::Object* obj) { return readThrough(obj, sdk::intValue); }
+NSInteger integerOf(objc::Object* obj) { return readThrough(obj, sdk::integerValue); }
+float floatOf(objc::Object* obj) { return readThrough(obj, sdk::floatValue); }
+double doubleOf(objc::Object* obj) { return readThrough(obj, sdk::doubleValue); }
 
 } // namespace foundation

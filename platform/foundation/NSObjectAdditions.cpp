@@ -32,12 +32,12 @@ void cancelPerforms(id, SEL, id target, SEL selector, id argument) {
 
 const bool installed = [] {
     objc::Class* root = objc::Object::staticClass();
-    objc::addMethod(root, msg::description, &describeObject);
-    objc::addMethod(root, msg::isEqual, &identityEqual);
-    objc::addMethod(root, msg::hash, &identityHash);
-    objc::addMethod(root, msg::performSelectorWithObjectAfterDelay, &performAfterDelay);
-    objc::addMethod(root->metaclass(), msg::cancelPreviousPerformRequestsWithTarget, &cancelAllPerforms);
-    objc::addMethod(root->metaclass(), msg::cancelPreviousPerformRequestsWithTargetSelectorObject, &cancelPerforms);
+    objc::addMethod(root, sdk::description, &describeObject);
+    objc::addMethod(root, sdk::isEqual, &identityEqual);
+    objc::addMethod(root, sdk::hash, &identityHash);
+    objc::addMethod(root, sdk::performSelectorWithObjectAfterDelay, &performAfterDelay);
+    objc::addMethod(root->metaclass(), sdk::cancelPreviousPerformRequestsWithTarget, &cancelAllPerforms);
+    objc::addMethod(root->metaclass(), sdk::cancelPreviousPerformRequestsWithTargetSelectorObject, &cancelPerforms);
     return true;
 }();
 

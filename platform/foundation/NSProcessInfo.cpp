@@ -21,13 +21,13 @@ objc::Class* NSProcessInfo::staticClass() {
     static objc::Class* cls = objc::defineClass<NSProcessInfo>("NSProcessInfo", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::id;
         using objc::SEL;
-        objc::addMethod(c->metaclass(), msg::processInfo, +[](id, SEL) {
+        objc::addMethod(c->metaclass(), sdk::processInfo, +[](id, SEL) {
             return objc::Ref<NSProcessInfo>(NSProcessInfo::processInfo());
         });
-        objc::addMethod(c, msg::isLowPowerModeEnabled, objc::implementation<&NSProcessInfo::isLowPowerModeEnabled>);
-        objc::addMethod(c, msg::processName, +[](id, SEL) { return NSString::from(program_invocation_short_name); });
-        objc::addMethod(c, msg::processIdentifier, +[](id, SEL) { return int(::getpid()); });
-        objc::addMethod(c, msg::systemUptime, +[](id, SEL) { return foundation::currentMediaTime(); });
+        objc::addMethod(c, sdk::isLowPowerModeEnabled, objc::implementation<&NSProcessInfo::isLowPowerModeEnabled>);
+        objc::addMethod(c, sdk::processName, +[](id, SEL) { return NSString::from(program_invocation_short_name); });
+        objc::addMethod(c, sdk::processIdentifier, +[](id, SEL) { return int(::getpid()); });
+        objc::addMethod(c, sdk::systemUptime, +[](id, SEL) { return foundation::currentMediaTime(); });
     });
     return cls;
 }

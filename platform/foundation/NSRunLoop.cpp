@@ -61,7 +61,7 @@ void NSRunLoop::cancelPerforms(objc::Object* target, std::optional<objc::SEL> se
             bool matches = perform && perform->target.get() == target &&
                            (!selector || (perform->selector == *selector &&
                                           (perform->argument.get() == argument ||
-                                           objc::send(perform->argument, msg::isEqual, argument))));
+                                           objc::send(perform->argument, sdk::isEqual, argument))));
             if (!matches) {
                 ++it;
                 continue;
@@ -169,10 +169,10 @@ objc::Class* NSRunLoop::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::mainRunLoop, +[](id, SEL) { return objc::Ref<NSRunLoop>(NSRunLoop::main()); });
-        objc::addMethod(meta, msg::currentRunLoop, +[](id, SEL) { return objc::Ref<NSRunLoop>(NSRunLoop::main()); });
+        objc::addMethod(meta, sdk::mainRunLoop, +[](id, SEL) { return objc::Ref<NSRunLoop>(NSRunLoop::main()); });
+        objc::addMethod(meta, sdk::currentRunLoop, +[](id, SEL) { return objc::Ref<NSRunLoop>(NSRunLoop::main()); });
         // Every mode is the default mode here: nothing runs the loop in another.
-        objc::addMethod(c, msg::addTimerForMode, +[](id obj, SEL, NSTimer* timer, NSString*) {
+        objc::addMethod(c, sdk::addTimerForMode, +[](id obj, SEL, NSTimer* timer, NSString*) {
             static_cast<NSRunLoop*>(obj)->addTimer(timer);
         });
     });

@@ -140,67 +140,67 @@ objc::Class* NSString::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::stringWithUTF8String, +[](id, SEL, const char* text) -> Ref<NSString> {
+        objc::addMethod(meta, sdk::stringWithUTF8String, +[](id, SEL, const char* text) -> Ref<NSString> {
             return text ? NSString::from(text) : nullptr;
         });
-        objc::addMethod(meta, msg::stringWithString, +[](id, SEL, NSString* other) -> Ref<NSString> {
+        objc::addMethod(meta, sdk::stringWithString, +[](id, SEL, NSString* other) -> Ref<NSString> {
             return newString(stringText(other));
         });
-        objc::addMethod(c, msg::description, +[](id obj, SEL) { return Ref<NSString>(self(obj)); });
-        objc::addMethod(c, msg::copy, +[](id obj, SEL) { return Ref<objc::Object>(obj); });
-        objc::addMethod(c, msg::isEqual, +[](id obj, SEL, id other) {
+        objc::addMethod(c, sdk::description, +[](id obj, SEL) { return Ref<NSString>(self(obj)); });
+        objc::addMethod(c, sdk::copy, +[](id obj, SEL) { return Ref<objc::Object>(obj); });
+        objc::addMethod(c, sdk::isEqual, +[](id obj, SEL, id other) {
             auto* string = dynamic_cast<NSString*>(other);
             return string && string->utf8() == self(obj)->utf8();
         });
-        objc::addMethod(c, msg::hash, +[](id obj, SEL) -> NSUInteger { return std::hash<std::string>{}(self(obj)->utf8()); });
-        objc::addMethod(c, msg::length, objc::implementation<&NSString::length>);
-        objc::addMethod(c, msg::UTF8String, +[](id obj, SEL) { return self(obj)->utf8().c_str(); });
-        objc::addMethod(c, msg::isEqualToString, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::hash, +[](id obj, SEL) -> NSUInteger { return std::hash<std::string>{}(self(obj)->utf8()); });
+        objc::addMethod(c, sdk::length, objc::implementation<&NSString::length>);
+        objc::addMethod(c, sdk::UTF8String, +[](id obj, SEL) { return self(obj)->utf8().c_str(); });
+        objc::addMethod(c, sdk::isEqualToString, +[](id obj, SEL, NSString* other) {
             return other && other->utf8() == self(obj)->utf8();
         });
-        objc::addMethod(c, msg::hasPrefix, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::hasPrefix, +[](id obj, SEL, NSString* other) {
             return other && !other->utf8().empty() && self(obj)->utf8().starts_with(other->utf8());
         });
-        objc::addMethod(c, msg::hasSuffix, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::hasSuffix, +[](id obj, SEL, NSString* other) {
             return other && !other->utf8().empty() && self(obj)->utf8().ends_with(other->utf8());
         });
-        objc::addMethod(c, msg::containsString, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::containsString, +[](id obj, SEL, NSString* other) {
             return foundation::findString(self(obj)->utf8(), stringText(other), 0).location != NSUInteger(NSNotFound);
         });
-        objc::addMethod(c, msg::localizedCaseInsensitiveContainsString, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::localizedCaseInsensitiveContainsString, +[](id obj, SEL, NSString* other) {
             return foundation::findString(self(obj)->utf8(), stringText(other), NSCaseInsensitiveSearch).location !=
                    NSUInteger(NSNotFound);
         });
-        objc::addMethod(c, msg::rangeOfString, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::rangeOfString, +[](id obj, SEL, NSString* other) {
             return foundation::findString(self(obj)->utf8(), stringText(other), 0);
         });
-        objc::addMethod(c, msg::rangeOfStringOptions, +[](id obj, SEL, NSString* other, NSStringCompareOptions options) {
+        objc::addMethod(c, sdk::rangeOfStringOptions, +[](id obj, SEL, NSString* other, NSStringCompareOptions options) {
             return foundation::findString(self(obj)->utf8(), stringText(other), options);
         });
-        objc::addMethod(c, msg::stringByReplacingOccurrencesOfStringWithString,
+        objc::addMethod(c, sdk::stringByReplacingOccurrencesOfStringWithString,
                         +[](id obj, SEL, NSString* target, NSString* replacement) {
                             return newString(foundation::replaceOccurrences(self(obj)->utf8(), stringText(target),
                                                                        stringText(replacement), 0,
                                                                        wholeRange(self(obj))));
                         });
-        objc::addMethod(c, msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
+        objc::addMethod(c, sdk::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
                         +[](id obj, SEL, NSString* target, NSString* replacement, NSStringCompareOptions options,
                             NSRange range) {
                             return newString(foundation::replaceOccurrences(self(obj)->utf8(), stringText(target),
                                                                        stringText(replacement), options, range));
                         });
-        objc::addMethod(c, msg::stringByAppendingString, +[](id obj, SEL, NSString* other) {
+        objc::addMethod(c, sdk::stringByAppendingString, +[](id obj, SEL, NSString* other) {
             return newString(self(obj)->utf8() + stringText(other));
         });
-        objc::addMethod(c, msg::substringWithRange, +[](id obj, SEL, NSRange range) {
+        objc::addMethod(c, sdk::substringWithRange, +[](id obj, SEL, NSRange range) {
             icu::UnicodeString text = unicode(self(obj)->utf8());
             if (NSMaxRange(range) > NSUInteger(text.length()) || NSMaxRange(range) < range.location)
                 objc::fatal("-[NSString substringWithRange:]: range beyond the end of the string");
             return newString(utf8Of(text.tempSubString(int32_t(range.location), int32_t(range.length))));
         });
-        objc::addMethod(c, msg::lowercaseString, +[](id obj, SEL) { return newString(utf8Of(unicode(self(obj)->utf8()).toLower())); });
-        objc::addMethod(c, msg::uppercaseString, +[](id obj, SEL) { return newString(utf8Of(unicode(self(obj)->utf8()).toUpper())); });
-        objc::addMethod(c, msg::componentsSeparatedByString, +[](id obj, SEL, NSString* separator) -> Ref<NSArray> {
+        objc::addMethod(c, sdk::lowercaseString, +[](id obj, SEL) { return newString(utf8Of(unicode(self(obj)->utf8()).toLower())); });
+        objc::addMethod(c, sdk::uppercaseString, +[](id obj, SEL) { return newString(utf8Of(unicode(self(obj)->utf8()).toUpper())); });
+        objc::addMethod(c, sdk::componentsSeparatedByString, +[](id obj, SEL, NSString* separator) -> Ref<NSArray> {
             auto parts = NSMutableArray::make();
             const std::string& text = self(obj)->utf8();
             std::string sep = stringText(separator);
@@ -216,35 +216,35 @@ objc::Class* NSString::staticClass() {
         });
 
         // Numeric readings of the text.
-        objc::addMethod(c, msg::boolValue, +[](id obj, SEL) { return leadingBool(self(obj)->utf8()); });
-        objc::addMethod(c, msg::intValue, +[](id obj, SEL) { return clampToInt(leadingInteger(self(obj)->utf8())); });
-        objc::addMethod(c, msg::integerValue, +[](id obj, SEL) -> NSInteger { return leadingInteger(self(obj)->utf8()); });
-        objc::addMethod(c, msg::longLongValue, +[](id obj, SEL) { return leadingInteger(self(obj)->utf8()); });
-        objc::addMethod(c, msg::floatValue, +[](id obj, SEL) { return float(leadingDouble(self(obj)->utf8())); });
-        objc::addMethod(c, msg::doubleValue, +[](id obj, SEL) { return leadingDouble(self(obj)->utf8()); });
+        objc::addMethod(c, sdk::boolValue, +[](id obj, SEL) { return leadingBool(self(obj)->utf8()); });
+        objc::addMethod(c, sdk::intValue, +[](id obj, SEL) { return clampToInt(leadingInteger(self(obj)->utf8())); });
+        objc::addMethod(c, sdk::integerValue, +[](id obj, SEL) -> NSInteger { return leadingInteger(self(obj)->utf8()); });
+        objc::addMethod(c, sdk::longLongValue, +[](id obj, SEL) { return leadingInteger(self(obj)->utf8()); });
+        objc::addMethod(c, sdk::floatValue, +[](id obj, SEL) { return float(leadingDouble(self(obj)->utf8())); });
+        objc::addMethod(c, sdk::doubleValue, +[](id obj, SEL) { return leadingDouble(self(obj)->utf8()); });
 
         // Path helpers over '/'-separated device paths.
-        objc::addMethod(c, msg::lastPathComponent, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::lastPathComponent, +[](id obj, SEL) {
             std::filesystem::path path(pathOf(obj));
             if (path.has_filename()) return newString(path.filename().string());
             std::string text = path.string();
             return newString(text == "/" ? text : std::filesystem::path(text.substr(0, text.size() - 1)).filename().string());
         });
-        objc::addMethod(c, msg::pathExtension, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::pathExtension, +[](id obj, SEL) {
             std::string extension = std::filesystem::path(pathOf(obj)).extension().string();
             return newString(extension.empty() ? extension : extension.substr(1));
         });
-        objc::addMethod(c, msg::stringByDeletingPathExtension, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::stringByDeletingPathExtension, +[](id obj, SEL) {
             return newString(std::filesystem::path(pathOf(obj)).replace_extension().string());
         });
-        objc::addMethod(c, msg::stringByDeletingLastPathComponent, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::stringByDeletingLastPathComponent, +[](id obj, SEL) {
             std::string text = pathOf(obj);
             while (text.size() > 1 && text.back() == '/') text.pop_back();
             size_t slash = text.rfind('/');
             if (slash == std::string::npos) return newString("");
             return newString(slash == 0 ? "/" : text.substr(0, slash));
         });
-        objc::addMethod(c, msg::stringByAppendingPathComponent, +[](id obj, SEL, NSString* component) {
+        objc::addMethod(c, sdk::stringByAppendingPathComponent, +[](id obj, SEL, NSString* component) {
             std::string text = pathOf(obj);
             std::string tail = stringText(component);
             if (text.empty()) return newString(tail);
@@ -252,7 +252,7 @@ objc::Class* NSString::staticClass() {
             if (text.back() != '/') text += '/';
             return newString(text + (tail.front() == '/' ? tail.substr(1) : tail));
         });
-        objc::addMethod(c, msg::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
+        objc::addMethod(c, sdk::writeToFileAtomically, +[](id obj, SEL, NSString* path, bool) {
             return foundation::writeDeviceFile(stringText(path), self(obj)->utf8());
         });
     });

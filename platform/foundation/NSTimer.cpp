@@ -77,26 +77,26 @@ objc::Class* NSTimer::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        objc::addMethod(meta, msg::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
+        objc::addMethod(meta, sdk::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
                         +[](id, SEL, NSTimeInterval interval, id target, SEL selector, id userInfo, bool repeats) {
                             return NSTimer::scheduled(interval, target, selector, userInfo, repeats);
                         });
-        objc::addMethod(meta, msg::timerWithTimeIntervalTargetSelectorUserInfoRepeats,
+        objc::addMethod(meta, sdk::timerWithTimeIntervalTargetSelectorUserInfoRepeats,
                         +[](id, SEL, NSTimeInterval interval, id target, SEL selector, id userInfo, bool repeats) {
                             return NSTimer::make(interval, target, selector, userInfo, repeats);
                         });
-        objc::addMethod(meta, msg::scheduledTimerWithTimeIntervalRepeatsBlock,
+        objc::addMethod(meta, sdk::scheduledTimerWithTimeIntervalRepeatsBlock,
                         +[](id, SEL, NSTimeInterval interval, bool repeats, std::function<void(NSTimer*)> block) {
                             return NSTimer::scheduled(interval, repeats, std::move(block));
                         });
-        objc::addMethod(c, msg::invalidate, objc::implementation<&NSTimer::invalidate>);
-        objc::addMethod(c, msg::isValid, objc::implementation<&NSTimer::isValid>);
-        objc::addMethod(c, msg::fire, objc::implementation<&NSTimer::fire>);
-        objc::addMethod(c, msg::timeInterval, objc::implementation<&NSTimer::timeInterval>);
-        objc::addMethod(c, msg::userInfo, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::invalidate, objc::implementation<&NSTimer::invalidate>);
+        objc::addMethod(c, sdk::isValid, objc::implementation<&NSTimer::isValid>);
+        objc::addMethod(c, sdk::fire, objc::implementation<&NSTimer::fire>);
+        objc::addMethod(c, sdk::timeInterval, objc::implementation<&NSTimer::timeInterval>);
+        objc::addMethod(c, sdk::userInfo, +[](id obj, SEL) {
             return objc::Ref<NSDictionary>(dynamic_cast<NSDictionary*>(self(obj)->userInfo()));
         });
-        objc::addMethod(c, msg::fireDate, +[](id obj, SEL) {
+        objc::addMethod(c, sdk::fireDate, +[](id obj, SEL) {
             double ahead = self(obj)->fireTime() - foundation::currentMediaTime();
             return NSDate::withTimeIntervalSince1970(foundation::currentSecondsSince1970() + ahead);
         });

@@ -48,25 +48,25 @@ std::string describeBoxed(const NSValue::Boxed& value) {
 objc::Class* NSValue::staticClass() {
     static objc::Class* cls = objc::defineClass<NSValue>("NSValue", objc::Object::staticClass(), [](objc::Class* c) {
         objc::Class* meta = c->metaclass();
-        addBoxing(meta, msg::valueWithCGPoint);
-        addBoxing(meta, msg::valueWithCGSize);
-        addBoxing(meta, msg::valueWithCGRect);
-        addBoxing(meta, msg::valueWithUIEdgeInsets);
-        addBoxing(meta, msg::valueWithCGAffineTransform);
-        addBoxing(meta, msg::valueWithRange);
-        addReading(c, msg::CGPointValue);
-        addReading(c, msg::CGSizeValue);
-        addReading(c, msg::CGRectValue);
-        addReading(c, msg::UIEdgeInsetsValue);
-        addReading(c, msg::CGAffineTransformValue);
-        addReading(c, msg::rangeValue);
-        objc::addMethod(c, msg::isEqual, +[](objc::id obj, objc::SEL, objc::id other) {
+        addBoxing(meta, sdk::valueWithCGPoint);
+        addBoxing(meta, sdk::valueWithCGSize);
+        addBoxing(meta, sdk::valueWithCGRect);
+        addBoxing(meta, sdk::valueWithUIEdgeInsets);
+        addBoxing(meta, sdk::valueWithCGAffineTransform);
+        addBoxing(meta, sdk::valueWithRange);
+        addReading(c, sdk::CGPointValue);
+        addReading(c, sdk::CGSizeValue);
+        addReading(c, sdk::CGRectValue);
+        addReading(c, sdk::UIEdgeInsetsValue);
+        addReading(c, sdk::CGAffineTransformValue);
+        addReading(c, sdk::rangeValue);
+        objc::addMethod(c, sdk::isEqual, +[](objc::id obj, objc::SEL, objc::id other) {
             auto* value = dynamic_cast<NSValue*>(other);
             return value && value->isa() == obj->isa() && value->boxed() == self(obj)->boxed();
         });
-        objc::addMethod(c, msg::hash, +[](objc::id obj, objc::SEL) -> NSUInteger { return self(obj)->boxed().index(); });
-        objc::addMethod(c, msg::copy, +[](objc::id obj, objc::SEL) { return objc::Ref<objc::Object>(obj); });
-        objc::addMethod(c, msg::description, +[](objc::id obj, objc::SEL) {
+        objc::addMethod(c, sdk::hash, +[](objc::id obj, objc::SEL) -> NSUInteger { return self(obj)->boxed().index(); });
+        objc::addMethod(c, sdk::copy, +[](objc::id obj, objc::SEL) { return objc::Ref<objc::Object>(obj); });
+        objc::addMethod(c, sdk::description, +[](objc::id obj, objc::SEL) {
             return NSString::from(describeBoxed(self(obj)->boxed()));
         });
     });

@@ -443,7 +443,7 @@ void Compositor::drawOwnPicture(CALayer* layer, const LayerPresentation& shown, 
     cairo_rectangle(context->cairo(), bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
     cairo_clip(context->cairo());
     UIGraphicsPushContext(context);
-    objc::send(view, msg::drawRect, bounds);
+    objc::send(view, sdk::drawRect, bounds);
     if (auto* slider = dynamic_cast<UISlider*>(view.get())) drawSlider(slider, bounds);
     UIGraphicsPopContext();
     context->restore();
@@ -459,7 +459,7 @@ void Compositor::drawOldContents(CALayer* layer, const LayerPresentation& shown,
     Ref<UIView> view = layer->view();
     auto* oldImage = dynamic_cast<UIImage*>(shown.dissolve->oldContents.get());
     if (oldImage && !shown.dissolve->oldRect && dynamic_cast<UIImageView*>(view.get()))
-        rect = uikit::rectForContentMode(oldImage->size(), shown.bounds, objc::send(view, msg::contentMode));
+        rect = uikit::rectForContentMode(oldImage->size(), shown.bounds, objc::send(view, sdk::contentMode));
     target.context->save();
     setMatrix(target, m);
     target.context->drawImage(rect, *old, false);

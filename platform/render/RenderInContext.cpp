@@ -12,7 +12,7 @@ void renderInContextImp(objc::id self, objc::SEL, CGContext* context) {
 // Layers answer renderInContext: as soon as the compositor is loaded, as
 // they do on the platform where both live in one framework.
 [[gnu::constructor]] void addRenderInContext() {
-    objc::addMethod(CALayer::staticClass(), msg::renderInContext, &renderInContextImp);
+    objc::addMethod(CALayer::staticClass(), sdk::renderInContext, &renderInContextImp);
 }
 
 } // namespace

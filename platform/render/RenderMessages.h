@@ -6,6 +6,6 @@
 #include "objc/Message.h"
 #include "quartz/CGContext.h"
 
-namespace msg {
+namespace sdk {
 inline const objc::Message<void(CGContext*)> renderInContext{"renderInContext:"};
-} // namespace msg
+} // namespace sdk

@@ -48,27 +48,27 @@ CGRect sliderThumbRect(CGRect bounds, CGSize thumb, double fraction) {
 void drawSlider(UISlider* slider, CGRect bounds) {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!slider || !context || !context->canDraw()) return;
-    float low = objc::send(slider, msg::minimumValue), high = objc::send(slider, msg::maximumValue);
-    float value = objc::send(slider, msg::value);
+    float low = objc::send(slider, sdk::minimumValue), high = objc::send(slider, sdk::maximumValue);
+    float value = objc::send(slider, sdk::value);
     double fraction = high > low ? (value - low) / (high - low) : 0;
 
-    Ref<UIImage> thumbImage = objc::send(slider, msg::currentThumbImage);
+    Ref<UIImage> thumbImage = objc::send(slider, sdk::currentThumbImage);
     CGSize thumbSize = thumbImage ? thumbImage->size() : CGSize{kThumbDiameter, kThumbDiameter};
     CGRect thumb = sliderThumbRect(bounds, thumbSize, fraction);
     double middle = thumb.origin.x + thumb.size.width / 2;
 
-    Ref<UIColor> minimumTint = objc::send(slider, msg::minimumTrackTintColor);
-    if (!minimumTint) minimumTint = objc::send(slider, msg::tintColor);
-    Ref<UIColor> maximumTint = objc::send(slider, msg::maximumTrackTintColor);
+    Ref<UIColor> minimumTint = objc::send(slider, sdk::minimumTrackTintColor);
+    if (!minimumTint) minimumTint = objc::send(slider, sdk::tintColor);
+    Ref<UIColor> maximumTint = objc::send(slider, sdk::maximumTrackTintColor);
     double trackY = bounds.origin.y + (bounds.size.height - kTrackHeight) / 2;
     double left = bounds.origin.x, right = bounds.origin.x + bounds.size.width;
     context->save();
     fillRoundedBar(context, {{middle, trackY}, {right - middle, kTrackHeight}}, rgbaOf(maximumTint, kMaximumTrack));
     fillRoundedBar(context, {{left, trackY}, {middle - left, kTrackHeight}}, rgbaOf(minimumTint, {0, 0.48, 1, 1}));
     if (thumbImage) {
-        objc::send(thumbImage, msg::drawInRect, thumb);
+        objc::send(thumbImage, sdk::drawInRect, thumb);
     } else {
-        Ref<UIColor> thumbTint = objc::send(slider, msg::thumbTintColor);
+        Ref<UIColor> thumbTint = objc::send(slider, sdk::thumbTintColor);
         cairo_t* cr = context->cairo();
         double centreY = thumb.origin.y + thumb.size.height / 2, radius = kThumbDiameter / 2;
         cairo_set_line_width(cr, 0.5);

@@ -113,7 +113,7 @@ bool place(UIView* view, UIView* item, const std::vector<Ref<NSLayoutConstraint>
     if (!horizontal.any() && !vertical.any()) return false;
 
     CGRect current = alignmentRect(item);
-    CGSize intrinsic = objc::send(item, msg::intrinsicContentSize);
+    CGSize intrinsic = objc::send(item, sdk::intrinsicContentSize);
     double fallbackWidth = intrinsic.width >= 0 ? intrinsic.width : current.size.width;
     double fallbackHeight = intrinsic.height >= 0 ? intrinsic.height : current.size.height;
     auto [x, width] = resolveAxis(horizontal, current.origin.x, fallbackWidth);
@@ -124,9 +124,9 @@ bool place(UIView* view, UIView* item, const std::vector<Ref<NSLayoutConstraint>
     // As the platform's engine does: bounds and centre, never the frame,
     // so a transformed view keeps its transform around the solved rect.
     CGRect bounds = item->bounds();
-    if (bounds.size != solved.size) objc::send(item, msg::setBounds, CGRect{bounds.origin, solved.size});
+    if (bounds.size != solved.size) objc::send(item, sdk::setBounds, CGRect{bounds.origin, solved.size});
     CGPoint center{x + width / 2, y + height / 2};
-    if (item->center() != center) objc::send(item, msg::setCenter, center);
+    if (item->center() != center) objc::send(item, sdk::setCenter, center);
     return true;
 }
 

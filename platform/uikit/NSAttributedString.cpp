@@ -39,7 +39,7 @@ bool sameAttributes(const NSDictionary* a, const NSDictionary* b) {
     auto ia = a->entries().begin();
     for (auto ib = b->entries().begin(); ib != b->entries().end(); ++ia, ++ib) {
         if (ia->first != ib->first) return false;
-        if (ia->second != ib->second && !objc::send(ia->second, msg::isEqual, ib->second.get())) return false;
+        if (ia->second != ib->second && !objc::send(ia->second, sdk::isEqual, ib->second.get())) return false;
     }
     return true;
 }
@@ -58,12 +58,12 @@ objc::Class* NSAttributedString::staticClass() {
         using objc::addMethod;
         using objc::id;
         using objc::SEL;
-        addMethod(c->metaclass(), msg::attributedStringWithAttachment,
+        addMethod(c->metaclass(), sdk::attributedStringWithAttachment,
                   +[](id, SEL, NSTextAttachment* attachment) { return NSAttributedString::withAttachment(attachment); });
-        addMethod(c, msg::initWithString, +[](id self, SEL, NSString* string) {
-            return objc::send(self, msg::initWithStringAttributes, string, static_cast<NSDictionary*>(nullptr));
+        addMethod(c, sdk::initWithString, +[](id self, SEL, NSString* string) {
+            return objc::send(self, sdk::initWithStringAttributes, string, static_cast<NSDictionary*>(nullptr));
         });
-        addMethod(c, msg::initWithStringAttributes, +[](id self, SEL, NSString* string, NSDictionary* attributes) {
+        addMethod(c, sdk::initWithStringAttributes, +[](id self, SEL, NSString* string, NSDictionary* attributes) {
             std::string text = stringText(string);
             NSUInteger length = utf16Length(text);
             std::vector<Run> runs;
@@ -71,36 +71,36 @@ objc::Class* NSAttributedString::staticClass() {
             attributed(self)->assign(std::move(text), std::move(runs));
             return Ref<NSAttributedString>(attributed(self));
         });
-        addMethod(c, msg::initWithAttributedString, +[](id self, SEL, NSAttributedString* other) {
+        addMethod(c, sdk::initWithAttributedString, +[](id self, SEL, NSAttributedString* other) {
             if (other) attributed(self)->assign(other->text_, other->runs_);
             return Ref<NSAttributedString>(attributed(self));
         });
-        addMethod(c, msg::string, +[](id self, SEL) { return attributed(self)->string(); });
-        addMethod(c, msg::length, +[](id self, SEL) { return attributed(self)->length(); });
-        addMethod(c, msg::attributesAtIndexEffectiveRange, +[](id self, SEL, NSUInteger index, NSRange* range) {
+        addMethod(c, sdk::string, +[](id self, SEL) { return attributed(self)->string(); });
+        addMethod(c, sdk::length, +[](id self, SEL) { return attributed(self)->length(); });
+        addMethod(c, sdk::attributesAtIndexEffectiveRange, +[](id self, SEL, NSUInteger index, NSRange* range) {
             return attributed(self)->attributesAt(index, range);
         });
-        addMethod(c, msg::attributeAtIndexEffectiveRange, +[](id self, SEL, NSString* name, NSUInteger index, NSRange* range) {
+        addMethod(c, sdk::attributeAtIndexEffectiveRange, +[](id self, SEL, NSString* name, NSUInteger index, NSRange* range) {
             Ref<NSDictionary> attributes = attributed(self)->attributesAt(index, range);
             return Ref<objc::Object>(attributes->get(stringText(name)));
         });
-        addMethod(c, msg::isEqualToAttributedString,
+        addMethod(c, sdk::isEqualToAttributedString,
                   +[](id self, SEL, NSAttributedString* other) { return attributed(self)->isEqualTo(other); });
-        addMethod(c, msg::isEqual, +[](id self, SEL, id other) {
+        addMethod(c, sdk::isEqual, +[](id self, SEL, id other) {
             return attributed(self)->isEqualTo(dynamic_cast<NSAttributedString*>(other));
         });
-        addMethod(c, msg::boundingRectWithSizeOptionsContext, +[](id self, SEL, CGSize size, unsigned long options, id) {
+        addMethod(c, sdk::boundingRectWithSizeOptionsContext, +[](id self, SEL, CGSize size, unsigned long options, id) {
             return attributed(self)->boundingRect(size, options);
         });
-        addMethod(c, msg::size, +[](id self, SEL) { return attributed(self)->size(); });
-        addMethod(c, msg::drawInRect, +[](id self, SEL, CGRect rect) { attributed(self)->drawInRect(rect); });
-        addMethod(c, msg::drawAtPoint, +[](id self, SEL, CGPoint point) { attributed(self)->drawAtPoint(point); });
-        addMethod(c, msg::drawWithRectOptionsContext, +[](id self, SEL, CGRect rect, unsigned long options, id) {
+        addMethod(c, sdk::size, +[](id self, SEL) { return attributed(self)->size(); });
+        addMethod(c, sdk::drawInRect, +[](id self, SEL, CGRect rect) { attributed(self)->drawInRect(rect); });
+        addMethod(c, sdk::drawAtPoint, +[](id self, SEL, CGPoint point) { attributed(self)->drawAtPoint(point); });
+        addMethod(c, sdk::drawWithRectOptionsContext, +[](id self, SEL, CGRect rect, unsigned long options, id) {
             attributed(self)->drawWithRect(rect, options);
         });
-        addMethod(c, msg::copy, +[](id self, SEL) { return Ref<objc::Object>(attributed(self)->immutableCopy()); });
-        addMethod(c, msg::mutableCopy, +[](id self, SEL) { return Ref<objc::Object>(attributed(self)->mutableStringCopy()); });
-        addMethod(c, msg::description, +[](id self, SEL) { return attributed(self)->string(); });
+        addMethod(c, sdk::copy, +[](id self, SEL) { return Ref<objc::Object>(attributed(self)->immutableCopy()); });
+        addMethod(c, sdk::mutableCopy, +[](id self, SEL) { return Ref<objc::Object>(attributed(self)->mutableStringCopy()); });
+        addMethod(c, sdk::description, +[](id self, SEL) { return attributed(self)->string(); });
     });
     return cls;
 }
@@ -111,26 +111,26 @@ objc::Class* NSMutableAttributedString::staticClass() {
             using objc::addMethod;
             using objc::id;
             using objc::SEL;
-            addMethod(c, msg::addAttributeValueRange, +[](id self, SEL, NSString* name, id value, NSRange range) {
+            addMethod(c, sdk::addAttributeValueRange, +[](id self, SEL, NSString* name, id value, NSRange range) {
                 mutableAttributed(self)->addAttribute(name, value, range);
             });
-            addMethod(c, msg::addAttributesRange, +[](id self, SEL, NSDictionary* attributes, NSRange range) {
+            addMethod(c, sdk::addAttributesRange, +[](id self, SEL, NSDictionary* attributes, NSRange range) {
                 mutableAttributed(self)->addAttributes(attributes, range);
             });
-            addMethod(c, msg::setAttributesRange, +[](id self, SEL, NSDictionary* attributes, NSRange range) {
+            addMethod(c, sdk::setAttributesRange, +[](id self, SEL, NSDictionary* attributes, NSRange range) {
                 mutableAttributed(self)->setAttributes(attributes, range);
             });
-            addMethod(c, msg::removeAttributeRange, +[](id self, SEL, NSString* name, NSRange range) {
+            addMethod(c, sdk::removeAttributeRange, +[](id self, SEL, NSString* name, NSRange range) {
                 mutableAttributed(self)->removeAttribute(name, range);
             });
-            addMethod(c, msg::replaceCharactersInRangeWithString, +[](id self, SEL, NSRange range, NSString* string) {
+            addMethod(c, sdk::replaceCharactersInRangeWithString, +[](id self, SEL, NSRange range, NSString* string) {
                 mutableAttributed(self)->replaceCharacters(range, string);
             });
-            addMethod(c, msg::replaceCharactersInRangeWithAttributedString,
+            addMethod(c, sdk::replaceCharactersInRangeWithAttributedString,
                       +[](id self, SEL, NSRange range, NSAttributedString* string) {
                           mutableAttributed(self)->replaceCharacters(range, string);
                       });
-            addMethod(c, msg::appendAttributedString,
+            addMethod(c, sdk::appendAttributedString,
                       +[](id self, SEL, NSAttributedString* string) { mutableAttributed(self)->append(string); });
         });
     return cls;
@@ -138,12 +138,12 @@ objc::Class* NSMutableAttributedString::staticClass() {
 
 Ref<NSAttributedString> NSAttributedString::with(NSString* string, NSDictionary* attributes) {
     return objc::static_ref_cast<NSAttributedString>(
-        objc::send(objc::make<NSAttributedString>(), msg::initWithStringAttributes, string, attributes));
+        objc::send(objc::make<NSAttributedString>(), sdk::initWithStringAttributes, string, attributes));
 }
 
 Ref<NSMutableAttributedString> NSMutableAttributedString::with(NSString* string, NSDictionary* attributes) {
     return objc::static_ref_cast<NSMutableAttributedString>(
-        objc::send(objc::make<NSMutableAttributedString>(), msg::initWithStringAttributes, string, attributes));
+        objc::send(objc::make<NSMutableAttributedString>(), sdk::initWithStringAttributes, string, attributes));
 }
 
 Ref<NSAttributedString> NSAttributedString::withAttachment(NSTextAttachment* attachment) {
@@ -395,17 +395,17 @@ bool installStringDrawing() {
     using objc::id;
     using objc::SEL;
     objc::Class* c = NSString::staticClass();
-    addMethod(c, msg::boundingRectWithSizeOptionsAttributesContext,
+    addMethod(c, sdk::boundingRectWithSizeOptionsAttributesContext,
               +[](id self, SEL, CGSize size, unsigned long options, NSDictionary* attributes, id) {
                   return attributedFor(self, attributes)->boundingRect(size, options);
               });
-    addMethod(c, msg::sizeWithAttributes, +[](id self, SEL, NSDictionary* attributes) {
+    addMethod(c, sdk::sizeWithAttributes, +[](id self, SEL, NSDictionary* attributes) {
         return attributedFor(self, attributes)->size();
     });
-    addMethod(c, msg::drawInRectWithAttributes, +[](id self, SEL, CGRect rect, NSDictionary* attributes) {
+    addMethod(c, sdk::drawInRectWithAttributes, +[](id self, SEL, CGRect rect, NSDictionary* attributes) {
         attributedFor(self, attributes)->drawInRect(rect);
     });
-    addMethod(c, msg::drawAtPointWithAttributes, +[](id self, SEL, CGPoint point, NSDictionary* attributes) {
+    addMethod(c, sdk::drawAtPointWithAttributes, +[](id self, SEL, CGPoint point, NSDictionary* attributes) {
         attributedFor(self, attributes)->drawAtPoint(point);
     });
     return true;

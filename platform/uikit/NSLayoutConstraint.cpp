@@ -26,20 +26,20 @@ objc::Class* NSLayoutConstraint::staticClass() {
     static objc::Class* cls =
         objc::defineClass<NSLayoutConstraint>("NSLayoutConstraint", objc::Object::staticClass(), [](objc::Class* c) {
             using objc::implementation;
-            addMethod(c->metaclass(), msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
+            addMethod(c->metaclass(), sdk::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
                       &constraintWithItemImp);
-            addMethod(c, msg::firstItem, &firstItemImp);
-            addMethod(c, msg::secondItem, &secondItemImp);
-            addMethod(c, msg::firstAttribute, implementation<&NSLayoutConstraint::firstAttribute>);
-            addMethod(c, msg::secondAttribute, implementation<&NSLayoutConstraint::secondAttribute>);
-            addMethod(c, msg::relation, implementation<&NSLayoutConstraint::relation>);
-            addMethod(c, msg::multiplier, implementation<&NSLayoutConstraint::multiplier>);
-            addMethod(c, msg::constant, implementation<&NSLayoutConstraint::constant>);
-            addMethod(c, msg::setConstant, implementation<&NSLayoutConstraint::setConstant>);
-            addMethod(c, msg::priority, implementation<&NSLayoutConstraint::priority>);
-            addMethod(c, msg::setPriority, implementation<&NSLayoutConstraint::setPriority>);
-            addMethod(c, msg::isActive, implementation<&NSLayoutConstraint::isActive>);
-            addMethod(c, msg::setActive, implementation<&NSLayoutConstraint::setActive>);
+            addMethod(c, sdk::firstItem, &firstItemImp);
+            addMethod(c, sdk::secondItem, &secondItemImp);
+            addMethod(c, sdk::firstAttribute, implementation<&NSLayoutConstraint::firstAttribute>);
+            addMethod(c, sdk::secondAttribute, implementation<&NSLayoutConstraint::secondAttribute>);
+            addMethod(c, sdk::relation, implementation<&NSLayoutConstraint::relation>);
+            addMethod(c, sdk::multiplier, implementation<&NSLayoutConstraint::multiplier>);
+            addMethod(c, sdk::constant, implementation<&NSLayoutConstraint::constant>);
+            addMethod(c, sdk::setConstant, implementation<&NSLayoutConstraint::setConstant>);
+            addMethod(c, sdk::priority, implementation<&NSLayoutConstraint::priority>);
+            addMethod(c, sdk::setPriority, implementation<&NSLayoutConstraint::setPriority>);
+            addMethod(c, sdk::isActive, implementation<&NSLayoutConstraint::isActive>);
+            addMethod(c, sdk::setActive, implementation<&NSLayoutConstraint::setActive>);
         });
     return cls;
 }
@@ -66,7 +66,7 @@ void NSLayoutConstraint::setConstant(double constant) {
 void NSLayoutConstraint::setActive(bool active) {
     if (active == active_) return;
     if (!active) {
-        if (Ref<UIView> view = owner()) objc::send(view, msg::removeConstraint, this);
+        if (Ref<UIView> view = owner()) objc::send(view, sdk::removeConstraint, this);
         active_ = false;
         return;
     }
@@ -79,7 +79,7 @@ void NSLayoutConstraint::setActive(bool active) {
         objc::platformLog("NSLayoutConstraint: cannot activate a constraint whose items share no ancestor");
         return;
     }
-    objc::send(host, msg::addConstraint, this);
+    objc::send(host, sdk::addConstraint, this);
 }
 
 void NSLayoutConstraint::setOwner(UIView* view) {

@@ -13,13 +13,13 @@ objc::Class* NSParagraphStyle::staticClass() {
         using objc::addMethod;
         using objc::id;
         using objc::SEL;
-        addMethod(c->metaclass(), msg::defaultParagraphStyle, +[](id, SEL) { return NSParagraphStyle::defaultStyle(); });
-        addMethod(c, msg::alignment, +[](id self, SEL) { return style(self)->alignment(); });
-        addMethod(c, msg::lineBreakMode, +[](id self, SEL) { return style(self)->lineBreakMode(); });
-        addMethod(c, msg::lineSpacing, +[](id self, SEL) { return style(self)->lineSpacing(); });
-        addMethod(c, msg::copy, +[](id self, SEL) { return Ref<objc::Object>(style(self)->immutableCopy()); });
-        addMethod(c, msg::mutableCopy, +[](id self, SEL) { return Ref<objc::Object>(style(self)->mutableStyleCopy()); });
-        addMethod(c, msg::isEqual, +[](id self, SEL, id other) {
+        addMethod(c->metaclass(), sdk::defaultParagraphStyle, +[](id, SEL) { return NSParagraphStyle::defaultStyle(); });
+        addMethod(c, sdk::alignment, +[](id self, SEL) { return style(self)->alignment(); });
+        addMethod(c, sdk::lineBreakMode, +[](id self, SEL) { return style(self)->lineBreakMode(); });
+        addMethod(c, sdk::lineSpacing, +[](id self, SEL) { return style(self)->lineSpacing(); });
+        addMethod(c, sdk::copy, +[](id self, SEL) { return Ref<objc::Object>(style(self)->immutableCopy()); });
+        addMethod(c, sdk::mutableCopy, +[](id self, SEL) { return Ref<objc::Object>(style(self)->mutableStyleCopy()); });
+        addMethod(c, sdk::isEqual, +[](id self, SEL, id other) {
             auto* that = dynamic_cast<NSParagraphStyle*>(other);
             return that && that->alignment() == style(self)->alignment() &&
                    that->lineBreakMode() == style(self)->lineBreakMode() && that->lineSpacing() == style(self)->lineSpacing();
@@ -34,13 +34,13 @@ objc::Class* NSMutableParagraphStyle::staticClass() {
             using objc::addMethod;
             using objc::id;
             using objc::SEL;
-            addMethod(c, msg::setAlignment, +[](id self, SEL, long value) {
+            addMethod(c, sdk::setAlignment, +[](id self, SEL, long value) {
                 static_cast<NSMutableParagraphStyle*>(self)->setAlignment(value);
             });
-            addMethod(c, msg::setLineBreakMode, +[](id self, SEL, long value) {
+            addMethod(c, sdk::setLineBreakMode, +[](id self, SEL, long value) {
                 static_cast<NSMutableParagraphStyle*>(self)->setLineBreakMode(value);
             });
-            addMethod(c, msg::setLineSpacing, +[](id self, SEL, double value) {
+            addMethod(c, sdk::setLineSpacing, +[](id self, SEL, double value) {
                 static_cast<NSMutableParagraphStyle*>(self)->setLineSpacing(value);
             });
         });

@@ -7,10 +7,10 @@ objc::Class* NSTextAttachment::staticClass() {
         using objc::addMethod;
         using objc::id;
         using objc::SEL;
-        addMethod(c, msg::image, +[](id self, SEL) { return static_cast<NSTextAttachment*>(self)->image(); });
-        addMethod(c, msg::setImage, +[](id self, SEL, UIImage* image) { static_cast<NSTextAttachment*>(self)->setImage(image); });
-        addMethod(c, msg::bounds, +[](id self, SEL) { return static_cast<NSTextAttachment*>(self)->bounds(); });
-        addMethod(c, msg::setBounds, +[](id self, SEL, CGRect bounds) { static_cast<NSTextAttachment*>(self)->setBounds(bounds); });
+        addMethod(c, sdk::image, +[](id self, SEL) { return static_cast<NSTextAttachment*>(self)->image(); });
+        addMethod(c, sdk::setImage, +[](id self, SEL, UIImage* image) { static_cast<NSTextAttachment*>(self)->setImage(image); });
+        addMethod(c, sdk::bounds, +[](id self, SEL) { return static_cast<NSTextAttachment*>(self)->bounds(); });
+        addMethod(c, sdk::setBounds, +[](id self, SEL, CGRect bounds) { static_cast<NSTextAttachment*>(self)->setBounds(bounds); });
         c->addIvar("_image", &NSTextAttachment::image_);
     });
     return cls;

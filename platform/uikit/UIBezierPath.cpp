@@ -17,43 +17,43 @@ objc::Class* UIBezierPath::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        addMethod(meta, msg::bezierPath, +[](id, SEL) { return UIBezierPath::make(); });
-        addMethod(meta, msg::bezierPathWithRect, +[](id, SEL, CGRect r) { return UIBezierPath::rect(r); });
-        addMethod(meta, msg::bezierPathWithOvalInRect, +[](id, SEL, CGRect r) { return UIBezierPath::oval(r); });
-        addMethod(meta, msg::bezierPathWithRoundedRectCornerRadius,
+        addMethod(meta, sdk::bezierPath, +[](id, SEL) { return UIBezierPath::make(); });
+        addMethod(meta, sdk::bezierPathWithRect, +[](id, SEL, CGRect r) { return UIBezierPath::rect(r); });
+        addMethod(meta, sdk::bezierPathWithOvalInRect, +[](id, SEL, CGRect r) { return UIBezierPath::oval(r); });
+        addMethod(meta, sdk::bezierPathWithRoundedRectCornerRadius,
                   +[](id, SEL, CGRect r, double radius) { return UIBezierPath::roundedRect(r, radius); });
-        addMethod(meta, msg::bezierPathWithCGPath, +[](id, SEL, CGPath* path) { return UIBezierPath::withPath(path); });
+        addMethod(meta, sdk::bezierPathWithCGPath, +[](id, SEL, CGPath* path) { return UIBezierPath::withPath(path); });
 
-        addMethod(c, msg::moveToPoint, +[](id self, SEL, CGPoint p) { self_(self)->path().moveTo(p); });
-        addMethod(c, msg::addLineToPoint, +[](id self, SEL, CGPoint p) { self_(self)->path().lineTo(p); });
-        addMethod(c, msg::addCurveToPointControlPoint1ControlPoint2, +[](id self, SEL, CGPoint end, CGPoint c1, CGPoint c2) {
+        addMethod(c, sdk::moveToPoint, +[](id self, SEL, CGPoint p) { self_(self)->path().moveTo(p); });
+        addMethod(c, sdk::addLineToPoint, +[](id self, SEL, CGPoint p) { self_(self)->path().lineTo(p); });
+        addMethod(c, sdk::addCurveToPointControlPoint1ControlPoint2, +[](id self, SEL, CGPoint end, CGPoint c1, CGPoint c2) {
             self_(self)->path().curveTo(c1, c2, end);
         });
-        addMethod(c, msg::addQuadCurveToPointControlPoint, +[](id self, SEL, CGPoint end, CGPoint control) {
+        addMethod(c, sdk::addQuadCurveToPointControlPoint, +[](id self, SEL, CGPoint end, CGPoint control) {
             self_(self)->path().quadCurveTo(control, end);
         });
-        addMethod(c, msg::closePath, +[](id self, SEL) { self_(self)->path().close(); });
-        addMethod(c, msg::removeAllPoints, +[](id self, SEL) { self_(self)->path().removeAll(); });
-        addMethod(c, msg::appendPath, +[](id self, SEL, UIBezierPath* other) {
+        addMethod(c, sdk::closePath, +[](id self, SEL) { self_(self)->path().close(); });
+        addMethod(c, sdk::removeAllPoints, +[](id self, SEL) { self_(self)->path().removeAll(); });
+        addMethod(c, sdk::appendPath, +[](id self, SEL, UIBezierPath* other) {
             if (other) self_(self)->path().append(other->path());
         });
-        addMethod(c, msg::applyTransform, +[](id self, SEL, CGAffineTransform t) { self_(self)->path().transform(t); });
-        addMethod(c, msg::fill, +[](id self, SEL) { self_(self)->fill(); });
-        addMethod(c, msg::stroke, +[](id self, SEL) { self_(self)->stroke(); });
-        addMethod(c, msg::addClip, +[](id self, SEL) { self_(self)->addClip(); });
-        addMethod(c, msg::containsPoint, +[](id self, SEL, CGPoint p) { return self_(self)->contains(p); });
-        addMethod(c, msg::isEmpty, +[](id self, SEL) { return self_(self)->path().isEmpty(); });
-        addMethod(c, msg::currentPoint, +[](id self, SEL) { return self_(self)->path().currentPoint(); });
-        addMethod(c, msg::bounds, +[](id self, SEL) { return self_(self)->bounds(); });
-        addMethod(c, msg::CGPath_, +[](id self, SEL) { return self_(self)->path().copy(); });
-        addMethod(c, msg::lineWidth, +[](id self, SEL) { return self_(self)->lineWidth(); });
-        addMethod(c, msg::setLineWidth, +[](id self, SEL, double width) { self_(self)->setLineWidth(width); });
-        addMethod(c, msg::lineJoinStyle, +[](id self, SEL) { return long(self_(self)->lineJoin()); });
-        addMethod(c, msg::setLineJoinStyle, +[](id self, SEL, long join) {
+        addMethod(c, sdk::applyTransform, +[](id self, SEL, CGAffineTransform t) { self_(self)->path().transform(t); });
+        addMethod(c, sdk::fill, +[](id self, SEL) { self_(self)->fill(); });
+        addMethod(c, sdk::stroke, +[](id self, SEL) { self_(self)->stroke(); });
+        addMethod(c, sdk::addClip, +[](id self, SEL) { self_(self)->addClip(); });
+        addMethod(c, sdk::containsPoint, +[](id self, SEL, CGPoint p) { return self_(self)->contains(p); });
+        addMethod(c, sdk::isEmpty, +[](id self, SEL) { return self_(self)->path().isEmpty(); });
+        addMethod(c, sdk::currentPoint, +[](id self, SEL) { return self_(self)->path().currentPoint(); });
+        addMethod(c, sdk::bounds, +[](id self, SEL) { return self_(self)->bounds(); });
+        addMethod(c, sdk::CGPath_, +[](id self, SEL) { return self_(self)->path().copy(); });
+        addMethod(c, sdk::lineWidth, +[](id self, SEL) { return self_(self)->lineWidth(); });
+        addMethod(c, sdk::setLineWidth, +[](id self, SEL, double width) { self_(self)->setLineWidth(width); });
+        addMethod(c, sdk::lineJoinStyle, +[](id self, SEL) { return long(self_(self)->lineJoin()); });
+        addMethod(c, sdk::setLineJoinStyle, +[](id self, SEL, long join) {
             if (join >= kCGLineJoinMiter && join <= kCGLineJoinBevel) self_(self)->setLineJoin(static_cast<CGLineJoin>(join));
         });
-        addMethod(c, msg::lineCapStyle, +[](id self, SEL) { return long(self_(self)->lineCap()); });
-        addMethod(c, msg::setLineCapStyle, +[](id self, SEL, long cap) {
+        addMethod(c, sdk::lineCapStyle, +[](id self, SEL) { return long(self_(self)->lineCap()); });
+        addMethod(c, sdk::setLineCapStyle, +[](id self, SEL, long cap) {
             if (cap >= kCGLineCapButt && cap <= kCGLineCapSquare) self_(self)->setLineCap(static_cast<CGLineCap>(cap));
         });
     });

@@ -19,17 +19,17 @@ Ref<UIButton> buttonWithTypeImp(objc::id self, objc::SEL, long type) {
 objc::Class* UIButton::staticClass() {
     static objc::Class* cls = objc::defineClass<UIButton>("UIButton", UIControl::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c->metaclass(), msg::buttonWithType, &buttonWithTypeImp);
-        addMethod(c, msg::buttonType, implementation<&UIButton::buttonType>);
-        addMethod(c, msg::setImageForState, implementation<&UIButton::setImage>);
-        addMethod(c, msg::imageForState, implementation<&UIButton::imageForState>);
-        addMethod(c, msg::setTitleForState, implementation<&UIButton::setTitle>);
-        addMethod(c, msg::titleForState, implementation<&UIButton::titleForState>);
-        addMethod(c, msg::setTitleColorForState, implementation<&UIButton::setTitleColor>);
-        addMethod(c, msg::titleColorForState, implementation<&UIButton::titleColorForState>);
-        addMethod(c, msg::currentImage, implementation<&UIButton::currentImage>);
-        addMethod(c, msg::currentTitle, implementation<&UIButton::currentTitle>);
-        addMethod(c, msg::drawRect, implementation<&UIButton::drawRect>);
+        addMethod(c->metaclass(), sdk::buttonWithType, &buttonWithTypeImp);
+        addMethod(c, sdk::buttonType, implementation<&UIButton::buttonType>);
+        addMethod(c, sdk::setImageForState, implementation<&UIButton::setImage>);
+        addMethod(c, sdk::imageForState, implementation<&UIButton::imageForState>);
+        addMethod(c, sdk::setTitleForState, implementation<&UIButton::setTitle>);
+        addMethod(c, sdk::titleForState, implementation<&UIButton::titleForState>);
+        addMethod(c, sdk::setTitleColorForState, implementation<&UIButton::setTitleColor>);
+        addMethod(c, sdk::titleColorForState, implementation<&UIButton::titleColorForState>);
+        addMethod(c, sdk::currentImage, implementation<&UIButton::currentImage>);
+        addMethod(c, sdk::currentTitle, implementation<&UIButton::currentTitle>);
+        addMethod(c, sdk::drawRect, implementation<&UIButton::drawRect>);
     });
     return cls;
 }
@@ -50,7 +50,7 @@ void UIButton::drawRect(CGRect) {
     Ref<UIImage> image = currentImage();
     if (!image) return;
     uikit::drawImage(image, uikit::rectForContentMode(image->size(), bounds(), UIViewContentModeCenter),
-                     objc::send(this, msg::tintColor));
+                     objc::send(this, sdk::tintColor));
 }
 
 Ref<UIImage> UIButton::imageForState(unsigned long state) const { return lookup(images_, state); }

@@ -52,33 +52,33 @@ objc::Class* UIColor::staticClass() {
         using objc::addMethod;
         using objc::id;
         using objc::SEL;
-        addMethod(meta, msg::colorWithRedGreenBlueAlpha,
+        addMethod(meta, sdk::colorWithRedGreenBlueAlpha,
                   +[](id, SEL, double r, double g, double b, double a) { return UIColor::rgb(r, g, b, a); });
-        addMethod(meta, msg::colorWithWhiteAlpha, +[](id, SEL, double w, double a) { return UIColor::white(w, a); });
-        addMethod(meta, msg::colorWithHueSaturationBrightnessAlpha,
+        addMethod(meta, sdk::colorWithWhiteAlpha, +[](id, SEL, double w, double a) { return UIColor::white(w, a); });
+        addMethod(meta, sdk::colorWithHueSaturationBrightnessAlpha,
                   +[](id, SEL, double h, double s, double b, double a) { return fromHSBA(h, s, b, a); });
-        addMethod(meta, msg::colorWithCGColor, +[](id, SEL, CGColor* color) { return UIColor::fromCGColor(color); });
-        addFixed(meta, msg::clearColor, [](id, SEL) { return fixedWhite(0, 0); });
-        addFixed(meta, msg::blackColor, [](id, SEL) { return fixedWhite(0); });
-        addFixed(meta, msg::whiteColor, [](id, SEL) { return fixedWhite(1); });
-        addFixed(meta, msg::grayColor, [](id, SEL) { return fixedWhite(0.5); });
-        addFixed(meta, msg::lightGrayColor, [](id, SEL) { return fixedWhite(2.0 / 3); });
-        addFixed(meta, msg::darkGrayColor, [](id, SEL) { return fixedWhite(1.0 / 3); });
-        addFixed(meta, msg::darkTextColor, [](id, SEL) { return fixedWhite(0); });
-        addFixed(meta, msg::lightTextColor, [](id, SEL) { return fixedWhite(1, 0.6); });
-        addFixed(meta, msg::redColor, [](id, SEL) { return fixedRGB(1, 0, 0); });
-        addFixed(meta, msg::greenColor, [](id, SEL) { return fixedRGB(0, 1, 0); });
-        addFixed(meta, msg::blueColor, [](id, SEL) { return fixedRGB(0, 0, 1); });
-        addFixed(meta, msg::cyanColor, [](id, SEL) { return fixedRGB(0, 1, 1); });
-        addFixed(meta, msg::yellowColor, [](id, SEL) { return fixedRGB(1, 1, 0); });
-        addFixed(meta, msg::magentaColor, [](id, SEL) { return fixedRGB(1, 0, 1); });
-        addFixed(meta, msg::orangeColor, [](id, SEL) { return fixedRGB(1, 0.5, 0); });
-        addFixed(meta, msg::purpleColor, [](id, SEL) { return fixedRGB(0.5, 0, 0.5); });
-        addFixed(meta, msg::brownColor, [](id, SEL) { return fixedRGB(0.6, 0.4, 0.2); });
+        addMethod(meta, sdk::colorWithCGColor, +[](id, SEL, CGColor* color) { return UIColor::fromCGColor(color); });
+        addFixed(meta, sdk::clearColor, [](id, SEL) { return fixedWhite(0, 0); });
+        addFixed(meta, sdk::blackColor, [](id, SEL) { return fixedWhite(0); });
+        addFixed(meta, sdk::whiteColor, [](id, SEL) { return fixedWhite(1); });
+        addFixed(meta, sdk::grayColor, [](id, SEL) { return fixedWhite(0.5); });
+        addFixed(meta, sdk::lightGrayColor, [](id, SEL) { return fixedWhite(2.0 / 3); });
+        addFixed(meta, sdk::darkGrayColor, [](id, SEL) { return fixedWhite(1.0 / 3); });
+        addFixed(meta, sdk::darkTextColor, [](id, SEL) { return fixedWhite(0); });
+        addFixed(meta, sdk::lightTextColor, [](id, SEL) { return fixedWhite(1, 0.6); });
+        addFixed(meta, sdk::redColor, [](id, SEL) { return fixedRGB(1, 0, 0); });
+        addFixed(meta, sdk::greenColor, [](id, SEL) { return fixedRGB(0, 1, 0); });
+        addFixed(meta, sdk::blueColor, [](id, SEL) { return fixedRGB(0, 0, 1); });
+        addFixed(meta, sdk::cyanColor, [](id, SEL) { return fixedRGB(0, 1, 1); });
+        addFixed(meta, sdk::yellowColor, [](id, SEL) { return fixedRGB(1, 1, 0); });
+        addFixed(meta, sdk::magentaColor, [](id, SEL) { return fixedRGB(1, 0, 1); });
+        addFixed(meta, sdk::orangeColor, [](id, SEL) { return fixedRGB(1, 0.5, 0); });
+        addFixed(meta, sdk::purpleColor, [](id, SEL) { return fixedRGB(0.5, 0, 0.5); });
+        addFixed(meta, sdk::brownColor, [](id, SEL) { return fixedRGB(0.6, 0.4, 0.2); });
 
-        addMethod(c, msg::colorWithAlphaComponent,
+        addMethod(c, sdk::colorWithAlphaComponent,
                   +[](id self, SEL, double alpha) { return static_cast<UIColor*>(self)->withAlpha(alpha); });
-        addMethod(c, msg::getRedGreenBlueAlpha, +[](id self, SEL, double* r, double* g, double* b, double* a) {
+        addMethod(c, sdk::getRedGreenBlueAlpha, +[](id self, SEL, double* r, double* g, double* b, double* a) {
             double red, green, blue, alpha;
             if (!static_cast<UIColor*>(self)->getRGBA(red, green, blue, alpha)) return false;
             if (r) *r = red;
@@ -87,14 +87,14 @@ objc::Class* UIColor::staticClass() {
             if (a) *a = alpha;
             return true;
         });
-        addMethod(c, msg::getWhiteAlpha, +[](id self, SEL, double* w, double* a) {
+        addMethod(c, sdk::getWhiteAlpha, +[](id self, SEL, double* w, double* a) {
             double white, alpha;
             if (!static_cast<UIColor*>(self)->getWhite(white, alpha)) return false;
             if (w) *w = white;
             if (a) *a = alpha;
             return true;
         });
-        addMethod(c, msg::getHueSaturationBrightnessAlpha, +[](id self, SEL, double* h, double* s, double* b, double* a) {
+        addMethod(c, sdk::getHueSaturationBrightnessAlpha, +[](id self, SEL, double* h, double* s, double* b, double* a) {
             double hue, saturation, brightness, alpha;
             if (!static_cast<UIColor*>(self)->getHSBA(hue, saturation, brightness, alpha)) return false;
             if (h) *h = hue;
@@ -103,18 +103,18 @@ objc::Class* UIColor::staticClass() {
             if (a) *a = alpha;
             return true;
         });
-        addMethod(c, msg::CGColor_, +[](id self, SEL) { return static_cast<UIColor*>(self)->cgColor(); });
-        addMethod(c, msg::setFill, +[](id self, SEL) { setAsFill(static_cast<UIColor*>(self)); });
-        addMethod(c, msg::setStroke, +[](id self, SEL) { setAsStroke(static_cast<UIColor*>(self)); });
-        addMethod(c, msg::set, +[](id self, SEL) {
+        addMethod(c, sdk::CGColor_, +[](id self, SEL) { return static_cast<UIColor*>(self)->cgColor(); });
+        addMethod(c, sdk::setFill, +[](id self, SEL) { setAsFill(static_cast<UIColor*>(self)); });
+        addMethod(c, sdk::setStroke, +[](id self, SEL) { setAsStroke(static_cast<UIColor*>(self)); });
+        addMethod(c, sdk::set, +[](id self, SEL) {
             setAsFill(static_cast<UIColor*>(self));
             setAsStroke(static_cast<UIColor*>(self));
         });
-        addMethod(c, msg::isEqual, +[](id self, SEL, id other) {
+        addMethod(c, sdk::isEqual, +[](id self, SEL, id other) {
             return uikit::colorsEqual(static_cast<UIColor*>(self), dynamic_cast<UIColor*>(other)) &&
                    (other != nullptr);
         });
-        addMethod(c, msg::description, +[](id self, SEL) {
+        addMethod(c, sdk::description, +[](id self, SEL) {
             auto* color = static_cast<UIColor*>(self);
             char text[96];
             if (color->isGrey())

@@ -10,16 +10,16 @@ using objc::Ref;
 objc::Class* UIControl::staticClass() {
     static objc::Class* cls = objc::defineClass<UIControl>("UIControl", UIView::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c, msg::isEnabled, implementation<&UIControl::isEnabled>);
-        addMethod(c, msg::setEnabled, implementation<&UIControl::setEnabled>);
-        addMethod(c, msg::isSelected, implementation<&UIControl::isSelected>);
-        addMethod(c, msg::setSelected, implementation<&UIControl::setSelected>);
-        addMethod(c, msg::isHighlighted, implementation<&UIControl::isHighlighted>);
-        addMethod(c, msg::setHighlighted, implementation<&UIControl::setHighlighted>);
-        addMethod(c, msg::controlState, implementation<&UIControl::state>);
-        addMethod(c, msg::addTargetActionForControlEvents, implementation<&UIControl::addTarget>);
-        addMethod(c, msg::removeTargetActionForControlEvents, implementation<&UIControl::removeTarget>);
-        addMethod(c, msg::sendActionsForControlEvents, implementation<&UIControl::sendActionsForControlEvents>);
+        addMethod(c, sdk::isEnabled, implementation<&UIControl::isEnabled>);
+        addMethod(c, sdk::setEnabled, implementation<&UIControl::setEnabled>);
+        addMethod(c, sdk::isSelected, implementation<&UIControl::isSelected>);
+        addMethod(c, sdk::setSelected, implementation<&UIControl::setSelected>);
+        addMethod(c, sdk::isHighlighted, implementation<&UIControl::isHighlighted>);
+        addMethod(c, sdk::setHighlighted, implementation<&UIControl::setHighlighted>);
+        addMethod(c, sdk::controlState, implementation<&UIControl::state>);
+        addMethod(c, sdk::addTargetActionForControlEvents, implementation<&UIControl::addTarget>);
+        addMethod(c, sdk::removeTargetActionForControlEvents, implementation<&UIControl::removeTarget>);
+        addMethod(c, sdk::sendActionsForControlEvents, implementation<&UIControl::sendActionsForControlEvents>);
     });
     return cls;
 }

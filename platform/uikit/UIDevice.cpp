@@ -14,13 +14,13 @@ objc::Ref<NSString> modelImp(objc::id, objc::SEL) { return NSString::from("iPhon
 objc::Class* UIDevice::staticClass() {
     static objc::Class* cls = objc::defineClass<UIDevice>("UIDevice", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c->metaclass(), msg::currentDevice, &currentDeviceImp);
-        addMethod(c, msg::batteryLevel, implementation<&UIDevice::batteryLevel>);
-        addMethod(c, msg::batteryState, implementation<&UIDevice::batteryState>);
-        addMethod(c, msg::isBatteryMonitoringEnabled, implementation<&UIDevice::isBatteryMonitoringEnabled>);
-        addMethod(c, msg::setBatteryMonitoringEnabled, implementation<&UIDevice::setBatteryMonitoringEnabled>);
-        addMethod(c, msg::systemVersion, &systemVersionImp);
-        addMethod(c, msg::model, &modelImp);
+        addMethod(c->metaclass(), sdk::currentDevice, &currentDeviceImp);
+        addMethod(c, sdk::batteryLevel, implementation<&UIDevice::batteryLevel>);
+        addMethod(c, sdk::batteryState, implementation<&UIDevice::batteryState>);
+        addMethod(c, sdk::isBatteryMonitoringEnabled, implementation<&UIDevice::isBatteryMonitoringEnabled>);
+        addMethod(c, sdk::setBatteryMonitoringEnabled, implementation<&UIDevice::setBatteryMonitoringEnabled>);
+        addMethod(c, sdk::systemVersion, &systemVersionImp);
+        addMethod(c, sdk::model, &modelImp);
     });
     return cls;
 }

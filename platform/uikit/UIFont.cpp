@@ -17,27 +17,27 @@ objc::Class* UIFont::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        addMethod(meta, msg::systemFontOfSize, +[](id, SEL, double size) { return UIFont::systemFont(size); });
-        addMethod(meta, msg::boldSystemFontOfSize, +[](id, SEL, double size) { return UIFont::systemFont(size, UIFontWeightBold); });
-        addMethod(meta, msg::systemFontOfSizeWeight, +[](id, SEL, double size, double weight) { return UIFont::systemFont(size, weight); });
-        addMethod(meta, msg::fontWithNameSize, +[](id, SEL, NSString* name, double size) {
+        addMethod(meta, sdk::systemFontOfSize, +[](id, SEL, double size) { return UIFont::systemFont(size); });
+        addMethod(meta, sdk::boldSystemFontOfSize, +[](id, SEL, double size) { return UIFont::systemFont(size, UIFontWeightBold); });
+        addMethod(meta, sdk::systemFontOfSizeWeight, +[](id, SEL, double size, double weight) { return UIFont::systemFont(size, weight); });
+        addMethod(meta, sdk::fontWithNameSize, +[](id, SEL, NSString* name, double size) {
             return UIFont::named(stringText(name), size);
         });
 
-        addMethod(c, msg::fontName, +[](id self, SEL) { return NSString::from(self_(self)->font().postScriptName()); });
-        addMethod(c, msg::familyName, +[](id self, SEL) { return NSString::from(self_(self)->font().familyName()); });
-        addMethod(c, msg::pointSize, +[](id self, SEL) { return self_(self)->pointSize(); });
-        addMethod(c, msg::ascender, +[](id self, SEL) { return self_(self)->font().ascender(); });
-        addMethod(c, msg::descender, +[](id self, SEL) { return self_(self)->font().descender(); });
-        addMethod(c, msg::capHeight, +[](id self, SEL) { return self_(self)->font().capHeight(); });
-        addMethod(c, msg::lineHeight, +[](id self, SEL) { return self_(self)->font().lineHeight(); });
-        addMethod(c, msg::leading, +[](id self, SEL) { return self_(self)->font().leading(); });
-        addMethod(c, msg::fontWithSize, +[](id self, SEL, double size) { return self_(self)->withSize(size); });
-        addMethod(c, msg::isEqual, +[](id self, SEL, id other) {
+        addMethod(c, sdk::fontName, +[](id self, SEL) { return NSString::from(self_(self)->font().postScriptName()); });
+        addMethod(c, sdk::familyName, +[](id self, SEL) { return NSString::from(self_(self)->font().familyName()); });
+        addMethod(c, sdk::pointSize, +[](id self, SEL) { return self_(self)->pointSize(); });
+        addMethod(c, sdk::ascender, +[](id self, SEL) { return self_(self)->font().ascender(); });
+        addMethod(c, sdk::descender, +[](id self, SEL) { return self_(self)->font().descender(); });
+        addMethod(c, sdk::capHeight, +[](id self, SEL) { return self_(self)->font().capHeight(); });
+        addMethod(c, sdk::lineHeight, +[](id self, SEL) { return self_(self)->font().lineHeight(); });
+        addMethod(c, sdk::leading, +[](id self, SEL) { return self_(self)->font().leading(); });
+        addMethod(c, sdk::fontWithSize, +[](id self, SEL, double size) { return self_(self)->withSize(size); });
+        addMethod(c, sdk::isEqual, +[](id self, SEL, id other) {
             auto* font = dynamic_cast<UIFont*>(other);
             return font && font->font() == self_(self)->font();
         });
-        addMethod(c, msg::description, +[](id self, SEL) {
+        addMethod(c, sdk::description, +[](id self, SEL) {
             const text::Font& font = self_(self)->font();
             char text[200];
             std::snprintf(text, sizeof text, "<UIFont: %p> font-family: \"%s\"; font-style: %s; font-size: %gpt",

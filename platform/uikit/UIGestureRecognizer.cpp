@@ -22,19 +22,19 @@ objc::Class* UIGestureRecognizer::staticClass() {
     static objc::Class* cls =
         objc::defineClass<UIGestureRecognizer>("UIGestureRecognizer", objc::Object::staticClass(), [](objc::Class* c) {
             using objc::implementation;
-            addMethod(c, msg::initWithTargetAction, &initWithTargetActionImp);
-            addMethod(c, msg::addTargetAction, implementation<&UIGestureRecognizer::addTarget>);
-            addMethod(c, msg::removeTargetAction, implementation<&UIGestureRecognizer::removeTarget>);
-            addMethod(c, msg::gestureState, implementation<&UIGestureRecognizer::state>);
-            addMethod(c, msg::setGestureState, implementation<&UIGestureRecognizer::setState>);
-            addMethod(c, msg::delegate, implementation<&UIGestureRecognizer::delegate>);
-            addMethod(c, msg::setDelegate, implementation<&UIGestureRecognizer::setDelegate>);
-            addMethod(c, msg::view, &viewImp);
-            addMethod(c, msg::isEnabled, implementation<&UIGestureRecognizer::isEnabled>);
-            addMethod(c, msg::setEnabled, implementation<&UIGestureRecognizer::setEnabled>);
-            addMethod(c, msg::cancelsTouchesInView, implementation<&UIGestureRecognizer::cancelsTouchesInView>);
-            addMethod(c, msg::setCancelsTouchesInView, implementation<&UIGestureRecognizer::setCancelsTouchesInView>);
-            addMethod(c, msg::locationInView, implementation<&UIGestureRecognizer::locationInView>);
+            addMethod(c, sdk::initWithTargetAction, &initWithTargetActionImp);
+            addMethod(c, sdk::addTargetAction, implementation<&UIGestureRecognizer::addTarget>);
+            addMethod(c, sdk::removeTargetAction, implementation<&UIGestureRecognizer::removeTarget>);
+            addMethod(c, sdk::gestureState, implementation<&UIGestureRecognizer::state>);
+            addMethod(c, sdk::setGestureState, implementation<&UIGestureRecognizer::setState>);
+            addMethod(c, sdk::delegate, implementation<&UIGestureRecognizer::delegate>);
+            addMethod(c, sdk::setDelegate, implementation<&UIGestureRecognizer::setDelegate>);
+            addMethod(c, sdk::view, &viewImp);
+            addMethod(c, sdk::isEnabled, implementation<&UIGestureRecognizer::isEnabled>);
+            addMethod(c, sdk::setEnabled, implementation<&UIGestureRecognizer::setEnabled>);
+            addMethod(c, sdk::cancelsTouchesInView, implementation<&UIGestureRecognizer::cancelsTouchesInView>);
+            addMethod(c, sdk::setCancelsTouchesInView, implementation<&UIGestureRecognizer::setCancelsTouchesInView>);
+            addMethod(c, sdk::locationInView, implementation<&UIGestureRecognizer::locationInView>);
         });
     return cls;
 }
@@ -68,31 +68,31 @@ void UIGestureRecognizer::setState(long state) {
 CGPoint UIGestureRecognizer::locationInView(UIView* view) {
     Ref<UIView> own = this->view();
     if (!own) return location_;
-    return objc::send(own, msg::convertPointToView, location_, view);
+    return objc::send(own, sdk::convertPointToView, location_, view);
 }
 
 bool UIGestureRecognizer::beginGesture(CGPoint location) {
     if (!enabled_ || !view()) return false;
     location_ = location;
     Ref<objc::Object> delegate = this->delegate();
-    if (delegate && objc::respondsTo(delegate, msg::gestureRecognizerShouldBegin) &&
-        !objc::send(delegate, msg::gestureRecognizerShouldBegin, this)) {
-        objc::send(this, msg::setGestureState, long(UIGestureRecognizerStateFailed));
+    if (delegate && objc::respondsTo(delegate, sdk::gestureRecognizerShouldBegin) &&
+        !objc::send(delegate, sdk::gestureRecognizerShouldBegin, this)) {
+        objc::send(this, sdk::setGestureState, long(UIGestureRecognizerStateFailed));
         return false;
     }
-    objc::send(this, msg::setGestureState, long(UIGestureRecognizerStateBegan));
+    objc::send(this, sdk::setGestureState, long(UIGestureRecognizerStateBegan));
     return true;
 }
 
 void UIGestureRecognizer::moveGesture(CGPoint location) {
     if (state_ != UIGestureRecognizerStateBegan && state_ != UIGestureRecognizerStateChanged) return;
     location_ = location;
-    objc::send(this, msg::setGestureState, long(UIGestureRecognizerStateChanged));
+    objc::send(this, sdk::setGestureState, long(UIGestureRecognizerStateChanged));
 }
 
 void UIGestureRecognizer::endGesture() {
     if (state_ != UIGestureRecognizerStateBegan && state_ != UIGestureRecognizerStateChanged) return;
-    objc::send(this, msg::setGestureState, long(UIGestureRecognizerStateEnded));
+    objc::send(this, sdk::setGestureState, long(UIGestureRecognizerStateEnded));
 }
 
 void UIGestureRecognizer::reset() { state_ = UIGestureRecognizerStatePossible; }
@@ -101,10 +101,10 @@ objc::Class* UILongPressGestureRecognizer::staticClass() {
     static objc::Class* cls = objc::defineClass<UILongPressGestureRecognizer>(
         "UILongPressGestureRecognizer", UIGestureRecognizer::staticClass(), [](objc::Class* c) {
             using objc::implementation;
-            addMethod(c, msg::minimumPressDuration, implementation<&UILongPressGestureRecognizer::minimumPressDuration>);
-            addMethod(c, msg::setMinimumPressDuration, implementation<&UILongPressGestureRecognizer::setMinimumPressDuration>);
-            addMethod(c, msg::allowableMovement, implementation<&UILongPressGestureRecognizer::allowableMovement>);
-            addMethod(c, msg::setAllowableMovement, implementation<&UILongPressGestureRecognizer::setAllowableMovement>);
+            addMethod(c, sdk::minimumPressDuration, implementation<&UILongPressGestureRecognizer::minimumPressDuration>);
+            addMethod(c, sdk::setMinimumPressDuration, implementation<&UILongPressGestureRecognizer::setMinimumPressDuration>);
+            addMethod(c, sdk::allowableMovement, implementation<&UILongPressGestureRecognizer::allowableMovement>);
+            addMethod(c, sdk::setAllowableMovement, implementation<&UILongPressGestureRecognizer::setAllowableMovement>);
         });
     return cls;
 }
@@ -112,8 +112,8 @@ objc::Class* UILongPressGestureRecognizer::staticClass() {
 bool UILongPressGestureRecognizer::pressAndHold(CGPoint location, double seconds) {
     Ref<UILongPressGestureRecognizer> keep(this);
     bool recognised = false;
-    if (seconds < objc::send(this, msg::minimumPressDuration)) {
-        if (isEnabled() && view()) objc::send(this, msg::setGestureState, long(UIGestureRecognizerStateFailed));
+    if (seconds < objc::send(this, sdk::minimumPressDuration)) {
+        if (isEnabled() && view()) objc::send(this, sdk::setGestureState, long(UIGestureRecognizerStateFailed));
     } else if (beginGesture(location)) {
         endGesture();
         recognised = true;

@@ -24,7 +24,7 @@ class UIColor;
 class UIFont;
 class UIImage;
 
-namespace msg {
+namespace sdk {
 
 using objc::Message;
 using objc::Ref;
@@ -173,4 +173,4 @@ inline const Message<void(double)> setLineSpacing{"setLineSpacing:"};
 // NSTextAttachment: image, setImage:, bounds and setBounds: are the view
 // constants.
 
-} // namespace msg
+} // namespace sdk

@@ -67,47 +67,47 @@ objc::Class* UIImage::staticClass() {
         using objc::id;
         using objc::SEL;
         objc::Class* meta = c->metaclass();
-        addMethod(meta, msg::imageNamed, +[](id, SEL, NSString* name) {
+        addMethod(meta, sdk::imageNamed, +[](id, SEL, NSString* name) {
             return UIImage::named(stringText(name), bundleFolder(nullptr), uikit::defaultImageScale());
         });
-        addMethod(meta, msg::imageNamedInBundle, +[](id, SEL, NSString* name, id bundle) {
+        addMethod(meta, sdk::imageNamedInBundle, +[](id, SEL, NSString* name, id bundle) {
             return UIImage::named(stringText(name), bundleFolder(bundle), uikit::defaultImageScale());
         });
-        addMethod(meta, msg::imageNamedInBundleCompatibleWithTraitCollection, +[](id, SEL, NSString* name, id bundle, id) {
+        addMethod(meta, sdk::imageNamedInBundleCompatibleWithTraitCollection, +[](id, SEL, NSString* name, id bundle, id) {
             return UIImage::named(stringText(name), bundleFolder(bundle), uikit::defaultImageScale());
         });
-        addMethod(meta, msg::imageWithData, +[](id, SEL, NSData* data) {
+        addMethod(meta, sdk::imageWithData, +[](id, SEL, NSData* data) {
             return data ? UIImage::fromData(data->bytes(), 1) : nullptr;
         });
-        addMethod(meta, msg::imageWithDataScale, +[](id, SEL, NSData* data, double scale) {
+        addMethod(meta, sdk::imageWithDataScale, +[](id, SEL, NSData* data, double scale) {
             return data ? UIImage::fromData(data->bytes(), scale) : nullptr;
         });
-        addMethod(meta, msg::imageWithContentsOfFile, +[](id, SEL, NSString* path) {
+        addMethod(meta, sdk::imageWithContentsOfFile, +[](id, SEL, NSString* path) {
             return path ? UIImage::fromFile(hostPath(path->utf8())) : nullptr;
         });
-        addMethod(meta, msg::imageWithCGImage, +[](id, SEL, CGImage* image) { return UIImage::withCGImage(image); });
-        addMethod(meta, msg::imageWithCGImageScaleOrientation, +[](id, SEL, CGImage* image, double scale, long orientation) {
+        addMethod(meta, sdk::imageWithCGImage, +[](id, SEL, CGImage* image) { return UIImage::withCGImage(image); });
+        addMethod(meta, sdk::imageWithCGImageScaleOrientation, +[](id, SEL, CGImage* image, double scale, long orientation) {
             if (orientation < 0 || orientation > 7) orientation = UIImageOrientationUp;
             return UIImage::withCGImage(image, scale, static_cast<UIImageOrientation>(orientation));
         });
 
-        addMethod(c, msg::CGImage_, +[](id self, SEL) { return Ref<CGImage>(static_cast<UIImage*>(self)->cgImage()); });
-        addMethod(c, msg::size, +[](id self, SEL) { return static_cast<UIImage*>(self)->size(); });
-        addMethod(c, msg::scale, +[](id self, SEL) { return static_cast<UIImage*>(self)->scale(); });
-        addMethod(c, msg::imageOrientation, +[](id self, SEL) { return long(static_cast<UIImage*>(self)->orientation()); });
-        addMethod(c, msg::renderingMode, +[](id self, SEL) { return long(static_cast<UIImage*>(self)->renderingMode()); });
-        addMethod(c, msg::imageWithRenderingMode, +[](id self, SEL, long mode) {
+        addMethod(c, sdk::CGImage_, +[](id self, SEL) { return Ref<CGImage>(static_cast<UIImage*>(self)->cgImage()); });
+        addMethod(c, sdk::size, +[](id self, SEL) { return static_cast<UIImage*>(self)->size(); });
+        addMethod(c, sdk::scale, +[](id self, SEL) { return static_cast<UIImage*>(self)->scale(); });
+        addMethod(c, sdk::imageOrientation, +[](id self, SEL) { return long(static_cast<UIImage*>(self)->orientation()); });
+        addMethod(c, sdk::renderingMode, +[](id self, SEL) { return long(static_cast<UIImage*>(self)->renderingMode()); });
+        addMethod(c, sdk::imageWithRenderingMode, +[](id self, SEL, long mode) {
             auto* image = static_cast<UIImage*>(self);
             if (mode < 0 || mode > 2) return Ref<UIImage>(image);
             return image->withRenderingMode(static_cast<UIImageRenderingMode>(mode));
         });
-        addMethod(c, msg::drawInRect, +[](id self, SEL, CGRect rect) {
-            objc::send(self, msg::drawInRectBlendModeAlpha, rect, kCGBlendModeNormal, 1.0);
+        addMethod(c, sdk::drawInRect, +[](id self, SEL, CGRect rect) {
+            objc::send(self, sdk::drawInRectBlendModeAlpha, rect, kCGBlendModeNormal, 1.0);
         });
-        addMethod(c, msg::drawAtPoint, +[](id self, SEL, CGPoint point) {
-            objc::send(self, msg::drawInRect, CGRect{point, static_cast<UIImage*>(self)->size()});
+        addMethod(c, sdk::drawAtPoint, +[](id self, SEL, CGPoint point) {
+            objc::send(self, sdk::drawInRect, CGRect{point, static_cast<UIImage*>(self)->size()});
         });
-        addMethod(c, msg::drawInRectBlendModeAlpha, +[](id self, SEL, CGRect rect, CGBlendMode mode, double alpha) {
+        addMethod(c, sdk::drawInRectBlendModeAlpha, +[](id self, SEL, CGRect rect, CGBlendMode mode, double alpha) {
             CGContext* context = UIGraphicsGetCurrentContext();
             Ref<CGImage> bitmap = static_cast<UIImage*>(self)->uprightBitmap();
             if (!context || !bitmap) return;
@@ -118,7 +118,7 @@ objc::Class* UIImage::staticClass() {
             context->drawImage(rect, *bitmap, false);
             context->restore();
         });
-        addMethod(c, msg::description, +[](id self, SEL) {
+        addMethod(c, sdk::description, +[](id self, SEL) {
             auto* image = static_cast<UIImage*>(self);
             char text[160];
             std::snprintf(text, sizeof text, "<UIImage: %p>%s%s, {%g, %g} @%gx", static_cast<void*>(image),

@@ -12,14 +12,14 @@ namespace {
 
 Ref<UIImageView> initWithImageImp(objc::id self, objc::SEL, UIImage* image) {
     CGSize size = image ? image->size() : CGSizeZero;
-    Ref<UIView> view = objc::send(self, msg::initWithFrame, CGRect{{0, 0}, size});
-    objc::send(view, msg::setImage, image);
+    Ref<UIView> view = objc::send(self, sdk::initWithFrame, CGRect{{0, 0}, size});
+    objc::send(view, sdk::setImage, image);
     return objc::static_ref_cast<UIImageView>(view);
 }
 
 Ref<UIImageView> initWithImagesImp(objc::id self, objc::SEL, UIImage* image, UIImage* highlighted) {
     Ref<UIImageView> view = initWithImageImp(self, nullptr, image);
-    objc::send(view, msg::setHighlightedImage, highlighted);
+    objc::send(view, sdk::setHighlightedImage, highlighted);
     return view;
 }
 
@@ -28,17 +28,17 @@ Ref<UIImageView> initWithImagesImp(objc::id self, objc::SEL, UIImage* image, UII
 objc::Class* UIImageView::staticClass() {
     static objc::Class* cls = objc::defineClass<UIImageView>("UIImageView", UIView::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c, msg::initWithImage, &initWithImageImp);
-        addMethod(c, msg::initWithImageHighlightedImage, &initWithImagesImp);
-        addMethod(c, msg::image, implementation<&UIImageView::image>);
-        addMethod(c, msg::setImage, implementation<&UIImageView::setImage>);
-        addMethod(c, msg::highlightedImage, implementation<&UIImageView::highlightedImage>);
-        addMethod(c, msg::setHighlightedImage, implementation<&UIImageView::setHighlightedImage>);
-        addMethod(c, msg::isHighlighted, implementation<&UIImageView::isHighlighted>);
-        addMethod(c, msg::setHighlighted, implementation<&UIImageView::setHighlighted>);
-        addMethod(c, msg::sizeThatFits, implementation<&UIImageView::sizeThatFits>);
-        addMethod(c, msg::intrinsicContentSize, implementation<&UIImageView::intrinsicContentSize>);
-        addMethod(c, msg::drawRect, implementation<&UIImageView::drawRect>);
+        addMethod(c, sdk::initWithImage, &initWithImageImp);
+        addMethod(c, sdk::initWithImageHighlightedImage, &initWithImagesImp);
+        addMethod(c, sdk::image, implementation<&UIImageView::image>);
+        addMethod(c, sdk::setImage, implementation<&UIImageView::setImage>);
+        addMethod(c, sdk::highlightedImage, implementation<&UIImageView::highlightedImage>);
+        addMethod(c, sdk::setHighlightedImage, implementation<&UIImageView::setHighlightedImage>);
+        addMethod(c, sdk::isHighlighted, implementation<&UIImageView::isHighlighted>);
+        addMethod(c, sdk::setHighlighted, implementation<&UIImageView::setHighlighted>);
+        addMethod(c, sdk::sizeThatFits, implementation<&UIImageView::sizeThatFits>);
+        addMethod(c, sdk::intrinsicContentSize, implementation<&UIImageView::intrinsicContentSize>);
+        addMethod(c, sdk::drawRect, implementation<&UIImageView::drawRect>);
         c->addIvar("_image", &UIImageView::image_);
         c->addIvar("_highlightedImage", &UIImageView::highlightedImage_);
     });
@@ -73,7 +73,7 @@ void UIImageView::drawRect(CGRect) {
     Ref<UIImage> shown = displayedImage();
     if (!shown) return;
     uikit::drawImage(shown, uikit::rectForContentMode(shown->size(), bounds(), contentMode()),
-                     objc::send(this, msg::tintColor));
+                     objc::send(this, sdk::tintColor));
 }
 
 namespace uikit {
@@ -82,7 +82,7 @@ void drawImage(UIImage* image, CGRect target, UIColor* tint) {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!image || !context) return;
     if (image->renderingMode() != UIImageRenderingModeAlwaysTemplate) {
-        objc::send(image, msg::drawInRect, target);
+        objc::send(image, sdk::drawInRect, target);
         return;
     }
     Ref<CGImage> bitmap = image->uprightBitmap();

@@ -28,7 +28,7 @@
 
 #include <functional>
 
-namespace msg {
+namespace sdk {
 
 using objc::Message;
 using objc::Ref;
@@ -328,4 +328,4 @@ inline const Message<void(bool)> setBatteryMonitoringEnabled{"setBatteryMonitori
 inline const Message<Ref<NSString>()> systemVersion{"systemVersion"};
 inline const Message<Ref<NSString>()> model{"model"};
 
-} // namespace msg
+} // namespace sdk

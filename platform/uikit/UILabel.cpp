@@ -20,32 +20,32 @@ double sideOrUnbounded(double side) { return side > 0 ? side : kUnbounded; }
 objc::Class* UILabel::staticClass() {
     static objc::Class* cls = objc::defineClass<UILabel>("UILabel", UIView::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c, msg::text, implementation<&UILabel::text>);
-        addMethod(c, msg::setText, implementation<&UILabel::setText>);
-        addMethod(c, msg::attributedText, implementation<&UILabel::attributedText>);
-        addMethod(c, msg::setAttributedText, implementation<&UILabel::setAttributedText>);
-        addMethod(c, msg::font, implementation<&UILabel::font>);
-        addMethod(c, msg::setFont, implementation<&UILabel::setFont>);
-        addMethod(c, msg::textColor, implementation<&UILabel::textColor>);
-        addMethod(c, msg::setTextColor, implementation<&UILabel::setTextColor>);
-        addMethod(c, msg::textAlignment, implementation<&UILabel::textAlignment>);
-        addMethod(c, msg::setTextAlignment, implementation<&UILabel::setTextAlignment>);
-        addMethod(c, msg::numberOfLines, implementation<&UILabel::numberOfLines>);
-        addMethod(c, msg::setNumberOfLines, implementation<&UILabel::setNumberOfLines>);
-        addMethod(c, msg::lineBreakMode, implementation<&UILabel::lineBreakMode>);
-        addMethod(c, msg::setLineBreakMode, implementation<&UILabel::setLineBreakMode>);
-        addMethod(c, msg::shadowColor, implementation<&UILabel::shadowColor>);
-        addMethod(c, msg::setShadowColor, implementation<&UILabel::setShadowColor>);
-        addMethod(c, msg::shadowOffset, implementation<&UILabel::shadowOffset>);
-        addMethod(c, msg::setShadowOffset, implementation<&UILabel::setShadowOffset>);
-        addMethod(c, msg::adjustsFontSizeToFitWidth, implementation<&UILabel::adjustsFontSizeToFitWidth>);
-        addMethod(c, msg::setAdjustsFontSizeToFitWidth, implementation<&UILabel::setAdjustsFontSizeToFitWidth>);
-        addMethod(c, msg::minimumScaleFactor, implementation<&UILabel::minimumScaleFactor>);
-        addMethod(c, msg::setMinimumScaleFactor, implementation<&UILabel::setMinimumScaleFactor>);
-        addMethod(c, msg::sizeThatFits, implementation<&UILabel::sizeThatFits>);
-        addMethod(c, msg::intrinsicContentSize, implementation<&UILabel::intrinsicContentSize>);
-        addMethod(c, msg::drawRect, implementation<&UILabel::drawRect>);
-        addMethod(c, msg::drawTextInRect, implementation<&UILabel::drawTextInRect>);
+        addMethod(c, sdk::text, implementation<&UILabel::text>);
+        addMethod(c, sdk::setText, implementation<&UILabel::setText>);
+        addMethod(c, sdk::attributedText, implementation<&UILabel::attributedText>);
+        addMethod(c, sdk::setAttributedText, implementation<&UILabel::setAttributedText>);
+        addMethod(c, sdk::font, implementation<&UILabel::font>);
+        addMethod(c, sdk::setFont, implementation<&UILabel::setFont>);
+        addMethod(c, sdk::textColor, implementation<&UILabel::textColor>);
+        addMethod(c, sdk::setTextColor, implementation<&UILabel::setTextColor>);
+        addMethod(c, sdk::textAlignment, implementation<&UILabel::textAlignment>);
+        addMethod(c, sdk::setTextAlignment, implementation<&UILabel::setTextAlignment>);
+        addMethod(c, sdk::numberOfLines, implementation<&UILabel::numberOfLines>);
+        addMethod(c, sdk::setNumberOfLines, implementation<&UILabel::setNumberOfLines>);
+        addMethod(c, sdk::lineBreakMode, implementation<&UILabel::lineBreakMode>);
+        addMethod(c, sdk::setLineBreakMode, implementation<&UILabel::setLineBreakMode>);
+        addMethod(c, sdk::shadowColor, implementation<&UILabel::shadowColor>);
+        addMethod(c, sdk::setShadowColor, implementation<&UILabel::setShadowColor>);
+        addMethod(c, sdk::shadowOffset, implementation<&UILabel::shadowOffset>);
+        addMethod(c, sdk::setShadowOffset, implementation<&UILabel::setShadowOffset>);
+        addMethod(c, sdk::adjustsFontSizeToFitWidth, implementation<&UILabel::adjustsFontSizeToFitWidth>);
+        addMethod(c, sdk::setAdjustsFontSizeToFitWidth, implementation<&UILabel::setAdjustsFontSizeToFitWidth>);
+        addMethod(c, sdk::minimumScaleFactor, implementation<&UILabel::minimumScaleFactor>);
+        addMethod(c, sdk::setMinimumScaleFactor, implementation<&UILabel::setMinimumScaleFactor>);
+        addMethod(c, sdk::sizeThatFits, implementation<&UILabel::sizeThatFits>);
+        addMethod(c, sdk::intrinsicContentSize, implementation<&UILabel::intrinsicContentSize>);
+        addMethod(c, sdk::drawRect, implementation<&UILabel::drawRect>);
+        addMethod(c, sdk::drawTextInRect, implementation<&UILabel::drawTextInRect>);
         // Hosts and the simulator's dump read these by name.
         c->addIvar("_text", &UILabel::text_);
         c->addIvar("_attributedText", &UILabel::attributedText_);
@@ -149,7 +149,7 @@ CGSize UILabel::sizeThatFits(CGSize size) {
 
 CGSize UILabel::intrinsicContentSize() {
     double width = numberOfLines_ == 1 ? kUnbounded : sideOrUnbounded(bounds().size.width);
-    return objc::send(this, msg::sizeThatFits, CGSize{width, kUnbounded});
+    return objc::send(this, sdk::sizeThatFits, CGSize{width, kUnbounded});
 }
 
 double UILabel::fittingPointSize(double width) {
@@ -174,7 +174,7 @@ double UILabel::fittingPointSize(double width) {
     return low;
 }
 
-void UILabel::drawRect(CGRect) { objc::send(this, msg::drawTextInRect, bounds()); }
+void UILabel::drawRect(CGRect) { objc::send(this, sdk::drawTextInRect, bounds()); }
 
 void UILabel::drawTextInRect(CGRect rect) {
     double pointSize = fittingPointSize(rect.size.width);

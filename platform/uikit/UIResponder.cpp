@@ -8,7 +8,7 @@ objc::Ref<objc::Object> noNextResponder(objc::id, objc::SEL) { return nullptr; }
 
 objc::Class* UIResponder::staticClass() {
     static objc::Class* cls = objc::defineClass<UIResponder>("UIResponder", objc::Object::staticClass(), [](objc::Class* c) {
-        addMethod(c, msg::nextResponder, &noNextResponder);
+        addMethod(c, sdk::nextResponder, &noNextResponder);
     });
     return cls;
 }

@@ -10,10 +10,10 @@ objc::Ref<UIScreen> mainScreenImp(objc::id, objc::SEL) { return objc::Ref<UIScre
 objc::Class* UIScreen::staticClass() {
     static objc::Class* cls = objc::defineClass<UIScreen>("UIScreen", objc::Object::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c->metaclass(), msg::mainScreen, &mainScreenImp);
-        addMethod(c, msg::bounds, implementation<&UIScreen::bounds>);
-        addMethod(c, msg::screenScale, implementation<&UIScreen::scale>);
-        addMethod(c, msg::nativeScale, implementation<&UIScreen::scale>);
+        addMethod(c->metaclass(), sdk::mainScreen, &mainScreenImp);
+        addMethod(c, sdk::bounds, implementation<&UIScreen::bounds>);
+        addMethod(c, sdk::screenScale, implementation<&UIScreen::scale>);
+        addMethod(c, sdk::nativeScale, implementation<&UIScreen::scale>);
     });
     return cls;
 }

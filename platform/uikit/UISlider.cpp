@@ -7,29 +7,29 @@
 using objc::Ref;
 
 namespace {
-void setValueAnimatedImp(objc::id self, objc::SEL, float value, bool) { objc::send(self, msg::setValue, value); }
+void setValueAnimatedImp(objc::id self, objc::SEL, float value, bool) { objc::send(self, sdk::setValue, value); }
 } // namespace
 
 objc::Class* UISlider::staticClass() {
     static objc::Class* cls = objc::defineClass<UISlider>("UISlider", UIControl::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c, msg::value, implementation<&UISlider::value>);
-        addMethod(c, msg::setValue, implementation<&UISlider::setValue>);
-        addMethod(c, msg::setValueAnimated, &setValueAnimatedImp);
-        addMethod(c, msg::minimumValue, implementation<&UISlider::minimumValue>);
-        addMethod(c, msg::setMinimumValue, implementation<&UISlider::setMinimumValue>);
-        addMethod(c, msg::maximumValue, implementation<&UISlider::maximumValue>);
-        addMethod(c, msg::setMaximumValue, implementation<&UISlider::setMaximumValue>);
-        addMethod(c, msg::setThumbImageForState, implementation<&UISlider::setThumbImage>);
-        addMethod(c, msg::thumbImageForState, implementation<&UISlider::thumbImageForState>);
-        addMethod(c, msg::currentThumbImage, implementation<&UISlider::currentThumbImage>);
-        addMethod(c, msg::thumbTintColor, implementation<&UISlider::thumbTintColor>);
-        addMethod(c, msg::setThumbTintColor, implementation<&UISlider::setThumbTintColor>);
-        addMethod(c, msg::minimumTrackTintColor, implementation<&UISlider::minimumTrackTintColor>);
-        addMethod(c, msg::setMinimumTrackTintColor, implementation<&UISlider::setMinimumTrackTintColor>);
-        addMethod(c, msg::maximumTrackTintColor, implementation<&UISlider::maximumTrackTintColor>);
-        addMethod(c, msg::setMaximumTrackTintColor, implementation<&UISlider::setMaximumTrackTintColor>);
-        addMethod(c, msg::sizeThatFits, implementation<&UISlider::sizeThatFits>);
+        addMethod(c, sdk::value, implementation<&UISlider::value>);
+        addMethod(c, sdk::setValue, implementation<&UISlider::setValue>);
+        addMethod(c, sdk::setValueAnimated, &setValueAnimatedImp);
+        addMethod(c, sdk::minimumValue, implementation<&UISlider::minimumValue>);
+        addMethod(c, sdk::setMinimumValue, implementation<&UISlider::setMinimumValue>);
+        addMethod(c, sdk::maximumValue, implementation<&UISlider::maximumValue>);
+        addMethod(c, sdk::setMaximumValue, implementation<&UISlider::setMaximumValue>);
+        addMethod(c, sdk::setThumbImageForState, implementation<&UISlider::setThumbImage>);
+        addMethod(c, sdk::thumbImageForState, implementation<&UISlider::thumbImageForState>);
+        addMethod(c, sdk::currentThumbImage, implementation<&UISlider::currentThumbImage>);
+        addMethod(c, sdk::thumbTintColor, implementation<&UISlider::thumbTintColor>);
+        addMethod(c, sdk::setThumbTintColor, implementation<&UISlider::setThumbTintColor>);
+        addMethod(c, sdk::minimumTrackTintColor, implementation<&UISlider::minimumTrackTintColor>);
+        addMethod(c, sdk::setMinimumTrackTintColor, implementation<&UISlider::setMinimumTrackTintColor>);
+        addMethod(c, sdk::maximumTrackTintColor, implementation<&UISlider::maximumTrackTintColor>);
+        addMethod(c, sdk::setMaximumTrackTintColor, implementation<&UISlider::setMaximumTrackTintColor>);
+        addMethod(c, sdk::sizeThatFits, implementation<&UISlider::sizeThatFits>);
         c->addIvar("_value", &UISlider::value_);
         c->addIvar("_minValue", &UISlider::minimum_);
         c->addIvar("_maxValue", &UISlider::maximum_);

@@ -12,9 +12,9 @@ using objc::Ref;
 
 namespace {
 
-Ref<objc::Object> initImp(objc::id self, objc::SEL) { return objc::send(self, msg::initWithFrame, CGRectZero); }
+Ref<objc::Object> initImp(objc::id self, objc::SEL) { return objc::send(self, sdk::initWithFrame, CGRectZero); }
 Ref<UIView> initWithFrameImp(objc::id self, objc::SEL, CGRect frame) {
-    objc::send(self, msg::setFrame, frame);
+    objc::send(self, sdk::setFrame, frame);
     return Ref<UIView>(static_cast<UIView*>(self));
 }
 objc::Class* layerClassImp(objc::id, objc::SEL) { return CALayer::staticClass(); }
@@ -46,96 +46,96 @@ void invalidateIntrinsicImp(objc::id self, objc::SEL) {
 objc::Class* UIView::staticClass() {
     static objc::Class* cls = objc::defineClass<UIView>("UIView", UIResponder::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c->metaclass(), msg::layerClass, &layerClassImp);
+        addMethod(c->metaclass(), sdk::layerClass, &layerClassImp);
         uikit::addAnimationMessages(c->metaclass());
         addMethod(c, objc::msg::init, &initImp);
-        addMethod(c, msg::initWithFrame, &initWithFrameImp);
-        addMethod(c, msg::layer, &layerImp);
+        addMethod(c, sdk::initWithFrame, &initWithFrameImp);
+        addMethod(c, sdk::layer, &layerImp);
 
-        addMethod(c, msg::frame, implementation<&UIView::frame>);
-        addMethod(c, msg::setFrame, implementation<&UIView::setFrame>);
-        addMethod(c, msg::bounds, implementation<&UIView::bounds>);
-        addMethod(c, msg::setBounds, implementation<&UIView::setBounds>);
-        addMethod(c, msg::center, implementation<&UIView::center>);
-        addMethod(c, msg::setCenter, implementation<&UIView::setCenter>);
-        addMethod(c, msg::transform, implementation<&UIView::transform>);
-        addMethod(c, msg::setTransform, implementation<&UIView::setTransform>);
+        addMethod(c, sdk::frame, implementation<&UIView::frame>);
+        addMethod(c, sdk::setFrame, implementation<&UIView::setFrame>);
+        addMethod(c, sdk::bounds, implementation<&UIView::bounds>);
+        addMethod(c, sdk::setBounds, implementation<&UIView::setBounds>);
+        addMethod(c, sdk::center, implementation<&UIView::center>);
+        addMethod(c, sdk::setCenter, implementation<&UIView::setCenter>);
+        addMethod(c, sdk::transform, implementation<&UIView::transform>);
+        addMethod(c, sdk::setTransform, implementation<&UIView::setTransform>);
 
-        addMethod(c, msg::alpha, implementation<&UIView::alpha>);
-        addMethod(c, msg::setAlpha, implementation<&UIView::setAlpha>);
-        addMethod(c, msg::isHidden, implementation<&UIView::isHidden>);
-        addMethod(c, msg::setHidden, implementation<&UIView::setHidden>);
-        addMethod(c, msg::backgroundColor, implementation<&UIView::backgroundColor>);
-        addMethod(c, msg::setBackgroundColor, implementation<&UIView::setBackgroundColor>);
-        addMethod(c, msg::tintColor, implementation<&UIView::tintColor>);
-        addMethod(c, msg::setTintColor, implementation<&UIView::setTintColor>);
-        addMethod(c, msg::tintColorDidChange, implementation<&UIView::tintColorDidChange>);
-        addMethod(c, msg::clipsToBounds, implementation<&UIView::clipsToBounds>);
-        addMethod(c, msg::setClipsToBounds, implementation<&UIView::setClipsToBounds>);
-        addMethod(c, msg::isOpaque, implementation<&UIView::isOpaque>);
-        addMethod(c, msg::setOpaque, implementation<&UIView::setOpaque>);
-        addMethod(c, msg::tag, implementation<&UIView::tag>);
-        addMethod(c, msg::setTag, implementation<&UIView::setTag>);
-        addMethod(c, msg::isUserInteractionEnabled, implementation<&UIView::isUserInteractionEnabled>);
-        addMethod(c, msg::setUserInteractionEnabled, implementation<&UIView::setUserInteractionEnabled>);
-        addMethod(c, msg::contentMode, implementation<&UIView::contentMode>);
-        addMethod(c, msg::setContentMode, implementation<&UIView::setContentMode>);
-        addMethod(c, msg::autoresizesSubviews, implementation<&UIView::autoresizesSubviews>);
-        addMethod(c, msg::setAutoresizesSubviews, implementation<&UIView::setAutoresizesSubviews>);
-        addMethod(c, msg::autoresizingMask, implementation<&UIView::autoresizingMask>);
-        addMethod(c, msg::setAutoresizingMask, implementation<&UIView::setAutoresizingMask>);
+        addMethod(c, sdk::alpha, implementation<&UIView::alpha>);
+        addMethod(c, sdk::setAlpha, implementation<&UIView::setAlpha>);
+        addMethod(c, sdk::isHidden, implementation<&UIView::isHidden>);
+        addMethod(c, sdk::setHidden, implementation<&UIView::setHidden>);
+        addMethod(c, sdk::backgroundColor, implementation<&UIView::backgroundColor>);
+        addMethod(c, sdk::setBackgroundColor, implementation<&UIView::setBackgroundColor>);
+        addMethod(c, sdk::tintColor, implementation<&UIView::tintColor>);
+        addMethod(c, sdk::setTintColor, implementation<&UIView::setTintColor>);
+        addMethod(c, sdk::tintColorDidChange, implementation<&UIView::tintColorDidChange>);
+        addMethod(c, sdk::clipsToBounds, implementation<&UIView::clipsToBounds>);
+        addMethod(c, sdk::setClipsToBounds, implementation<&UIView::setClipsToBounds>);
+        addMethod(c, sdk::isOpaque, implementation<&UIView::isOpaque>);
+        addMethod(c, sdk::setOpaque, implementation<&UIView::setOpaque>);
+        addMethod(c, sdk::tag, implementation<&UIView::tag>);
+        addMethod(c, sdk::setTag, implementation<&UIView::setTag>);
+        addMethod(c, sdk::isUserInteractionEnabled, implementation<&UIView::isUserInteractionEnabled>);
+        addMethod(c, sdk::setUserInteractionEnabled, implementation<&UIView::setUserInteractionEnabled>);
+        addMethod(c, sdk::contentMode, implementation<&UIView::contentMode>);
+        addMethod(c, sdk::setContentMode, implementation<&UIView::setContentMode>);
+        addMethod(c, sdk::autoresizesSubviews, implementation<&UIView::autoresizesSubviews>);
+        addMethod(c, sdk::setAutoresizesSubviews, implementation<&UIView::setAutoresizesSubviews>);
+        addMethod(c, sdk::autoresizingMask, implementation<&UIView::autoresizingMask>);
+        addMethod(c, sdk::setAutoresizingMask, implementation<&UIView::setAutoresizingMask>);
 
-        addMethod(c, msg::superview, implementation<&UIView::superview>);
-        addMethod(c, msg::subviews, &subviewsImp);
-        addMethod(c, msg::window, implementation<&UIView::window>);
-        addMethod(c, msg::addSubview, implementation<&UIView::addSubview>);
-        addMethod(c, msg::insertSubviewAtIndex, implementation<&UIView::insertSubviewAtIndex>);
-        addMethod(c, msg::insertSubviewBelowSubview, implementation<&UIView::insertSubviewBelowSubview>);
-        addMethod(c, msg::insertSubviewAboveSubview, implementation<&UIView::insertSubviewAboveSubview>);
-        addMethod(c, msg::removeFromSuperview, implementation<&UIView::removeFromSuperview>);
-        addMethod(c, msg::bringSubviewToFront, implementation<&UIView::bringSubviewToFront>);
-        addMethod(c, msg::sendSubviewToBack, implementation<&UIView::sendSubviewToBack>);
-        addMethod(c, msg::exchangeSubviewAtIndexWithSubviewAtIndex, implementation<&UIView::exchangeSubviews>);
-        addMethod(c, msg::viewWithTag, implementation<&UIView::viewWithTag>);
-        addMethod(c, msg::isDescendantOfView, implementation<&UIView::isDescendantOfView>);
-        addMethod(c, msg::nextResponder, implementation<&UIView::nextResponder>);
-        addMethod(c, msg::willMoveToSuperview, implementation<&UIView::willMoveToSuperview>);
-        addMethod(c, msg::didMoveToSuperview, implementation<&UIView::didMoveToSuperview>);
-        addMethod(c, msg::willMoveToWindow, implementation<&UIView::willMoveToWindow>);
-        addMethod(c, msg::didMoveToWindow, implementation<&UIView::didMoveToWindow>);
-        addMethod(c, msg::willRemoveSubview, implementation<&UIView::willRemoveSubview>);
-        addMethod(c, msg::didAddSubview, implementation<&UIView::didAddSubview>);
-        addMethod(c, msg::convertPointToView, implementation<&UIView::convertPointToView>);
-        addMethod(c, msg::convertPointFromView, implementation<&UIView::convertPointFromView>);
-        addMethod(c, msg::convertRectToView, implementation<&UIView::convertRectToView>);
-        addMethod(c, msg::convertRectFromView, implementation<&UIView::convertRectFromView>);
-        addMethod(c, msg::hitTestWithEvent, implementation<&UIView::hitTest>);
-        addMethod(c, msg::pointInsideWithEvent, implementation<&UIView::pointInside>);
+        addMethod(c, sdk::superview, implementation<&UIView::superview>);
+        addMethod(c, sdk::subviews, &subviewsImp);
+        addMethod(c, sdk::window, implementation<&UIView::window>);
+        addMethod(c, sdk::addSubview, implementation<&UIView::addSubview>);
+        addMethod(c, sdk::insertSubviewAtIndex, implementation<&UIView::insertSubviewAtIndex>);
+        addMethod(c, sdk::insertSubviewBelowSubview, implementation<&UIView::insertSubviewBelowSubview>);
+        addMethod(c, sdk::insertSubviewAboveSubview, implementation<&UIView::insertSubviewAboveSubview>);
+        addMethod(c, sdk::removeFromSuperview, implementation<&UIView::removeFromSuperview>);
+        addMethod(c, sdk::bringSubviewToFront, implementation<&UIView::bringSubviewToFront>);
+        addMethod(c, sdk::sendSubviewToBack, implementation<&UIView::sendSubviewToBack>);
+        addMethod(c, sdk::exchangeSubviewAtIndexWithSubviewAtIndex, implementation<&UIView::exchangeSubviews>);
+        addMethod(c, sdk::viewWithTag, implementation<&UIView::viewWithTag>);
+        addMethod(c, sdk::isDescendantOfView, implementation<&UIView::isDescendantOfView>);
+        addMethod(c, sdk::nextResponder, implementation<&UIView::nextResponder>);
+        addMethod(c, sdk::willMoveToSuperview, implementation<&UIView::willMoveToSuperview>);
+        addMethod(c, sdk::didMoveToSuperview, implementation<&UIView::didMoveToSuperview>);
+        addMethod(c, sdk::willMoveToWindow, implementation<&UIView::willMoveToWindow>);
+        addMethod(c, sdk::didMoveToWindow, implementation<&UIView::didMoveToWindow>);
+        addMethod(c, sdk::willRemoveSubview, implementation<&UIView::willRemoveSubview>);
+        addMethod(c, sdk::didAddSubview, implementation<&UIView::didAddSubview>);
+        addMethod(c, sdk::convertPointToView, implementation<&UIView::convertPointToView>);
+        addMethod(c, sdk::convertPointFromView, implementation<&UIView::convertPointFromView>);
+        addMethod(c, sdk::convertRectToView, implementation<&UIView::convertRectToView>);
+        addMethod(c, sdk::convertRectFromView, implementation<&UIView::convertRectFromView>);
+        addMethod(c, sdk::hitTestWithEvent, implementation<&UIView::hitTest>);
+        addMethod(c, sdk::pointInsideWithEvent, implementation<&UIView::pointInside>);
 
-        addMethod(c, msg::setNeedsLayout, implementation<&UIView::setNeedsLayout>);
-        addMethod(c, msg::layoutIfNeeded, implementation<&UIView::layoutIfNeeded>);
-        addMethod(c, msg::layoutSubviews, implementation<&UIView::layoutSubviews>);
-        addMethod(c, msg::setNeedsUpdateConstraints, implementation<&UIView::setNeedsUpdateConstraints>);
-        addMethod(c, msg::updateConstraintsIfNeeded, implementation<&UIView::updateConstraintsIfNeeded>);
-        addMethod(c, msg::updateConstraints, implementation<&UIView::updateConstraints>);
-        addMethod(c, msg::sizeThatFits, implementation<&UIView::sizeThatFits>);
-        addMethod(c, msg::sizeToFit, implementation<&UIView::sizeToFit>);
-        addMethod(c, msg::intrinsicContentSize, implementation<&UIView::intrinsicContentSize>);
-        addMethod(c, msg::invalidateIntrinsicContentSize, &invalidateIntrinsicImp);
-        addMethod(c, msg::setNeedsDisplay, implementation<&UIView::setNeedsDisplay>);
-        addMethod(c, msg::drawRect, implementation<&UIView::drawRect>);
+        addMethod(c, sdk::setNeedsLayout, implementation<&UIView::setNeedsLayout>);
+        addMethod(c, sdk::layoutIfNeeded, implementation<&UIView::layoutIfNeeded>);
+        addMethod(c, sdk::layoutSubviews, implementation<&UIView::layoutSubviews>);
+        addMethod(c, sdk::setNeedsUpdateConstraints, implementation<&UIView::setNeedsUpdateConstraints>);
+        addMethod(c, sdk::updateConstraintsIfNeeded, implementation<&UIView::updateConstraintsIfNeeded>);
+        addMethod(c, sdk::updateConstraints, implementation<&UIView::updateConstraints>);
+        addMethod(c, sdk::sizeThatFits, implementation<&UIView::sizeThatFits>);
+        addMethod(c, sdk::sizeToFit, implementation<&UIView::sizeToFit>);
+        addMethod(c, sdk::intrinsicContentSize, implementation<&UIView::intrinsicContentSize>);
+        addMethod(c, sdk::invalidateIntrinsicContentSize, &invalidateIntrinsicImp);
+        addMethod(c, sdk::setNeedsDisplay, implementation<&UIView::setNeedsDisplay>);
+        addMethod(c, sdk::drawRect, implementation<&UIView::drawRect>);
 
-        addMethod(c, msg::constraints, &constraintsImp);
-        addMethod(c, msg::addConstraint, implementation<&UIView::addConstraint>);
-        addMethod(c, msg::addConstraints, &eachConstraint<&UIView::addConstraint>);
-        addMethod(c, msg::removeConstraint, implementation<&UIView::removeConstraint>);
-        addMethod(c, msg::removeConstraints, &eachConstraint<&UIView::removeConstraint>);
-        addMethod(c, msg::translatesAutoresizingMaskIntoConstraints, implementation<&UIView::translatesAutoresizingMaskIntoConstraints>);
-        addMethod(c, msg::setTranslatesAutoresizingMaskIntoConstraints,
+        addMethod(c, sdk::constraints, &constraintsImp);
+        addMethod(c, sdk::addConstraint, implementation<&UIView::addConstraint>);
+        addMethod(c, sdk::addConstraints, &eachConstraint<&UIView::addConstraint>);
+        addMethod(c, sdk::removeConstraint, implementation<&UIView::removeConstraint>);
+        addMethod(c, sdk::removeConstraints, &eachConstraint<&UIView::removeConstraint>);
+        addMethod(c, sdk::translatesAutoresizingMaskIntoConstraints, implementation<&UIView::translatesAutoresizingMaskIntoConstraints>);
+        addMethod(c, sdk::setTranslatesAutoresizingMaskIntoConstraints,
                   implementation<&UIView::setTranslatesAutoresizingMaskIntoConstraints>);
-        addMethod(c, msg::gestureRecognizers, &recognizersImp);
-        addMethod(c, msg::addGestureRecognizer, implementation<&UIView::addGestureRecognizer>);
-        addMethod(c, msg::removeGestureRecognizer, implementation<&UIView::removeGestureRecognizer>);
+        addMethod(c, sdk::gestureRecognizers, &recognizersImp);
+        addMethod(c, sdk::addGestureRecognizer, implementation<&UIView::addGestureRecognizer>);
+        addMethod(c, sdk::removeGestureRecognizer, implementation<&UIView::removeGestureRecognizer>);
     });
     return cls;
 }
@@ -145,12 +145,12 @@ UIView::~UIView() = default;
 
 Ref<UIView> UIView::createOfClass(objc::Class* cls, CGRect frame) {
     if (!cls || !cls->isSubclassOf(UIView::staticClass())) objc::fatal("UIView::createOfClass needs a UIView class");
-    return objc::static_ref_cast<UIView>(objc::send(objc::send(cls, objc::msg::alloc), msg::initWithFrame, frame));
+    return objc::static_ref_cast<UIView>(objc::send(objc::send(cls, objc::msg::alloc), sdk::initWithFrame, frame));
 }
 
 CALayer* UIView::layer() {
     if (!layer_) {
-        objc::Class* cls = objc::send(isa(), msg::layerClass);
+        objc::Class* cls = objc::send(isa(), sdk::layerClass);
         Ref<objc::Object> made = cls ? objc::allocInit(cls) : nullptr;
         layer_ = objc::dynamic_ref_cast<CALayer>(made);
         if (!layer_) layer_ = objc::make<CALayer>();
@@ -209,7 +209,7 @@ void UIView::resizeSubviews(CGSize oldSize) {
                    mask & UIViewAutoresizingFlexibleWidth, mask & UIViewAutoresizingFlexibleRightMargin);
         resizeAxis(frame.origin.y, frame.size.height, oldSize.height, newSize.height, mask & UIViewAutoresizingFlexibleTopMargin,
                    mask & UIViewAutoresizingFlexibleHeight, mask & UIViewAutoresizingFlexibleBottomMargin);
-        objc::send(sub, msg::setFrame, frame);
+        objc::send(sub, sdk::setFrame, frame);
     }
 }
 
@@ -238,7 +238,7 @@ void UIView::setTintColor(UIColor* color) {
     while (!pending.empty()) {
         Ref<UIView> view = pending.back();
         pending.pop_back();
-        objc::send(view, msg::tintColorDidChange);
+        objc::send(view, sdk::tintColorDidChange);
         for (const auto& sub : view->subviews_)
             if (!sub->tintColor_) pending.push_back(sub);
     }
@@ -296,7 +296,7 @@ void UIView::insertSubview(UIView* view, size_t index) {
     }
     Ref<UIWindow> oldWindow = view->window();
     Ref<UIWindow> newWindow = window();
-    objc::send(view, msg::willMoveToSuperview, this);
+    objc::send(view, sdk::willMoveToSuperview, this);
     if (oldWindow != newWindow) view->sendWillMoveToWindow(newWindow);
     view->detachFromSuperview();
     willChangeSubviews();
@@ -308,15 +308,15 @@ void UIView::insertSubview(UIView* view, size_t index) {
     if (view->layoutMarks_.self || view->layoutMarks_.below) view->markAncestors(&UIView::layoutMarks_);
     if (view->constraintMarks_.self || view->constraintMarks_.below) view->markAncestors(&UIView::constraintMarks_);
     if (oldWindow != newWindow) view->sendDidMoveToWindow();
-    objc::send(view, msg::didMoveToSuperview);
-    objc::send(this, msg::didAddSubview, view);
+    objc::send(view, sdk::didMoveToSuperview);
+    objc::send(this, sdk::didAddSubview, view);
     setNeedsLayout();
 }
 
 void UIView::detachFromSuperview() {
     Ref<UIView> parent = superview();
     if (!parent) return;
-    objc::send(parent, msg::willRemoveSubview, this);
+    objc::send(parent, sdk::willRemoveSubview, this);
     parent->layoutMarks_.forget(this);
     parent->constraintMarks_.forget(this);
     parent->willChangeSubviews();
@@ -330,20 +330,20 @@ void UIView::removeFromSuperview() {
     if (!superview()) return;
     Ref<UIView> keep(this);
     Ref<UIWindow> oldWindow = window();
-    objc::send(this, msg::willMoveToSuperview, nullptr);
+    objc::send(this, sdk::willMoveToSuperview, nullptr);
     if (oldWindow) sendWillMoveToWindow(nullptr);
     detachFromSuperview();
     if (oldWindow) sendDidMoveToWindow();
-    objc::send(this, msg::didMoveToSuperview);
+    objc::send(this, sdk::didMoveToSuperview);
 }
 
 void UIView::sendWillMoveToWindow(UIWindow* to) {
-    objc::send(this, msg::willMoveToWindow, to);
+    objc::send(this, sdk::willMoveToWindow, to);
     for (const auto& sub : std::vector(subviews_)) sub->sendWillMoveToWindow(to);
 }
 
 void UIView::sendDidMoveToWindow() {
-    objc::send(this, msg::didMoveToWindow);
+    objc::send(this, sdk::didMoveToWindow);
     for (const auto& sub : std::vector(subviews_)) sub->sendDidMoveToWindow();
 }
 
@@ -465,10 +465,10 @@ CGRect UIView::convertRectFromView(CGRect rect, UIView* view) {
 
 Ref<UIView> UIView::hitTest(CGPoint point, objc::id event) {
     if (isHidden() || alpha() < 0.01 || !userInteractionEnabled_) return nullptr;
-    if (!objc::send(this, msg::pointInsideWithEvent, point, event)) return nullptr;
+    if (!objc::send(this, sdk::pointInsideWithEvent, point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         Ref<UIView> sub = *it;
-        if (Ref<UIView> hit = objc::send(sub, msg::hitTestWithEvent, sub->fromSuperview(point), event)) return hit;
+        if (Ref<UIView> hit = objc::send(sub, sdk::hitTestWithEvent, sub->fromSuperview(point), event)) return hit;
     }
     return Ref<UIView>(this);
 }
@@ -523,7 +523,7 @@ void UIView::updateConstraintsPass() {
     passOverSubviews(&UIView::constraintMarks_, &UIView::updateConstraintsPass);
     if (!constraintMarks_.self) return;
     constraintMarks_.self = false;
-    objc::send(this, msg::updateConstraints);
+    objc::send(this, sdk::updateConstraints);
 }
 
 void UIView::updateConstraintsIfNeeded() { updateConstraintsPass(); }
@@ -535,7 +535,7 @@ void UIView::layoutPass() {
         // pass comes to them next.
         layoutMarks_.below = true;
         uikit::solveConstraints(this);
-        objc::send(this, msg::layoutSubviews);
+        objc::send(this, sdk::layoutSubviews);
     }
     layoutMarks_.below = false;
     passOverSubviews(&UIView::layoutMarks_, &UIView::layoutPass);
@@ -597,8 +597,8 @@ CGSize UIView::sizeThatFits(CGSize) { return bounds().size; }
 
 void UIView::sizeToFit() {
     CGRect frame = this->frame();
-    CGSize size = objc::send(this, msg::sizeThatFits, bounds().size);
-    objc::send(this, msg::setFrame, CGRect{frame.origin, size});
+    CGSize size = objc::send(this, sdk::sizeThatFits, bounds().size);
+    objc::send(this, sdk::setFrame, CGRect{frame.origin, size});
 }
 
 // UIView: constraints and gesture recognisers.
@@ -634,7 +634,7 @@ void UIView::addGestureRecognizer(UIGestureRecognizer* recognizer) {
     if (!recognizer) return;
     Ref<UIGestureRecognizer> keep(recognizer);
     if (Ref<UIView> previous = recognizer->view(); previous && previous.get() != this)
-        objc::send(previous, msg::removeGestureRecognizer, recognizer);
+        objc::send(previous, sdk::removeGestureRecognizer, recognizer);
     if (std::find(recognizers_.begin(), recognizers_.end(), keep) == recognizers_.end()) recognizers_.push_back(keep);
     recognizer->setView(this);
 }

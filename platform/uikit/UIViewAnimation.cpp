@@ -202,15 +202,15 @@ bool enabledImp(objc::id, objc::SEL) { return animationsEnabled(); }
 } // namespace
 
 void addAnimationMessages(objc::Class* meta) {
-    addMethod(meta, msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
+    addMethod(meta, sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion,
               &springImp);
-    addMethod(meta, msg::animateWithDurationDelayOptionsAnimationsCompletion, &basicImp);
-    addMethod(meta, msg::animateWithDurationAnimationsCompletion, &durationCompletionImp);
-    addMethod(meta, msg::animateWithDurationAnimations, &durationImp);
-    addMethod(meta, msg::transitionWithViewDurationOptionsAnimationsCompletion, &transitionImp);
-    addMethod(meta, msg::performWithoutAnimation, &withoutAnimationImp);
-    addMethod(meta, msg::setAnimationsEnabled, &setEnabledImp);
-    addMethod(meta, msg::areAnimationsEnabled, &enabledImp);
+    addMethod(meta, sdk::animateWithDurationDelayOptionsAnimationsCompletion, &basicImp);
+    addMethod(meta, sdk::animateWithDurationAnimationsCompletion, &durationCompletionImp);
+    addMethod(meta, sdk::animateWithDurationAnimations, &durationImp);
+    addMethod(meta, sdk::transitionWithViewDurationOptionsAnimationsCompletion, &transitionImp);
+    addMethod(meta, sdk::performWithoutAnimation, &withoutAnimationImp);
+    addMethod(meta, sdk::setAnimationsEnabled, &setEnabledImp);
+    addMethod(meta, sdk::areAnimationsEnabled, &enabledImp);
 }
 
 } // namespace uikit

@@ -20,22 +20,22 @@ objc::Class* UIViewController::staticClass() {
     static objc::Class* cls =
         objc::defineClass<UIViewController>("UIViewController", UIResponder::staticClass(), [](objc::Class* c) {
             using objc::implementation;
-            addMethod(c, msg::view, implementation<&UIViewController::view>);
-            addMethod(c, msg::setView, implementation<&UIViewController::setView>);
-            addMethod(c, msg::isViewLoaded, implementation<&UIViewController::isViewLoaded>);
-            addMethod(c, msg::loadView, implementation<&UIViewController::loadView>);
-            addMethod(c, msg::viewDidLoad, implementation<&UIViewController::viewDidLoad>);
-            addMethod(c, msg::viewWillAppear, implementation<&UIViewController::viewWillAppear>);
-            addMethod(c, msg::viewDidAppear, implementation<&UIViewController::viewDidAppear>);
-            addMethod(c, msg::viewWillDisappear, implementation<&UIViewController::viewWillDisappear>);
-            addMethod(c, msg::viewDidDisappear, implementation<&UIViewController::viewDidDisappear>);
-            addMethod(c, msg::nextResponder, implementation<&UIViewController::nextResponder>);
-            addMethod(c, msg::childViewControllers, &childrenImp);
-            addMethod(c, msg::parentViewController, implementation<&UIViewController::parentViewController>);
-            addMethod(c, msg::addChildViewController, implementation<&UIViewController::addChildViewController>);
-            addMethod(c, msg::removeFromParentViewController, implementation<&UIViewController::removeFromParentViewController>);
-            addMethod(c, msg::willMoveToParentViewController, implementation<&UIViewController::willMoveToParentViewController>);
-            addMethod(c, msg::didMoveToParentViewController, implementation<&UIViewController::didMoveToParentViewController>);
+            addMethod(c, sdk::view, implementation<&UIViewController::view>);
+            addMethod(c, sdk::setView, implementation<&UIViewController::setView>);
+            addMethod(c, sdk::isViewLoaded, implementation<&UIViewController::isViewLoaded>);
+            addMethod(c, sdk::loadView, implementation<&UIViewController::loadView>);
+            addMethod(c, sdk::viewDidLoad, implementation<&UIViewController::viewDidLoad>);
+            addMethod(c, sdk::viewWillAppear, implementation<&UIViewController::viewWillAppear>);
+            addMethod(c, sdk::viewDidAppear, implementation<&UIViewController::viewDidAppear>);
+            addMethod(c, sdk::viewWillDisappear, implementation<&UIViewController::viewWillDisappear>);
+            addMethod(c, sdk::viewDidDisappear, implementation<&UIViewController::viewDidDisappear>);
+            addMethod(c, sdk::nextResponder, implementation<&UIViewController::nextResponder>);
+            addMethod(c, sdk::childViewControllers, &childrenImp);
+            addMethod(c, sdk::parentViewController, implementation<&UIViewController::parentViewController>);
+            addMethod(c, sdk::addChildViewController, implementation<&UIViewController::addChildViewController>);
+            addMethod(c, sdk::removeFromParentViewController, implementation<&UIViewController::removeFromParentViewController>);
+            addMethod(c, sdk::willMoveToParentViewController, implementation<&UIViewController::willMoveToParentViewController>);
+            addMethod(c, sdk::didMoveToParentViewController, implementation<&UIViewController::didMoveToParentViewController>);
         });
     return cls;
 }
@@ -45,13 +45,13 @@ Ref<UIView> UIViewController::view() {
         // loadView may itself ask for the view; it sees nil until it sets one.
         loading_ = true;
         Ref<UIViewController> keep(this);
-        objc::send(this, msg::loadView);
+        objc::send(this, sdk::loadView);
         loading_ = false;
         if (!view_) {
             objc::platformLog("UIViewController: loadView of " + isa()->name() + " set no view");
             return nullptr;
         }
-        objc::send(this, msg::viewDidLoad);
+        objc::send(this, sdk::viewDidLoad);
     }
     return view_;
 }
@@ -64,7 +64,7 @@ void UIViewController::setView(UIView* view) {
 
 void UIViewController::loadView() {
     Ref<UIView> view = UIView::create(UIScreen::mainScreen()->bounds());
-    objc::send(this, msg::setView, view.get());
+    objc::send(this, sdk::setView, view.get());
 }
 
 Ref<objc::Object> UIViewController::nextResponder() const {
@@ -76,8 +76,8 @@ void UIViewController::addChildViewController(UIViewController* child) {
     if (!child || child == this) return;
     Ref<UIViewController> keep(child);
     if (child->parentViewController().get() == this) return;
-    objc::send(child, msg::removeFromParentViewController);
-    objc::send(child, msg::willMoveToParentViewController, this);
+    objc::send(child, sdk::removeFromParentViewController);
+    objc::send(child, sdk::willMoveToParentViewController, this);
     children_.push_back(keep);
     child->parent_ = this;
 }
@@ -88,5 +88,5 @@ void UIViewController::removeFromParentViewController() {
     Ref<UIViewController> keep(this);
     std::erase_if(parent->children_, [&](const Ref<UIViewController>& c) { return c.get() == this; });
     parent_ = nullptr;
-    objc::send(this, msg::didMoveToParentViewController, nullptr);
+    objc::send(this, sdk::didMoveToParentViewController, nullptr);
 }

@@ -30,12 +30,12 @@ Ref<UIWindow> keyWindowImp(objc::id, objc::SEL) { return UIWindow::keyWindow(); 
 objc::Class* UIWindow::staticClass() {
     static objc::Class* cls = objc::defineClass<UIWindow>("UIWindow", UIView::staticClass(), [](objc::Class* c) {
         using objc::implementation;
-        addMethod(c->metaclass(), msg::keyWindow, &keyWindowImp);
-        addMethod(c, msg::rootViewController, implementation<&UIWindow::rootViewController>);
-        addMethod(c, msg::setRootViewController, implementation<&UIWindow::setRootViewController>);
-        addMethod(c, msg::makeKeyAndVisible, implementation<&UIWindow::makeKeyAndVisible>);
-        addMethod(c, msg::makeKeyWindow, implementation<&UIWindow::makeKeyWindow>);
-        addMethod(c, msg::isKeyWindow, implementation<&UIWindow::isKeyWindow>);
+        addMethod(c->metaclass(), sdk::keyWindow, &keyWindowImp);
+        addMethod(c, sdk::rootViewController, implementation<&UIWindow::rootViewController>);
+        addMethod(c, sdk::setRootViewController, implementation<&UIWindow::setRootViewController>);
+        addMethod(c, sdk::makeKeyAndVisible, implementation<&UIWindow::makeKeyAndVisible>);
+        addMethod(c, sdk::makeKeyWindow, implementation<&UIWindow::makeKeyWindow>);
+        addMethod(c, sdk::isKeyWindow, implementation<&UIWindow::isKeyWindow>);
         // Pending layout is done at the end of every run-loop turn, as the
         // platform commits it before the loop waits.
         NSRunLoop::main()->addEndOfTurnObserver(&uikit::layoutAllWindows);
@@ -57,20 +57,20 @@ UIWindow::~UIWindow() {
 void UIWindow::setRootViewController(UIViewController* controller) {
     if (controller == rootViewController_.get()) return;
     if (rootViewController_) {
-        Ref<UIView> old = objc::send(rootViewController_, msg::view);
-        if (old && old->superview().get() == this) objc::send(old, msg::removeFromSuperview);
+        Ref<UIView> old = objc::send(rootViewController_, sdk::view);
+        if (old && old->superview().get() == this) objc::send(old, sdk::removeFromSuperview);
     }
     rootViewController_ = controller;
     if (!controller) return;
-    Ref<UIView> view = objc::send(controller, msg::view);
+    Ref<UIView> view = objc::send(controller, sdk::view);
     if (!view) return;
-    objc::send(view, msg::setFrame, bounds());
-    objc::send(this, msg::addSubview, view.get());
+    objc::send(view, sdk::setFrame, bounds());
+    objc::send(this, sdk::addSubview, view.get());
 }
 
 void UIWindow::makeKeyAndVisible() {
     makeKeyWindow();
-    objc::send(this, msg::setHidden, false);
+    objc::send(this, sdk::setHidden, false);
 }
 
 void UIWindow::makeKeyWindow() {

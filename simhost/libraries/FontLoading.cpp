@@ -44,7 +44,7 @@ void registerDeviceFonts() {
 Ref<UIFont> loadFontWithNameSize(id, SEL, NSString* name, double size) {
     if (stringText(name).empty()) return nullptr;
     registerDeviceFonts();
-    return send(UIFont::staticClass(), ::msg::fontWithNameSize, name, size);
+    return send(UIFont::staticClass(), sdk::fontWithNameSize, name, size);
 }
 
 } // namespace

@@ -24,9 +24,9 @@ std::string clockText(double seconds) {
 
 Ref<UILabel> makeLabel(double pointSize, double weight, UIColor* color, long alignment) {
     Ref<UILabel> label = UIView::create<UILabel>();
-    send(label, ::msg::setFont, UIFont::systemFont(pointSize, weight).get());
-    send(label, ::msg::setTextColor, color);
-    send(label, ::msg::setTextAlignment, alignment);
+    send(label, sdk::setFont, UIFont::systemFont(pointSize, weight).get());
+    send(label, sdk::setTextColor, color);
+    send(label, sdk::setTextAlignment, alignment);
     return label;
 }
 
@@ -59,21 +59,21 @@ Ref<MPULayoutLinearRelationMap> MPULayoutLinearRelationMap::with(double factor, 
 
 Class* MPDetailSlider::staticClass() {
     static Class* cls = defineClass<MPDetailSlider>("MPDetailSlider", UISlider::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&MPDetailSlider::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&MPDetailSlider::initWithFrame>);
         c->addIvar("_magnifiedThumbView", &MPDetailSlider::magnifiedThumbView_);
     });
     return cls;
 }
 
 Ref<UIView> MPDetailSlider::initWithFrame(CGRect frame) {
-    sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     // Shown only while the user scrubs.
     magnifiedThumbView_ = UIView::create(CGRectMake(0, 0, 14, 14));
-    send(magnifiedThumbView_, ::msg::setBackgroundColor, UIColor::white(1, 1).get());
-    send(magnifiedThumbView_, ::msg::setHidden, true);
-    send(this, ::msg::addSubview, magnifiedThumbView_.get());
-    send(this, ::msg::setMinimumTrackTintColor, UIColor::white(1, 1).get());
-    send(this, ::msg::setMaximumTrackTintColor, UIColor::white(1, 0.3).get());
+    send(magnifiedThumbView_, sdk::setBackgroundColor, UIColor::white(1, 1).get());
+    send(magnifiedThumbView_, sdk::setHidden, true);
+    send(this, sdk::addSubview, magnifiedThumbView_.get());
+    send(this, sdk::setMinimumTrackTintColor, UIColor::white(1, 1).get());
+    send(this, sdk::setMaximumTrackTintColor, UIColor::white(1, 0.3).get());
     return Ref<UIView>(this);
 }
 
@@ -82,11 +82,11 @@ Ref<UIView> MPDetailSlider::initWithFrame(CGRect frame) {
 Class* MPUChronologicalProgressView::staticClass() {
     static Class* cls = defineClass<MPUChronologicalProgressView>("MPUChronologicalProgressView", UIView::staticClass(), [](Class* c) {
         using C = MPUChronologicalProgressView;
-        addMethod(c, ::msg::initWithFrame, implementation<&C::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&C::initWithFrame>);
         addMethod(c, mm::style, implementation<&C::style>);
         addMethod(c, mm::setCurrentTime, implementation<&C::setCurrentTime>);
         addMethod(c, mm::setTotalDuration, implementation<&C::setTotalDuration>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&C::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&C::layoutSubviews>);
         c->addIvar("_slider", &C::slider_);
         c->addIvar("_elapsedTimeLabel", &C::elapsedTimeLabel_);
         c->addIvar("_remainingTimeLabel", &C::remainingTimeLabel_);
@@ -98,14 +98,14 @@ Class* MPUChronologicalProgressView::staticClass() {
 }
 
 Ref<UIView> MPUChronologicalProgressView::initWithFrame(CGRect frame) {
-    sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     // The slider first, then the two labels: the order the pieces are found in.
     slider_ = UIView::create<MPDetailSlider>();
     elapsedTimeLabel_ = makeLabel(12, UIFontWeightRegular, UIColor::white(1, 0.6).get(), NSTextAlignmentLeft);
     remainingTimeLabel_ = makeLabel(12, UIFontWeightRegular, UIColor::white(1, 0.6).get(), NSTextAlignmentRight);
-    send(this, ::msg::addSubview, slider_.get());
-    send(this, ::msg::addSubview, elapsedTimeLabel_.get());
-    send(this, ::msg::addSubview, remainingTimeLabel_.get());
+    send(this, sdk::addSubview, slider_.get());
+    send(this, sdk::addSubview, elapsedTimeLabel_.get());
+    send(this, sdk::addSubview, remainingTimeLabel_.get());
     updateTimes();
     return Ref<UIView>(this);
 }
@@ -121,18 +121,18 @@ void MPUChronologicalProgressView::setTotalDuration(double seconds) {
 }
 
 void MPUChronologicalProgressView::updateTimes() {
-    send(slider_, ::msg::setMaximumValue, static_cast<float>(std::max(totalDuration_, 0.0)));
-    send(slider_, ::msg::setValue, static_cast<float>(currentTime_));
-    send(elapsedTimeLabel_, ::msg::setText, NSString::from(clockText(currentTime_)).get());
-    send(remainingTimeLabel_, ::msg::setText, NSString::from("-" + clockText(totalDuration_ - currentTime_)).get());
+    send(slider_, sdk::setMaximumValue, static_cast<float>(std::max(totalDuration_, 0.0)));
+    send(slider_, sdk::setValue, static_cast<float>(currentTime_));
+    send(elapsedTimeLabel_, sdk::setText, NSString::from(clockText(currentTime_)).get());
+    send(remainingTimeLabel_, sdk::setText, NSString::from("-" + clockText(totalDuration_ - currentTime_)).get());
 }
 
 void MPUChronologicalProgressView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double width = bounds.size.width, labelTop = 18;
-    send(slider_, ::msg::setFrame, CGRectMake(0, 0, width, 16));
-    send(elapsedTimeLabel_, ::msg::setFrame, CGRectMake(0, labelTop, width / 2, bounds.size.height - labelTop));
-    send(remainingTimeLabel_, ::msg::setFrame, CGRectMake(width / 2, labelTop, width / 2, bounds.size.height - labelTop));
+    send(slider_, sdk::setFrame, CGRectMake(0, 0, width, 16));
+    send(elapsedTimeLabel_, sdk::setFrame, CGRectMake(0, labelTop, width / 2, bounds.size.height - labelTop));
+    send(remainingTimeLabel_, sdk::setFrame, CGRectMake(width / 2, labelTop, width / 2, bounds.size.height - labelTop));
 }
 
 // MPUNowPlayingTitlesView
@@ -140,7 +140,7 @@ void MPUChronologicalProgressView::layoutSubviews() {
 Class* MPUNowPlayingTitlesView::staticClass() {
     static Class* cls = defineClass<MPUNowPlayingTitlesView>("MPUNowPlayingTitlesView", UIView::staticClass(), [](Class* c) {
         using C = MPUNowPlayingTitlesView;
-        addMethod(c, ::msg::initWithFrame, implementation<&C::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&C::initWithFrame>);
         addMethod(c, mm::mediaControlsStyle, implementation<&C::mediaControlsStyle>);
         addMethod(c, mm::setTitleText, implementation<&C::setTitleText>);
         addMethod(c, mm::setArtistText, implementation<&C::setArtistText>);
@@ -148,7 +148,7 @@ Class* MPUNowPlayingTitlesView::staticClass() {
         addMethod(c, mm::titleTextAttributes, implementation<&C::titleTextAttributes>);
         addMethod(c, mm::setDetailTextAttributes, implementation<&C::setDetailTextAttributes>);
         addMethod(c, mm::detailTextAttributes, implementation<&C::detailTextAttributes>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&C::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&C::layoutSubviews>);
         c->addIvar("_titleLabel", &C::titleLabel_);
         c->addIvar("_detailLabel", &C::detailLabel_);
         c->addIvar("_titleTextAttributes", &C::titleTextAttributes_);
@@ -159,32 +159,32 @@ Class* MPUNowPlayingTitlesView::staticClass() {
 }
 
 Ref<UIView> MPUNowPlayingTitlesView::initWithFrame(CGRect frame) {
-    sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     titleLabel_ = makeLabel(17, UIFontWeightSemibold, UIColor::white(1, 1).get(), NSTextAlignmentCenter);
     detailLabel_ = makeLabel(15, UIFontWeightRegular, UIColor::white(1, 0.6).get(), NSTextAlignmentCenter);
-    send(this, ::msg::addSubview, titleLabel_.get());
-    send(this, ::msg::addSubview, detailLabel_.get());
+    send(this, sdk::addSubview, titleLabel_.get());
+    send(this, sdk::addSubview, detailLabel_.get());
     return Ref<UIView>(this);
 }
 
-void MPUNowPlayingTitlesView::setTitleText(NSString* text) { send(titleLabel_, ::msg::setText, text); }
-void MPUNowPlayingTitlesView::setArtistText(NSString* text) { send(detailLabel_, ::msg::setText, text); }
+void MPUNowPlayingTitlesView::setTitleText(NSString* text) { send(titleLabel_, sdk::setText, text); }
+void MPUNowPlayingTitlesView::setArtistText(NSString* text) { send(detailLabel_, sdk::setText, text); }
 
 void MPUNowPlayingTitlesView::setTitleTextAttributes(NSDictionary* attributes) {
     titleTextAttributes_ = attributes;
-    if (UIColor* color = foregroundColor(attributes)) send(titleLabel_, ::msg::setTextColor, color);
+    if (UIColor* color = foregroundColor(attributes)) send(titleLabel_, sdk::setTextColor, color);
 }
 
 void MPUNowPlayingTitlesView::setDetailTextAttributes(NSDictionary* attributes) {
     detailTextAttributes_ = attributes;
-    if (UIColor* color = foregroundColor(attributes)) send(detailLabel_, ::msg::setTextColor, color);
+    if (UIColor* color = foregroundColor(attributes)) send(detailLabel_, sdk::setTextColor, color);
 }
 
 void MPUNowPlayingTitlesView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double half = bounds.size.height / 2;
-    send(titleLabel_, ::msg::setFrame, CGRectMake(0, 4, bounds.size.width, half - 4));
-    send(detailLabel_, ::msg::setFrame, CGRectMake(0, half, bounds.size.width, half - 4));
+    send(titleLabel_, sdk::setFrame, CGRectMake(0, 4, bounds.size.width, half - 4));
+    send(detailLabel_, sdk::setFrame, CGRectMake(0, half, bounds.size.width, half - 4));
 }
 
 // MPUMediaControlsVolumeView
@@ -192,11 +192,11 @@ void MPUNowPlayingTitlesView::layoutSubviews() {
 Class* MPUMediaControlsVolumeView::staticClass() {
     static Class* cls = defineClass<MPUMediaControlsVolumeView>("MPUMediaControlsVolumeView", UIView::staticClass(), [](Class* c) {
         using C = MPUMediaControlsVolumeView;
-        addMethod(c, ::msg::initWithFrame, implementation<&C::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&C::initWithFrame>);
         addMethod(c, mm::style, implementation<&C::style>);
         addMethod(c, mm::slider, implementation<&C::slider>);
-        addMethod(c, ::msg::didMoveToSuperview, implementation<&C::didMoveToSuperview>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&C::layoutSubviews>);
+        addMethod(c, sdk::didMoveToSuperview, implementation<&C::didMoveToSuperview>);
+        addMethod(c, sdk::layoutSubviews, implementation<&C::layoutSubviews>);
         c->addIvar("_slider", &C::slider_);
         c->addIvar("_style", &C::style_);
     });
@@ -204,22 +204,22 @@ Class* MPUMediaControlsVolumeView::staticClass() {
 }
 
 Ref<UIView> MPUMediaControlsVolumeView::initWithFrame(CGRect frame) {
-    sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     slider_ = UIView::create<UISlider>();
-    send(slider_, ::msg::setMinimumTrackTintColor, UIColor::white(1, 1).get());
-    send(slider_, ::msg::setMaximumTrackTintColor, UIColor::white(1, 0.3).get());
-    send(this, ::msg::addSubview, slider_.get());
+    send(slider_, sdk::setMinimumTrackTintColor, UIColor::white(1, 1).get());
+    send(slider_, sdk::setMaximumTrackTintColor, UIColor::white(1, 0.3).get());
+    send(this, sdk::addSubview, slider_.get());
     return Ref<UIView>(this);
 }
 
 void MPUMediaControlsVolumeView::didMoveToSuperview() {
     // The system volume, read whenever the slider comes on screen.
-    if (send(this, ::msg::superview)) send(slider_, ::msg::setValue, 0.5f);
+    if (send(this, sdk::superview)) send(slider_, sdk::setValue, 0.5f);
 }
 
 void MPUMediaControlsVolumeView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
-    send(slider_, ::msg::setFrame, CGRectMake(0, (bounds.size.height - 16) / 2, bounds.size.width, 16));
+    CGRect bounds = send(this, sdk::bounds);
+    send(slider_, sdk::setFrame, CGRectMake(0, (bounds.size.height - 16) / 2, bounds.size.width, 16));
 }
 
 // MPULockScreenMediaControlsView
@@ -227,19 +227,19 @@ void MPUMediaControlsVolumeView::layoutSubviews() {
 Class* MPULockScreenMediaControlsView::staticClass() {
     static Class* cls = defineClass<MPULockScreenMediaControlsView>("MPULockScreenMediaControlsView", UIView::staticClass(), [](Class* c) {
         using C = MPULockScreenMediaControlsView;
-        addMethod(c, ::msg::initWithFrame, implementation<&C::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&C::initWithFrame>);
         addMethod(c, mm::initLockScreenMediaControlsView, implementation<&C::initLockScreenMediaControlsView>);
         addMethod(c, mm::setTrackActionsButtonVisible, implementation<&C::setTrackActionsButtonVisible>);
         addMethod(c, mm::isTrackActionsButtonVisible, implementation<&C::isTrackActionsButtonVisible>);
         addMethod(c, mm::nowPlayingMetadata, implementation<&C::nowPlayingMetadata>);
         addMethod(c, mm::setNowPlayingMetadata, implementation<&C::setNowPlayingMetadata>);
         addMethod(c, mm::style, +[](id self, SEL) { return static_cast<C*>(self)->style_; });
-        addMethod(c, ::msg::layoutSubviews, implementation<&C::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&C::layoutSubviews>);
         // The view's own entries for what it inherits from UIView, so that
         // what a library replaces here is the controls' own behaviour.
-        addMethod(c, ::msg::setFrame, +[](id self, SEL, CGRect frame) { sendSuper(self, staticClass(), ::msg::setFrame, frame); });
-        addMethod(c, ::msg::setAlpha, +[](id self, SEL, double alpha) { sendSuper(self, staticClass(), ::msg::setAlpha, alpha); });
-        addMethod(c, ::msg::didMoveToSuperview, +[](id self, SEL) { send(self, ::msg::setNeedsLayout); });
+        addMethod(c, sdk::setFrame, +[](id self, SEL, CGRect frame) { sendSuper(self, staticClass(), sdk::setFrame, frame); });
+        addMethod(c, sdk::setAlpha, +[](id self, SEL, double alpha) { sendSuper(self, staticClass(), sdk::setAlpha, alpha); });
+        addMethod(c, sdk::didMoveToSuperview, +[](id self, SEL) { send(self, sdk::setNeedsLayout); });
         addMethod(c, objc::msg::dealloc, +[](id self, SEL) { sendSuper(self, staticClass(), objc::msg::dealloc); });
         c->addIvar("_timeView", &C::timeView_);
         c->addIvar("_titlesView", &C::titlesView_);
@@ -256,7 +256,7 @@ Class* MPULockScreenMediaControlsView::staticClass() {
 }
 
 Ref<UIView> MPULockScreenMediaControlsView::initWithFrame(CGRect frame) {
-    sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     send(this, mm::initLockScreenMediaControlsView);
     return Ref<UIView>(this);
 }
@@ -271,7 +271,7 @@ void MPULockScreenMediaControlsView::initLockScreenMediaControlsView() {
     volumeView_ = UIView::create<MPUMediaControlsVolumeView>();
     for (UIView* piece : {static_cast<UIView*>(timeView_.get()), static_cast<UIView*>(titlesView_.get()),
                           static_cast<UIView*>(transportControls_.get()), static_cast<UIView*>(volumeView_.get())})
-        send(this, ::msg::addSubview, piece);
+        send(this, sdk::addSubview, piece);
     // The row is configured once it sits in the controls, which its buttons
     // look up to read the item's state.
     send(transportControls_, mm::setAvailableTransportControls, MPUTransportControl::defaultControls().get());
@@ -294,7 +294,7 @@ double MPULockScreenMediaControlsView::preferredHeight(double width) {
 }
 
 void MPULockScreenMediaControlsView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double width = bounds.size.width;
     // Margins from the interpolators; without them (nil) the pieces meet the edges.
     double margin = send(horizontalMarginLayoutInterpolator_.get(), mm::valueForReferenceMetric, width);
@@ -305,7 +305,7 @@ void MPULockScreenMediaControlsView::layoutSubviews() {
                                            {transportControls_.get(), kTransportHeight},
                                            {volumeView_.get(), kVolumeHeight}};
     for (auto [piece, height] : pieces) {
-        send(piece, ::msg::setFrame, CGRectMake(margin, y, pieceWidth, height));
+        send(piece, sdk::setFrame, CGRectMake(margin, y, pieceWidth, height));
         y += height;
     }
 }

@@ -100,10 +100,10 @@ SBDashBoardNowPlayingViewController* MediaHost::presentViews() {
     if (state_->viewController) return state_->viewController.get();
     state_->viewController = static_ref_cast<SBDashBoardNowPlayingViewController>(
         allocInit(SBDashBoardNowPlayingViewController::staticClass()));
-    send(state_->viewController, ::msg::view);
+    send(state_->viewController, sdk::view);
     if (state_->covered) {
-        send(mediaControlsView(), ::msg::setAlpha, 0.0);
-        send(artworkView(), ::msg::setAlpha, 0.0);
+        send(mediaControlsView(), sdk::setAlpha, 0.0);
+        send(artworkView(), sdk::setAlpha, 0.0);
     }
     if (state_->loaded) {
         showItem();
@@ -122,10 +122,10 @@ void MediaHost::setCovered(bool covered) {
     UIView* artwork = artworkView();
     if (!controls && !artwork) return;
     double alpha = covered ? 0.0 : 1.0;
-    send(UIView::staticClass(), ::msg::animateWithDurationAnimations, kCoverFadeDuration,
+    send(UIView::staticClass(), sdk::animateWithDurationAnimations, kCoverFadeDuration,
          std::function<void()>([controls, artwork, alpha] {
-             send(controls, ::msg::setAlpha, alpha);
-             send(artwork, ::msg::setAlpha, alpha);
+             send(controls, sdk::setAlpha, alpha);
+             send(artwork, sdk::setAlpha, alpha);
          }));
 }
 

@@ -15,7 +15,7 @@ constexpr double kControlsGap = 8;
 
 Class* SBDashBoardMediaControlsView::staticClass() {
     static Class* cls = defineClass<SBDashBoardMediaControlsView>("SBDashBoardMediaControlsView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardMediaControlsView::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&SBDashBoardMediaControlsView::layoutSubviews>);
     });
     return cls;
 }
@@ -23,21 +23,21 @@ Class* SBDashBoardMediaControlsView::staticClass() {
 void SBDashBoardMediaControlsView::setPieces(SBDashBoardMediaArtworkView* artwork, MPULockScreenMediaControlsView* controls) {
     artworkView_ = artwork;
     mediaControlsView_ = controls;
-    send(this, ::msg::addSubview, artwork);
-    send(this, ::msg::addSubview, controls);
-    send(this, ::msg::setNeedsLayout);
+    send(this, sdk::addSubview, artwork);
+    send(this, sdk::addSubview, controls);
+    send(this, sdk::setNeedsLayout);
 }
 
 void SBDashBoardMediaControlsView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double width = bounds.size.width;
     Ref<SBDashBoardMediaArtworkView> artwork = artworkView_.lock();
     Ref<MPULockScreenMediaControlsView> controls = mediaControlsView_.lock();
     // The artwork's container covers the view; the controls go under its square.
-    send(artwork, ::msg::setFrame, CGRectMake(0, 0, width, bounds.size.height));
+    send(artwork, sdk::setFrame, CGRectMake(0, 0, width, bounds.size.height));
     CGRect square = SBDashBoardMediaArtworkView::artworkSquare(bounds.size);
     double controlsTop = CGRectGetMaxY(square) + kControlsGap;
-    if (controls) send(controls, ::msg::setFrame, CGRectMake(0, controlsTop, width, controls->preferredHeight(width)));
+    if (controls) send(controls, sdk::setFrame, CGRectMake(0, controlsTop, width, controls->preferredHeight(width)));
 }
 
 // SBDashBoardNowPlayingViewController
@@ -46,7 +46,7 @@ Class* SBDashBoardNowPlayingViewController::staticClass() {
     static Class* cls = defineClass<SBDashBoardNowPlayingViewController>(
         "SBDashBoardNowPlayingViewController", UIViewController::staticClass(), [](Class* c) {
             using C = SBDashBoardNowPlayingViewController;
-            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+            addMethod(c, sdk::loadView, implementation<&C::loadView>);
             addMethod(c, mm::aggregateAppearance, implementation<&C::aggregateAppearance>);
             c->addIvar("_mediaControlsView", &C::mediaControlsView_);
             c->addIvar("_artworkView", &C::artworkView_);
@@ -60,7 +60,7 @@ void SBDashBoardNowPlayingViewController::loadView() {
     artworkView_ = UIView::create<SBDashBoardMediaArtworkView>();
     mediaControlsView_ = UIView::create<MPULockScreenMediaControlsView>(CGRectMake(0, 0, screen.size.width, 0));
     view->setPieces(artworkView_.get(), mediaControlsView_.get());
-    send(this, ::msg::setView, view.get());
+    send(this, sdk::setView, view.get());
 }
 
 void SBDashBoardNowPlayingViewController::aggregateAppearance(SBDashBoardAppearance* appearance) {

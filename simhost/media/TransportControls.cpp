@@ -59,14 +59,14 @@ Class* MPUTransportButton::staticClass() {
 
 void MPUTransportButton::setRegularColor(UIColor* color) {
     regularColor_ = color;
-    send(this, ::msg::setTintColor, color);
+    send(this, sdk::setTintColor, color);
 }
 
 void MPUTransportButton::setTransportButtonImage(UIImage* image) {
     transportButtonImage_ = image;
     // Drawn as a template in the button's regular colour.
     Ref<UIImage> shown = image ? image->withRenderingMode(UIImageRenderingModeAlwaysTemplate) : nullptr;
-    send(this, ::msg::setImageForState, shown.get(), static_cast<unsigned long>(UIControlStateNormal));
+    send(this, sdk::setImageForState, shown.get(), static_cast<unsigned long>(UIControlStateNormal));
 }
 
 // MPUTransportControlsView
@@ -78,7 +78,7 @@ Class* MPUTransportControlsView::staticClass() {
         addMethod(c, mm::availableTransportControls, implementation<&C::availableTransportControls>);
         addMethod(c, mm::configureTransportButtonForTransportControl, implementation<&C::configureTransportButtonForTransportControl>);
         addMethod(c, mm::transportControlTapped, implementation<&C::transportControlTapped>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&C::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&C::layoutSubviews>);
         c->addIvar("_availableTransportControls", &C::availableTransportControls_);
     });
     return cls;
@@ -88,20 +88,20 @@ void MPUTransportControlsView::setTapAction(TapAction action) { tapAction() = st
 
 void MPUTransportControlsView::setAvailableTransportControls(NSArray* controls) {
     availableTransportControls_ = controls;
-    for (const Ref<MPUTransportButton>& button : buttons_) send(button, ::msg::removeFromSuperview);
+    for (const Ref<MPUTransportButton>& button : buttons_) send(button, sdk::removeFromSuperview);
     buttons_.clear();
     if (!controls) return;
     for (const Ref<Object>& item : controls->items()) {
         auto* control = dynamic_cast<MPUTransportControl*>(item.get());
         if (!control) continue;
         Ref<MPUTransportButton> button = UIView::create<MPUTransportButton>(CGRectMake(0, 0, kButtonWidth, kButtonWidth));
-        send(button, ::msg::setTag, send(control, mm::type));
+        send(button, sdk::setTag, send(control, mm::type));
         send(button, mm::setRegularColor, UIColor::white(1, 1).get());
         send(this, mm::configureTransportButtonForTransportControl, button.get(), control);
-        send(this, ::msg::addSubview, button.get());
+        send(this, sdk::addSubview, button.get());
         buttons_.push_back(button);
     }
-    send(this, ::msg::setNeedsLayout);
+    send(this, sdk::setNeedsLayout);
 }
 
 void MPUTransportControlsView::configureTransportButtonForTransportControl(MPUTransportButton* button,
@@ -113,7 +113,7 @@ void MPUTransportControlsView::configureTransportButtonForTransportControl(MPUTr
 }
 
 void MPUTransportControlsView::transportControlTapped(MPUTransportButton* button) {
-    long type = send(button, ::msg::tag);
+    long type = send(button, sdk::tag);
     if (tapAction()) tapAction()(type);
 }
 
@@ -128,17 +128,17 @@ void MPUTransportControlsView::reconfigureButtons() {
 
 MPUTransportButton* MPUTransportControlsView::buttonForType(long type) const {
     for (const Ref<MPUTransportButton>& button : buttons_)
-        if (send(button, ::msg::tag) == type) return button.get();
+        if (send(button, sdk::tag) == type) return button.get();
     return nullptr;
 }
 
 void MPUTransportControlsView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     if (buttons_.empty()) return;
     // Buttons spread evenly, each centred in its share of the row.
     double share = bounds.size.width / buttons_.size();
     for (size_t i = 0; i < buttons_.size(); ++i) {
         double x = share * i + (share - kButtonWidth) / 2;
-        send(buttons_[i], ::msg::setFrame, CGRectMake(x, (bounds.size.height - kButtonWidth) / 2, kButtonWidth, kButtonWidth));
+        send(buttons_[i], sdk::setFrame, CGRectMake(x, (bounds.size.height - kButtonWidth) / 2, kButtonWidth, kButtonWidth));
     }
 }

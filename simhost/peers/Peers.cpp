@@ -100,7 +100,7 @@ Ref<Object> addCalendarViews(SBDashBoardMainPageView* mainPageView) {
     Class* controllerClass = objc_getClass("CFLSBDashBoardViewControllerBase");
     if (!controllerClass || !mainPageView) return nullptr;
     Ref<Object> controller = allocInit(controllerClass);
-    Ref<UIView> view = send(controller, ::msg::view);
+    Ref<UIView> view = send(controller, sdk::view);
     mainPageView->addContentView(view.get());
     objc_setAssociatedObject(mainPageView, &kCalendarControllerKey, controller, AssociationPolicy::RetainNonatomic);
     return controller;

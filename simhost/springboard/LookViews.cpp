@@ -36,8 +36,8 @@ UIColor* secondaryText() {
 
 Class* NCLookHeaderContentView::staticClass() {
     static Class* cls = defineClass<NCLookHeaderContentView>("NCLookHeaderContentView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&NCLookHeaderContentView::initWithFrame>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&NCLookHeaderContentView::layoutSubviews>);
+        addMethod(c, sdk::initWithFrame, implementation<&NCLookHeaderContentView::initWithFrame>);
+        addMethod(c, sdk::layoutSubviews, implementation<&NCLookHeaderContentView::layoutSubviews>);
         c->addIvar("_iconView", &NCLookHeaderContentView::iconView_);
         c->addIvar("_titleLabel", &NCLookHeaderContentView::titleLabel_);
         c->addIvar("_dateLabel", &NCLookHeaderContentView::dateLabel_);
@@ -46,29 +46,29 @@ Class* NCLookHeaderContentView::staticClass() {
 }
 
 Ref<UIView> NCLookHeaderContentView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     iconView_ = UIView::create<UIImageView>();
-    send(send(iconView_, ::msg::layer), ::msg::setCornerRadius, kIconCornerRadius);
-    send(send(iconView_, ::msg::layer), ::msg::setMasksToBounds, true);
+    send(send(iconView_, sdk::layer), sdk::setCornerRadius, kIconCornerRadius);
+    send(send(iconView_, sdk::layer), sdk::setMasksToBounds, true);
     titleLabel_ = springboard::makeLabel("", 13, secondaryText());
     dateLabel_ = springboard::makeLabel("now", 13, secondaryText());
-    send(dateLabel_, ::msg::setTextAlignment, 2L);
+    send(dateLabel_, sdk::setTextAlignment, 2L);
     for (UIView* view : {static_cast<UIView*>(iconView_.get()), static_cast<UIView*>(titleLabel_.get()),
                          static_cast<UIView*>(dateLabel_.get())})
-        send(this, ::msg::addSubview, view);
+        send(this, sdk::addSubview, view);
     return self;
 }
 
-void NCLookHeaderContentView::setIcon(UIImage* icon) { send(iconView_, ::msg::setImage, icon); }
-void NCLookHeaderContentView::setTitle(NSString* title) { send(titleLabel_, ::msg::setText, title); }
+void NCLookHeaderContentView::setIcon(UIImage* icon) { send(iconView_, sdk::setImage, icon); }
+void NCLookHeaderContentView::setTitle(NSString* title) { send(titleLabel_, sdk::setText, title); }
 
 void NCLookHeaderContentView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double y = (bounds.size.height - kIconSize) / 2;
-    send(iconView_, ::msg::setFrame, CGRectMake(10, y, kIconSize, kIconSize));
-    send(titleLabel_, ::msg::setFrame, CGRectMake(38, y, bounds.size.width - 38 - 70, kIconSize));
-    send(dateLabel_, ::msg::setFrame, CGRectMake(bounds.size.width - 70, y, 60, kIconSize));
+    send(iconView_, sdk::setFrame, CGRectMake(10, y, kIconSize, kIconSize));
+    send(titleLabel_, sdk::setFrame, CGRectMake(38, y, bounds.size.width - 38 - 70, kIconSize));
+    send(dateLabel_, sdk::setFrame, CGRectMake(bounds.size.width - 70, y, 60, kIconSize));
 }
 
 // NCNotificationContentView
@@ -76,9 +76,9 @@ void NCLookHeaderContentView::layoutSubviews() {
 Class* NCNotificationContentView::staticClass() {
     static Class* cls = defineClass<NCNotificationContentView>("NCNotificationContentView", UIView::staticClass(), [](Class* c) {
         using V = NCNotificationContentView;
-        addMethod(c, ::msg::initWithFrame, implementation<&V::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&V::initWithFrame>);
         addMethod(c, sb::contentInsetsForShortLook, implementation<&V::contentInsetsForShortLook>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
         addMethod(c, sb::primaryLabel, implementation<&V::primaryLabel>);
         addMethod(c, sb::outgoingPrimaryLabel, implementation<&V::outgoingPrimaryLabel>);
         addMethod(c, sb::primarySubtitleLabel, implementation<&V::primarySubtitleLabel>);
@@ -96,38 +96,38 @@ Class* NCNotificationContentView::staticClass() {
 }
 
 Ref<UIView> NCNotificationContentView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     primaryLabel_ = springboard::makeLabel("", 15, darkText(), UIFontWeightSemibold);
     primarySubtitleLabel_ = springboard::makeLabel("", 15, darkText());
     secondaryLabel_ = springboard::makeLabel("", 15, darkText());
-    send(secondaryLabel_, ::msg::setNumberOfLines, 4L);
+    send(secondaryLabel_, sdk::setNumberOfLines, 4L);
     outgoingPrimaryLabel_ = springboard::makeLabel("", 15, darkText(), UIFontWeightSemibold);
     outgoingPrimarySubtitleLabel_ = springboard::makeLabel("", 15, darkText());
     outgoingSecondaryLabel_ = springboard::makeLabel("", 15, darkText());
     for (UILabel* outgoing : {outgoingPrimaryLabel_.get(), outgoingPrimarySubtitleLabel_.get(), outgoingSecondaryLabel_.get()})
-        send(outgoing, ::msg::setAlpha, 0.0);
+        send(outgoing, sdk::setAlpha, 0.0);
     for (UILabel* label : {primaryLabel_.get(), outgoingPrimaryLabel_.get(), primarySubtitleLabel_.get(),
                            outgoingPrimarySubtitleLabel_.get(), secondaryLabel_.get(), outgoingSecondaryLabel_.get()})
-        send(this, ::msg::addSubview, static_cast<UIView*>(label));
+        send(this, sdk::addSubview, static_cast<UIView*>(label));
     return self;
 }
 
 void NCNotificationContentView::setTexts(const std::string& primary, const std::string& subtitle,
                                          const std::string& secondary) {
-    send(primaryLabel_, ::msg::setText, NSString::from(primary).get());
-    send(primarySubtitleLabel_, ::msg::setText, NSString::from(subtitle).get());
-    send(secondaryLabel_, ::msg::setText, NSString::from(secondary).get());
-    send(this, ::msg::setNeedsLayout);
+    send(primaryLabel_, sdk::setText, NSString::from(primary).get());
+    send(primarySubtitleLabel_, sdk::setText, NSString::from(subtitle).get());
+    send(secondaryLabel_, sdk::setText, NSString::from(secondary).get());
+    send(this, sdk::setNeedsLayout);
 }
 
 void NCNotificationContentView::layoutSubviews() {
-    CGRect area = UIEdgeInsetsInsetRect(send(this, ::msg::bounds), send(this, sb::contentInsetsForShortLook));
+    CGRect area = UIEdgeInsetsInsetRect(send(this, sdk::bounds), send(this, sb::contentInsetsForShortLook));
     double y = area.origin.y;
     auto place = [&](UILabel* incoming, UILabel* outgoing, double height) {
         CGRect frame = CGRectMake(area.origin.x, y, area.size.width, height);
-        send(incoming, ::msg::setFrame, frame);
-        send(outgoing, ::msg::setFrame, frame);
+        send(incoming, sdk::setFrame, frame);
+        send(outgoing, sdk::setFrame, frame);
         y += height;
     };
     place(primaryLabel_.get(), outgoingPrimaryLabel_.get(), kLineHeight);
@@ -137,7 +137,7 @@ void NCNotificationContentView::layoutSubviews() {
     // label centres its text in its frame, and a tall expanded notification
     // would otherwise float the message to the middle of its body.
     double room = std::max(0.0, area.origin.y + area.size.height - y);
-    CGSize needed = send(secondaryLabel_, ::msg::sizeThatFits, CGSizeMake(area.size.width, room));
+    CGSize needed = send(secondaryLabel_, sdk::sizeThatFits, CGSizeMake(area.size.width, room));
     place(secondaryLabel_.get(), outgoingSecondaryLabel_.get(), std::min(room, needed.height));
 }
 
@@ -158,7 +158,7 @@ Class* NCShortLookView::staticClass() {
         addMethod(c, sb::configureBackgroundViewIfNecessary, implementation<&V::configureBackgroundViewIfNecessary>);
         addMethod(c, sb::isHeaderHidden, implementation<&V::isHeaderHidden>);
         addMethod(c, sb::willMoveToSuperview, implementation<&V::willMoveToSuperview>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
         c->addIvar("_materialSettings", &V::materialSettings_);
         c->addIvar("_icon", &V::icon_);
         c->addIvar("_title", &V::title_);
@@ -172,13 +172,13 @@ Class* NCShortLookView::staticClass() {
 }
 
 Ref<Object> NCShortLookView::initWithMaterialSettings(id settings) {
-    Ref<Object> self = sendSuper(this, staticClass(), ::msg::initWithFrame, CGRectZero);
+    Ref<Object> self = sendSuper(this, staticClass(), sdk::initWithFrame, CGRectZero);
     if (!self) return self;
     materialSettings_ = settings;
     headerContentView_ = UIView::create<NCLookHeaderContentView>();
-    send(this, ::msg::addSubview, static_cast<UIView*>(headerContentView_.get()));
-    send(this, ::msg::setClipsToBounds, true);
-    send(send(this, ::msg::layer), ::msg::setCornerRadius, 10.0);
+    send(this, sdk::addSubview, static_cast<UIView*>(headerContentView_.get()));
+    send(this, sdk::setClipsToBounds, true);
+    send(send(this, sdk::layer), sdk::setCornerRadius, 10.0);
     addBodyViews();
     return self;
 }
@@ -206,19 +206,19 @@ void NCShortLookView::configureBackgroundViewIfNecessary() {
 void NCShortLookView::configureHeaderOverlayViewIfNecessary() {
     if (headerOverlayView_) return;
     headerOverlayView_ = UIView::create();
-    send(headerOverlayView_, ::msg::setBackgroundColor, UIColor::white(1, 0.5).get());
-    send(this, ::msg::insertSubviewBelowSubview, headerOverlayView_.get(), static_cast<UIView*>(headerContentView_.get()));
+    send(headerOverlayView_, sdk::setBackgroundColor, UIColor::white(1, 0.5).get());
+    send(this, sdk::insertSubviewBelowSubview, headerOverlayView_.get(), static_cast<UIView*>(headerContentView_.get()));
 }
 
 void NCShortLookView::configureMainOverlayViewIfNecessary() {
     if (mainOverlayView_) return;
     mainOverlayView_ = UIView::create();
-    send(mainOverlayView_, ::msg::setBackgroundColor, UIColor::white(1, 0.7).get());
-    send(this, ::msg::insertSubviewBelowSubview, mainOverlayView_.get(), static_cast<UIView*>(headerContentView_.get()));
+    send(mainOverlayView_, sdk::setBackgroundColor, UIColor::white(1, 0.7).get());
+    send(this, sdk::insertSubviewBelowSubview, mainOverlayView_.get(), static_cast<UIView*>(headerContentView_.get()));
 }
 
 CGRect NCShortLookView::bodyFrame() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double top = headerHidden_ ? 0 : kHeaderHeight;
     return CGRectMake(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top));
 }
@@ -228,14 +228,14 @@ void NCShortLookView::layoutSubviews() {
     send(this, sb::configureHeaderOverlayViewIfNecessary);
     send(this, sb::configureMainOverlayViewIfNecessary);
     headerHidden_ = send(this, sb::isHeaderHidden);
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     CGRect header = CGRectMake(0, 0, bounds.size.width, kHeaderHeight);
-    send(backgroundView_, ::msg::setFrame, bounds);
-    send(headerOverlayView_, ::msg::setFrame, header);
-    send(headerOverlayView_, ::msg::setHidden, headerHidden_);
-    send(headerContentView_, ::msg::setFrame, header);
-    send(headerContentView_, ::msg::setHidden, headerHidden_);
-    send(mainOverlayView_, ::msg::setFrame, bodyFrame());
+    send(backgroundView_, sdk::setFrame, bounds);
+    send(headerOverlayView_, sdk::setFrame, header);
+    send(headerOverlayView_, sdk::setHidden, headerHidden_);
+    send(headerContentView_, sdk::setFrame, header);
+    send(headerContentView_, sdk::setHidden, headerHidden_);
+    send(mainOverlayView_, sdk::setFrame, bodyFrame());
 }
 
 // NCNotificationShortLookView
@@ -247,7 +247,7 @@ Class* NCNotificationShortLookView::staticClass() {
             addMethod(c, sb::notificationContentView, implementation<&V::notificationContentView>);
             addMethod(c, sb::configureNotificationContentViewIfNecessary,
                       implementation<&V::configureNotificationContentViewIfNecessary>);
-            addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+            addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
             c->addIvar("_notificationContentView", &V::notificationContentView_);
         });
     return cls;
@@ -262,7 +262,7 @@ void NCNotificationShortLookView::setTexts(const std::string& primary, const std
 // The text area exists from the look's initialisation on, as on the device.
 void NCNotificationShortLookView::addBodyViews() {
     notificationContentView_ = UIView::create<NCNotificationContentView>();
-    send(this, ::msg::addSubview, static_cast<UIView*>(notificationContentView_.get()));
+    send(this, sdk::addSubview, static_cast<UIView*>(notificationContentView_.get()));
 }
 
 void NCNotificationShortLookView::configureNotificationContentViewIfNecessary() {
@@ -270,9 +270,9 @@ void NCNotificationShortLookView::configureNotificationContentViewIfNecessary() 
 }
 
 void NCNotificationShortLookView::layoutSubviews() {
-    sendSuper(this, staticClass(), ::msg::layoutSubviews);
+    sendSuper(this, staticClass(), sdk::layoutSubviews);
     send(this, sb::configureNotificationContentViewIfNecessary);
-    send(notificationContentView_, ::msg::setFrame, bodyFrame());
+    send(notificationContentView_, sdk::setFrame, bodyFrame());
 }
 
 // NCNotificationLongLookView
@@ -289,7 +289,7 @@ Class* NCNotificationLongLookView::staticClass() {
             addMethod(c, sb::configureHeaderContentViewIfNecessary, implementation<&V::configureHeaderContentViewIfNecessary>);
             addMethod(c, sb::configureNotificationContentViewIfNecessary,
                       implementation<&V::configureNotificationContentViewIfNecessary>);
-            addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+            addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
             c->addIvar("_icon", &V::icon_);
             c->addIvar("_title", &V::title_);
             c->addIvar("_headerClippingView", &V::headerClippingView_);
@@ -318,9 +318,9 @@ void NCNotificationLongLookView::setTexts(const std::string& primary, const std:
 void NCNotificationLongLookView::configureHeaderClippingViewIfNecessary() {
     if (headerClippingView_) return;
     headerClippingView_ = UIView::create();
-    send(headerClippingView_, ::msg::setClipsToBounds, true);
-    send(headerClippingView_, ::msg::setBackgroundColor, UIColor::white(0.97, 1).get());
-    send(this, ::msg::addSubview, headerClippingView_.get());
+    send(headerClippingView_, sdk::setClipsToBounds, true);
+    send(headerClippingView_, sdk::setBackgroundColor, UIColor::white(0.97, 1).get());
+    send(this, sdk::addSubview, headerClippingView_.get());
 }
 
 void NCNotificationLongLookView::configureHeaderContentViewIfNecessary() {
@@ -328,25 +328,25 @@ void NCNotificationLongLookView::configureHeaderContentViewIfNecessary() {
     headerContentView_ = UIView::create<NCLookHeaderContentView>();
     headerContentView_->setIcon(icon_.get());
     headerContentView_->setTitle(title_.get());
-    send(headerClippingView_, ::msg::addSubview, static_cast<UIView*>(headerContentView_.get()));
+    send(headerClippingView_, sdk::addSubview, static_cast<UIView*>(headerContentView_.get()));
 }
 
 void NCNotificationLongLookView::configureNotificationContentViewIfNecessary() {
     if (notificationContentView_) return;
     notificationContentView_ = UIView::create<NCNotificationContentView>();
-    send(notificationContentView_, ::msg::setBackgroundColor, UIColor::white(1, 1).get());
+    send(notificationContentView_, sdk::setBackgroundColor, UIColor::white(1, 1).get());
     notificationContentView_->setTexts(primaryText_, "", secondaryText_);
-    send(this, ::msg::addSubview, static_cast<UIView*>(notificationContentView_.get()));
+    send(this, sdk::addSubview, static_cast<UIView*>(notificationContentView_.get()));
 }
 
 void NCNotificationLongLookView::layoutSubviews() {
     send(this, sb::configureHeaderClippingViewIfNecessary);
     send(this, sb::configureHeaderContentViewIfNecessary);
     send(this, sb::configureNotificationContentViewIfNecessary);
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     CGRect header = CGRectMake(0, 0, bounds.size.width, kLongLookHeaderHeight);
-    send(headerClippingView_, ::msg::setFrame, header);
-    send(headerContentView_, ::msg::setFrame, header);
-    send(notificationContentView_, ::msg::setFrame,
+    send(headerClippingView_, sdk::setFrame, header);
+    send(headerContentView_, sdk::setFrame, header);
+    send(notificationContentView_, sdk::setFrame,
          CGRectMake(0, kLongLookHeaderHeight, bounds.size.width, std::max(0.0, bounds.size.height - kLongLookHeaderHeight)));
 }

@@ -27,7 +27,7 @@ public:
     static Class* staticClass() {
         static Class* cls = defineClass<SBDashBoardNotificationListView>(
             "SBDashBoardNotificationListView", UIView::staticClass(), [](Class* c) {
-                addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardNotificationListView::layoutSubviews>);
+                addMethod(c, sdk::layoutSubviews, implementation<&SBDashBoardNotificationListView::layoutSubviews>);
             });
         return cls;
     }
@@ -43,7 +43,7 @@ public:
     static Class* staticClass() {
         static Class* cls = defineClass<NCNotificationListCollectionView>(
             "NCNotificationListCollectionView", UIView::staticClass(), [](Class* c) {
-                addMethod(c, ::msg::layoutSubviews, implementation<&NCNotificationListCollectionView::layoutSubviews>);
+                addMethod(c, sdk::layoutSubviews, implementation<&NCNotificationListCollectionView::layoutSubviews>);
             });
         return cls;
     }
@@ -95,7 +95,7 @@ Class* NCNotificationListCellActionButton::staticClass() {
             addMethod(c, sb::setCustomBackgroundView, implementation<&B::setCustomBackgroundView>);
             addMethod(c, sb::configureBackgroundViewIfNecessary, implementation<&B::configureBackgroundViewIfNecessary>);
             addMethod(c, sb::willMoveToSuperview, implementation<&B::willMoveToSuperview>);
-            addMethod(c, ::msg::layoutSubviews, implementation<&B::layoutSubviews>);
+            addMethod(c, sdk::layoutSubviews, implementation<&B::layoutSubviews>);
             c->addIvar("_titleLabel", &B::titleLabel_);
             c->addIvar("_backgroundView", &B::backgroundView_);
             c->addIvar("_customBackgroundView", &B::customBackgroundView_);
@@ -106,20 +106,20 @@ Class* NCNotificationListCellActionButton::staticClass() {
 Ref<NCNotificationListCellActionButton> NCNotificationListCellActionButton::create(const std::string& title) {
     Ref<NCNotificationListCellActionButton> button = UIView::create<NCNotificationListCellActionButton>();
     button->titleLabel_ = springboard::makeLabel(title, 15, UIColor::white(0, 1).get());
-    send(button->titleLabel_, ::msg::setTextAlignment, 1L);
-    send(button, ::msg::addSubview, static_cast<UIView*>(button->titleLabel_.get()));
-    send(button, ::msg::setClipsToBounds, true);
-    send(send(button, ::msg::layer), ::msg::setCornerRadius, 10.0);
+    send(button->titleLabel_, sdk::setTextAlignment, 1L);
+    send(button, sdk::addSubview, static_cast<UIView*>(button->titleLabel_.get()));
+    send(button, sdk::setClipsToBounds, true);
+    send(send(button, sdk::layer), sdk::setCornerRadius, 10.0);
     return button;
 }
 
 void NCNotificationListCellActionButton::installBackground(Ref<UIView>& slot, UIView* view, long index) {
     if (slot.get() == view) return;
-    send(slot, ::msg::removeFromSuperview);
+    send(slot, sdk::removeFromSuperview);
     slot = view;
     if (!view) return;
-    send(view, ::msg::setFrame, send(this, ::msg::bounds));
-    send(this, ::msg::insertSubviewAtIndex, view, index);
+    send(view, sdk::setFrame, send(this, sdk::bounds));
+    send(this, sdk::insertSubviewAtIndex, view, index);
 }
 
 void NCNotificationListCellActionButton::setBackgroundView(UIView* view) { installBackground(backgroundView_, view, 0); }
@@ -137,10 +137,10 @@ void NCNotificationListCellActionButton::configureBackgroundViewIfNecessary() {
 
 void NCNotificationListCellActionButton::layoutSubviews() {
     send(this, sb::configureBackgroundViewIfNecessary);
-    CGRect bounds = send(this, ::msg::bounds);
-    send(backgroundView_, ::msg::setFrame, bounds);
-    send(customBackgroundView_, ::msg::setFrame, bounds);
-    send(titleLabel_, ::msg::setFrame, bounds);
+    CGRect bounds = send(this, sdk::bounds);
+    send(backgroundView_, sdk::setFrame, bounds);
+    send(customBackgroundView_, sdk::setFrame, bounds);
+    send(titleLabel_, sdk::setFrame, bounds);
 }
 
 // NCNotificationShortLookViewController
@@ -156,7 +156,7 @@ Class* NCNotificationShortLookViewController::staticClass() {
 
 Class* NCNotificationListCell::staticClass() {
     static Class* cls = defineClass<NCNotificationListCell>("NCNotificationListCell", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::layoutSubviews, implementation<&NCNotificationListCell::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&NCNotificationListCell::layoutSubviews>);
         c->addIvar("_contentViewController", &NCNotificationListCell::contentViewController_);
         c->addIvar("_hintLabel", &NCNotificationListCell::hintLabel_);
         c->addIvar("_actionsRevealed", &NCNotificationListCell::actionsRevealed_);
@@ -166,19 +166,19 @@ Class* NCNotificationListCell::staticClass() {
 
 void NCNotificationListCell::setContent(NCNotificationShortLookViewController* controller, bool hint) {
     contentViewController_ = controller;
-    Ref<UIView> shortLook = send(controller, ::msg::view);
+    Ref<UIView> shortLook = send(controller, sdk::view);
     // The look learns it is about to join a cell before it does.
     send(shortLook, sb::willMoveToSuperview);
-    send(this, ::msg::addSubview, shortLook.get());
+    send(this, sdk::addSubview, shortLook.get());
     if (hint) {
         hintLabel_ = springboard::makeLabel("Press for more", 12, UIColor::white(1, 0.7).get());
-        send(hintLabel_, ::msg::setTextAlignment, 1L);
-        send(this, ::msg::addSubview, static_cast<UIView*>(hintLabel_.get()));
+        send(hintLabel_, sdk::setTextAlignment, 1L);
+        send(this, sdk::addSubview, static_cast<UIView*>(hintLabel_.get()));
     }
 }
 
 NCNotificationShortLookView* NCNotificationListCell::shortLookView() const {
-    Ref<UIView> view = send(contentViewController_, ::msg::view);
+    Ref<UIView> view = send(contentViewController_, sdk::view);
     return dynamic_cast<NCNotificationShortLookView*>(view.get());
 }
 
@@ -191,25 +191,25 @@ void NCNotificationListCell::revealActions() {
         // Each action brings a light wash of its own above the frosted
         // background.
         Ref<UIView> wash = UIView::create();
-        send(wash, ::msg::setBackgroundColor, UIColor::white(1, 0.35).get());
+        send(wash, sdk::setBackgroundColor, UIColor::white(1, 0.35).get());
         send(button, sb::setCustomBackgroundView, wash.get());
-        send(this, ::msg::insertSubviewAtIndex, static_cast<UIView*>(button.get()), 0L);
+        send(this, sdk::insertSubviewAtIndex, static_cast<UIView*>(button.get()), 0L);
         actionButtons_.push_back(button);
     }
-    send(this, ::msg::setNeedsLayout);
+    send(this, sdk::setNeedsLayout);
 }
 
 void NCNotificationListCell::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     // A swiped row slides its look left to uncover the buttons.
     double reveal = actionsRevealed_ ? actionButtons_.size() * (kActionButtonWidth + kCellSpacing) : 0;
-    send(shortLookView(), ::msg::setFrame, CGRectMake(-reveal, 0, bounds.size.width, kShortLookHeight));
+    send(shortLookView(), sdk::setFrame, CGRectMake(-reveal, 0, bounds.size.width, kShortLookHeight));
     double x = bounds.size.width - reveal + kCellSpacing;
     for (auto& button : actionButtons_) {
-        send(button, ::msg::setFrame, CGRectMake(x, 0, kActionButtonWidth, kShortLookHeight));
+        send(button, sdk::setFrame, CGRectMake(x, 0, kActionButtonWidth, kShortLookHeight));
         x += kActionButtonWidth + kCellSpacing;
     }
-    send(hintLabel_, ::msg::setFrame, CGRectMake(0, kShortLookHeight, bounds.size.width, kHintHeight));
+    send(hintLabel_, sdk::setFrame, CGRectMake(0, kShortLookHeight, bounds.size.width, kHintHeight));
 }
 
 // NCNotificationPriorityListViewController
@@ -218,7 +218,7 @@ Class* NCNotificationPriorityListViewController::staticClass() {
     static Class* cls = defineClass<NCNotificationPriorityListViewController>(
         "NCNotificationPriorityListViewController", UIViewController::staticClass(), [](Class* c) {
             using C = NCNotificationPriorityListViewController;
-            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+            addMethod(c, sdk::loadView, implementation<&C::loadView>);
             addMethod(c, sb::shouldAddHintTextForNotificationViewController,
                       implementation<&C::shouldAddHintTextForNotificationViewController>);
             c->addIvar("_hintAnswers", &C::hintAnswers_);
@@ -229,8 +229,8 @@ Class* NCNotificationPriorityListViewController::staticClass() {
 void NCNotificationPriorityListViewController::loadView() {
     Ref<NCNotificationListCollectionView> view = UIView::create<NCNotificationListCollectionView>();
     view->controller = this;
-    send(view, ::msg::setClipsToBounds, true);
-    send(this, ::msg::setView, static_cast<UIView*>(view.get()));
+    send(view, sdk::setClipsToBounds, true);
+    send(this, sdk::setView, static_cast<UIView*>(view.get()));
 }
 
 void NCNotificationPriorityListViewController::insertRequest(NCNotificationRequest* request) {
@@ -242,32 +242,32 @@ void NCNotificationPriorityListViewController::insertRequest(NCNotificationReque
 
     Ref<NCNotificationShortLookViewController> controller = make<NCNotificationShortLookViewController>();
     controller->setRequest(request);
-    send(controller, ::msg::setView, static_cast<UIView*>(look.get()));
-    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(controller.get()));
+    send(controller, sdk::setView, static_cast<UIView*>(look.get()));
+    send(this, sdk::addChildViewController, static_cast<UIViewController*>(controller.get()));
 
     bool hint = send(this, sb::shouldAddHintTextForNotificationViewController, controller.get());
     if (hint) ++hintAnswers_;
     Ref<NCNotificationListCell> cell = UIView::create<NCNotificationListCell>();
     cell->setContent(controller.get(), hint);
-    Ref<UIView> list = send(this, ::msg::view);
-    send(list, ::msg::addSubview, static_cast<UIView*>(cell.get()));
+    Ref<UIView> list = send(this, sdk::view);
+    send(list, sdk::addSubview, static_cast<UIView*>(cell.get()));
     cells_.push_back(cell);
-    send(list, ::msg::setNeedsLayout);
+    send(list, sdk::setNeedsLayout);
 }
 
 void NCNotificationPriorityListViewController::removeAllRequests() {
     for (auto& cell : cells_) {
-        send(cell->contentViewController(), ::msg::removeFromParentViewController);
-        send(cell, ::msg::removeFromSuperview);
+        send(cell->contentViewController(), sdk::removeFromParentViewController);
+        send(cell, sdk::removeFromSuperview);
     }
     cells_.clear();
 }
 
 void NCNotificationPriorityListViewController::layoutCells() {
-    Ref<UIView> list = send(this, ::msg::view);
-    double width = send(list, ::msg::bounds).size.width, y = 0;
+    Ref<UIView> list = send(this, sdk::view);
+    double width = send(list, sdk::bounds).size.width, y = 0;
     for (auto& cell : cells_) {
-        send(cell, ::msg::setFrame, CGRectMake(0, y, width, cell->preferredHeight()));
+        send(cell, sdk::setFrame, CGRectMake(0, y, width, cell->preferredHeight()));
         y += cell->preferredHeight() + kCellSpacing;
     }
 }
@@ -278,8 +278,8 @@ Class* SBDashBoardNotificationListViewController::staticClass() {
     static Class* cls = defineClass<SBDashBoardNotificationListViewController>(
         "SBDashBoardNotificationListViewController", UIViewController::staticClass(), [](Class* c) {
             using C = SBDashBoardNotificationListViewController;
-            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
-            addMethod(c, ::msg::viewDidLoad, implementation<&C::viewDidLoad>);
+            addMethod(c, sdk::loadView, implementation<&C::loadView>);
+            addMethod(c, sdk::viewDidLoad, implementation<&C::viewDidLoad>);
             addMethod(c, sb::notificationListScrollView, implementation<&C::notificationListScrollView>);
             addMethod(c, sb::hasContent, implementation<&C::hasContent>);
             addMethod(c, sb::setListHasContent, implementation<&C::setListHasContent>);
@@ -298,9 +298,9 @@ void SBDashBoardNotificationListViewController::loadView() {
     Ref<SBDashBoardNotificationListView> view = UIView::create<SBDashBoardNotificationListView>();
     view->controller = this;
     listViewController_ = make<NCNotificationPriorityListViewController>();
-    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(listViewController_.get()));
-    send(view, ::msg::addSubview, send(listViewController_, ::msg::view).get());
-    send(this, ::msg::setView, static_cast<UIView*>(view.get()));
+    send(this, sdk::addChildViewController, static_cast<UIViewController*>(listViewController_.get()));
+    send(view, sdk::addSubview, send(listViewController_, sdk::view).get());
+    send(this, sdk::setView, static_cast<UIView*>(view.get()));
 }
 
 // Every lock screen's list starts empty and says so, as the device's does:
@@ -310,8 +310,8 @@ void SBDashBoardNotificationListViewController::loadView() {
 void SBDashBoardNotificationListViewController::viewDidLoad() { send(this, sb::setListHasContent, false); }
 
 Ref<Object> SBDashBoardNotificationListViewController::notificationListScrollView() {
-    send(this, ::msg::view);
-    return send(listViewController_, ::msg::view);
+    send(this, sdk::view);
+    return send(listViewController_, sdk::view);
 }
 
 void SBDashBoardNotificationListViewController::setListHasContent(bool hasContent) {
@@ -321,11 +321,11 @@ void SBDashBoardNotificationListViewController::setListHasContent(bool hasConten
 
 void SBDashBoardNotificationListViewController::updatePresentation() {
     presentationPriority_ = send(this, sb::presentationPriority);
-    send(send(this, sb::notificationListScrollView), ::msg::setAlpha, hasContent_ ? 1.0 : 0.0);
+    send(send(this, sb::notificationListScrollView), sdk::setAlpha, hasContent_ ? 1.0 : 0.0);
     // The page lays its contents out anew around the list.
-    Ref<UIView> view = send(this, ::msg::view);
-    send(view, ::msg::setNeedsLayout);
-    send(send(view, ::msg::superview), ::msg::setNeedsLayout);
+    Ref<UIView> view = send(this, sdk::view);
+    send(view, sdk::setNeedsLayout);
+    send(send(view, sdk::superview), sdk::setNeedsLayout);
 }
 
 CGRect SBDashBoardNotificationListViewController::suggestedListViewFrame() {
@@ -336,11 +336,11 @@ CGRect SBDashBoardNotificationListViewController::suggestedListViewFrame() {
 
 void SBDashBoardNotificationListViewController::layoutListView() {
     suggestedListViewFrame_ = send(this, sb::suggestedListViewFrame);
-    send(send(this, sb::notificationListScrollView), ::msg::setFrame, suggestedListViewFrame_);
+    send(send(this, sb::notificationListScrollView), sdk::setFrame, suggestedListViewFrame_);
 }
 
 void SBDashBoardNotificationListViewController::postNotificationRequest(NCNotificationRequest* request) {
-    send(this, ::msg::view);
+    send(this, sdk::view);
     bool wasEmpty = listViewController_->cells().empty();
     listViewController_->insertRequest(request);
     if (wasEmpty) send(this, sb::setListHasContent, true);

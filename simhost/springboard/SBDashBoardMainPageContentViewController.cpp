@@ -29,14 +29,14 @@ void SBDashBoardMainPageContentViewController::updateMediaControlsVisibility() {
     bool show = media_ && media_->shouldShowMediaControls();
     if (show == showingMediaControls_) return;
     showingMediaControls_ = show;
-    Ref<UIView> content = send(this, ::msg::view);
+    Ref<UIView> content = send(this, sdk::view);
     if (show) {
         // The now-playing controller and its views exist while they show.
-        Ref<UIView> controls = send(media_->presentViews(), ::msg::view);
-        send(controls, ::msg::setFrame, send(content, ::msg::bounds));
-        send(content, ::msg::addSubview, controls.get());
+        Ref<UIView> controls = send(media_->presentViews(), sdk::view);
+        send(controls, sdk::setFrame, send(content, sdk::bounds));
+        send(content, sdk::addSubview, controls.get());
     } else {
-        send(send(media_->nowPlayingViewController(), ::msg::view), ::msg::removeFromSuperview);
+        send(send(media_->nowPlayingViewController(), sdk::view), sdk::removeFromSuperview);
         media_->releaseViews();
     }
     media_->aggregateAppearance();

@@ -35,7 +35,7 @@ Class* SBDashBoardViewController::staticClass() {
     static Class* cls = defineClass<SBDashBoardViewController>(
         "SBDashBoardViewController", SBLockScreenViewControllerBase::staticClass(), [](Class* c) {
             using C = SBDashBoardViewController;
-            addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+            addMethod(c, sdk::loadView, implementation<&C::loadView>);
             addMethod(c, sb::lastSettledPageIndex, implementation<&C::lastSettledPageIndex>);
             addMethod(c, sb::indexOfTodayPage, implementation<&C::indexOfTodayPage>);
             addMethod(c, sb::indexOfMainPage, implementation<&C::indexOfMainPage>);
@@ -74,19 +74,19 @@ void SBDashBoardViewController::loadView() {
     // The content controller's view carries the media controls; the list
     // sits above it so notifications stay reachable over the controls.
     mainPageContentViewController_ = make<SBDashBoardMainPageContentViewController>();
-    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(mainPageContentViewController_.get()));
-    Ref<UIView> contentView = send(mainPageContentViewController_, ::msg::view);
-    send(contentView, ::msg::setFrame, page);
-    send(mainPageView_, ::msg::addSubview, contentView.get());
+    send(this, sdk::addChildViewController, static_cast<UIViewController*>(mainPageContentViewController_.get()));
+    Ref<UIView> contentView = send(mainPageContentViewController_, sdk::view);
+    send(contentView, sdk::setFrame, page);
+    send(mainPageView_, sdk::addSubview, contentView.get());
 
     notificationListViewController_ = make<SBDashBoardNotificationListViewController>();
-    send(this, ::msg::addChildViewController, static_cast<UIViewController*>(notificationListViewController_.get()));
-    Ref<UIView> listView = send(notificationListViewController_, ::msg::view);
-    send(listView, ::msg::setFrame, page);
-    send(mainPageView_, ::msg::addSubview, listView.get());
+    send(this, sdk::addChildViewController, static_cast<UIViewController*>(notificationListViewController_.get()));
+    Ref<UIView> listView = send(notificationListViewController_, sdk::view);
+    send(listView, sdk::setFrame, page);
+    send(mainPageView_, sdk::addSubview, listView.get());
 
     configureScrollModifierSettings();
-    send(this, ::msg::setView, static_cast<UIView*>(view.get()));
+    send(this, sdk::setView, static_cast<UIView*>(view.get()));
 }
 
 void SBDashBoardViewController::configureScrollModifierSettings() {
@@ -97,7 +97,7 @@ void SBDashBoardViewController::configureScrollModifierSettings() {
 }
 
 SBDashBoardView* SBDashBoardViewController::dashBoardView() {
-    Ref<UIView> view = send(this, ::msg::view);
+    Ref<UIView> view = send(this, sdk::view);
     return dynamic_cast<SBDashBoardView*>(view.get());
 }
 
@@ -109,7 +109,7 @@ void SBDashBoardViewController::transitionChargingViewToVisible(bool visible, bo
     chargingViewVisible_ = visible;
     SBDashBoardChargingView* charging = dashBoardView()->chargingView();
     charging->setShowsBattery(showBattery);
-    send(charging, ::msg::setHidden, !visible);
+    send(charging, sdk::setHidden, !visible);
 }
 
 // The big clock already shows the time on the main page; elsewhere the
@@ -118,7 +118,7 @@ bool SBDashBoardViewController::wantsTimeInStatusBar() { return lastSettledPageI
 bool SBDashBoardViewController::shouldShowLockStatusBarTime() { return lastSettledPageIndex_ != kMainPageIndex; }
 
 void SBDashBoardViewController::presentLockScreen() {
-    send(this, ::msg::view);
+    send(this, sdk::view);
     // Over the wallpaper the clock is drawn vibrant, in light text.
     send(dashBoardView(), sb::setDateViewIsVibrant, true);
     send(dateView_, sb::setLegibilitySettings, static_cast<id>(_UILegibilitySettings::lightContent().get()));
@@ -132,7 +132,7 @@ void SBDashBoardViewController::settleOnPage(long index) {
     send(view->scrollView(), sb::scrollToPageAtIndex, index, true);
     lastSettledPageIndex_ = index;
     send(this, sb::updatePageControl);
-    send(todayPageView_->padView(), ::msg::setHidden, index != kTodayPageIndex);
+    send(todayPageView_->padView(), sdk::setHidden, index != kTodayPageIndex);
     // The clock is placed again for the page now in view.
     view->layoutDateView();
     presentationChanged();

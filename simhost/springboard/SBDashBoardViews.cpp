@@ -42,13 +42,13 @@ void SBDashBoardBackgroundView::setBackgroundStyle(long style) {
     tintValue_ = send(this, sb::tintValueForBackgroundStyle, style);
     darkenValue_ = send(this, sb::darkenValueForBackgroundStyle, style);
     if (!tintView_) {
-        tintView_ = UIView::create(send(this, ::msg::bounds));
+        tintView_ = UIView::create(send(this, sdk::bounds));
         tintView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        send(this, ::msg::addSubview, tintView_.get());
+        send(this, sdk::addSubview, tintView_.get());
     }
     // A white wash for the tint, black for the darkening, one over the other.
-    send(tintView_, ::msg::setBackgroundColor, UIColor::white(1, tintValue_).get());
-    send(this, ::msg::setBackgroundColor, UIColor::white(0, darkenValue_).get());
+    send(tintView_, sdk::setBackgroundColor, UIColor::white(1, tintValue_).get());
+    send(this, sdk::setBackgroundColor, UIColor::white(0, darkenValue_).get());
 }
 
 double SBDashBoardBackgroundView::tintValueForBackgroundStyle(long style) { return style == 0 ? 0.0 : 0.15; }
@@ -61,7 +61,7 @@ Class* SBPagedScrollView::staticClass() {
         addMethod(c, sb::delaysContentTouches, implementation<&SBPagedScrollView::delaysContentTouches>);
         addMethod(c, sb::scrollToPageAtIndex, implementation<&SBPagedScrollView::scrollToPageAtIndex>);
         addMethod(c, sb::currentPageIndex, implementation<&SBPagedScrollView::currentPageIndex>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&SBPagedScrollView::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&SBPagedScrollView::layoutSubviews>);
         c->addIvar("_currentPageIndex", &SBPagedScrollView::currentPageIndex_);
         c->addIvar("_contentOffset", &SBPagedScrollView::contentOffset_);
         c->addIvar("_delaysContentTouches", &SBPagedScrollView::delaysContentTouches_);
@@ -70,18 +70,18 @@ Class* SBPagedScrollView::staticClass() {
 }
 
 void SBPagedScrollView::setPageViews(std::vector<Ref<UIView>> pages) {
-    for (auto& page : pages_) send(page, ::msg::removeFromSuperview);
+    for (auto& page : pages_) send(page, sdk::removeFromSuperview);
     pages_ = std::move(pages);
-    for (auto& page : pages_) send(this, ::msg::addSubview, page.get());
-    send(this, ::msg::setNeedsLayout);
+    for (auto& page : pages_) send(this, sdk::addSubview, page.get());
+    send(this, sdk::setNeedsLayout);
 }
 
 void SBPagedScrollView::scrollToPageAtIndex(long index, bool) {
     if (index < 0 || index >= static_cast<long>(pages_.size())) return;
     currentPageIndex_ = index;
-    contentOffset_ = {index * send(this, ::msg::bounds).size.width, 0};
-    send(this, ::msg::setNeedsLayout);
-    send(this, ::msg::layoutIfNeeded);
+    contentOffset_ = {index * send(this, sdk::bounds).size.width, 0};
+    send(this, sdk::setNeedsLayout);
+    send(this, sdk::layoutIfNeeded);
 }
 
 void SBPagedScrollView::layoutSubviews() {
@@ -89,13 +89,13 @@ void SBPagedScrollView::layoutSubviews() {
     // view consults its own setting, as a scroll view does when a touch
     // begins.
     delaysContentTouches_ = send(this, sb::delaysContentTouches);
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     // A paging scroll view stays on its page when its size changes (the
     // first scroll happens before the view has a size).
     contentOffset_ = {static_cast<double>(currentPageIndex_) * bounds.size.width, 0};
     for (size_t i = 0; i < pages_.size(); ++i) {
         double x = static_cast<double>(i) * bounds.size.width - contentOffset_.x;
-        send(pages_[i], ::msg::setFrame, CGRectMake(x, 0, bounds.size.width, bounds.size.height));
+        send(pages_[i], sdk::setFrame, CGRectMake(x, 0, bounds.size.width, bounds.size.height));
     }
 }
 
@@ -103,21 +103,21 @@ void SBPagedScrollView::layoutSubviews() {
 
 Class* SBDashBoardMainPageView::staticClass() {
     static Class* cls = defineClass<SBDashBoardMainPageView>("SBDashBoardMainPageView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardMainPageView::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&SBDashBoardMainPageView::initWithFrame>);
         addMethod(c, sb::callToActionLabel, implementation<&SBDashBoardMainPageView::callToActionLabel>);
         addMethod(c, sb::layoutCallToActionLabel, implementation<&SBDashBoardMainPageView::layoutCallToActionLabel>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardMainPageView::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&SBDashBoardMainPageView::layoutSubviews>);
         c->addIvar("_callToActionLabel", &SBDashBoardMainPageView::callToActionLabel_);
     });
     return cls;
 }
 
 Ref<UIView> SBDashBoardMainPageView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     callToActionLabel_ = springboard::makeLabel("Press home to unlock", 17, UIColor::white(1, 1).get());
-    send(callToActionLabel_, ::msg::setTextAlignment, 1L);
-    send(this, ::msg::addSubview, callToActionLabel_.get());
+    send(callToActionLabel_, sdk::setTextAlignment, 1L);
+    send(this, sdk::addSubview, callToActionLabel_.get());
     return self;
 }
 
@@ -127,24 +127,24 @@ void SBDashBoardMainPageView::layoutCallToActionLabel() {
     // The label is asked for through its message, so a page that answers
     // none lays out nothing.
     Ref<Object> label = send(this, sb::callToActionLabel);
-    CGRect bounds = send(this, ::msg::bounds);
-    send(label, ::msg::setFrame,
+    CGRect bounds = send(this, sdk::bounds);
+    send(label, sdk::setFrame,
          CGRectMake(0, bounds.size.height - kCallToActionBottomInset - kCallToActionHeight, bounds.size.width,
                     kCallToActionHeight));
 }
 
 void SBDashBoardMainPageView::addContentView(UIView* contentView) {
     if (!contentView) return;
-    send(contentView, ::msg::setFrame, send(this, ::msg::bounds));
+    send(contentView, sdk::setFrame, send(this, sdk::bounds));
     contentView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    send(this, ::msg::addSubview, contentView);
+    send(this, sdk::addSubview, contentView);
     contentViews_.emplace_back(contentView);
 }
 
 void SBDashBoardMainPageView::layoutSubviews() {
     // Laid out in this same pass, after the page.
     for (auto& content : contentViews_)
-        if (Ref<UIView> view = content.lock()) send(view, ::msg::setNeedsLayout);
+        if (Ref<UIView> view = content.lock()) send(view, sdk::setNeedsLayout);
     send(this, sb::layoutCallToActionLabel);
 }
 
@@ -152,7 +152,7 @@ void SBDashBoardMainPageView::layoutSubviews() {
 
 Class* WATodayPadView::staticClass() {
     static Class* cls = defineClass<WATodayPadView>("WATodayPadView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::setHidden, implementation<&WATodayPadView::setHidden>);
+        addMethod(c, sdk::setHidden, implementation<&WATodayPadView::setHidden>);
         c->addIvar("_lastHiddenRequest", &WATodayPadView::lastHiddenRequest_);
     });
     return cls;
@@ -167,8 +167,8 @@ void WATodayPadView::setHidden(bool hidden) {
 
 Class* SBDashBoardTodayPageView::staticClass() {
     static Class* cls = defineClass<SBDashBoardTodayPageView>("SBDashBoardTodayPageView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardTodayPageView::initWithFrame>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardTodayPageView::layoutSubviews>);
+        addMethod(c, sdk::initWithFrame, implementation<&SBDashBoardTodayPageView::initWithFrame>);
+        addMethod(c, sdk::layoutSubviews, implementation<&SBDashBoardTodayPageView::layoutSubviews>);
         c->addIvar("_padView", &SBDashBoardTodayPageView::padView_);
         c->addIvar("_widgetListView", &SBDashBoardTodayPageView::widgetListView_);
     });
@@ -176,23 +176,23 @@ Class* SBDashBoardTodayPageView::staticClass() {
 }
 
 Ref<UIView> SBDashBoardTodayPageView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     padView_ = UIView::create<WATodayPadView>();
-    send(this, ::msg::addSubview, padView_.get());
+    send(this, sdk::addSubview, padView_.get());
     widgetListView_ = UIView::create<WGWidgetListView>();
-    send(this, ::msg::addSubview, widgetListView_.get());
+    send(this, sdk::addSubview, widgetListView_.get());
     return self;
 }
 
 void SBDashBoardTodayPageView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     // The clock stays at the top of the dashboard on this page too, so the
     // page's content starts below it.
     constexpr double margin = 8, top = kDateViewTop + kDateViewHeight + margin;
-    send(padView_, ::msg::setFrame, CGRectMake(margin, top, bounds.size.width - 2 * margin, kTodayPadHeight));
+    send(padView_, sdk::setFrame, CGRectMake(margin, top, bounds.size.width - 2 * margin, kTodayPadHeight));
     double listTop = top + kTodayPadHeight + margin;
-    send(widgetListView_, ::msg::setFrame,
+    send(widgetListView_, sdk::setFrame,
          CGRectMake(margin, listTop, bounds.size.width - 2 * margin, bounds.size.height - listTop));
 }
 
@@ -200,7 +200,7 @@ void SBDashBoardTodayPageView::layoutSubviews() {
 
 Class* SBDashBoardPageControl::staticClass() {
     static Class* cls = defineClass<SBDashBoardPageControl>("SBDashBoardPageControl", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::drawRect, implementation<&SBDashBoardPageControl::drawRect>);
+        addMethod(c, sdk::drawRect, implementation<&SBDashBoardPageControl::drawRect>);
         c->addIvar("_numberOfPages", &SBDashBoardPageControl::numberOfPages_);
         c->addIvar("_currentPage", &SBDashBoardPageControl::currentPage_);
     });
@@ -210,14 +210,14 @@ Class* SBDashBoardPageControl::staticClass() {
 void SBDashBoardPageControl::setPages(long numberOfPages, long currentPage) {
     numberOfPages_ = numberOfPages;
     currentPage_ = currentPage;
-    send(this, ::msg::setNeedsDisplay);
+    send(this, sdk::setNeedsDisplay);
 }
 
 void SBDashBoardPageControl::drawRect(CGRect) {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!context || numberOfPages_ <= 0) return;
     constexpr double dot = 7, pitch = 16;
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double left = bounds.origin.x + (bounds.size.width - (numberOfPages_ - 1) * pitch - dot) / 2;
     double top = bounds.origin.y + (bounds.size.height - dot) / 2;
     for (long page = 0; page < numberOfPages_; ++page) {
@@ -230,7 +230,7 @@ void SBDashBoardPageControl::drawRect(CGRect) {
 
 Class* SBDashBoardChargingView::staticClass() {
     static Class* cls = defineClass<SBDashBoardChargingView>("SBDashBoardChargingView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::drawRect, implementation<&SBDashBoardChargingView::drawRect>);
+        addMethod(c, sdk::drawRect, implementation<&SBDashBoardChargingView::drawRect>);
         c->addIvar("_showsBattery", &SBDashBoardChargingView::showsBattery_);
     });
     return cls;
@@ -240,7 +240,7 @@ void SBDashBoardChargingView::drawRect(CGRect) {
     CGContext* context = UIGraphicsGetCurrentContext();
     if (!context || !showsBattery_) return;
     constexpr double width = 96, height = 44, cap = 6, line = 3;
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     CGRect body = CGRectMake(bounds.origin.x + (bounds.size.width - width - cap) / 2,
                              bounds.origin.y + (bounds.size.height - height) / 2, width, height);
     CGContextSetGrayFillColor(context, 1, 1);
@@ -261,9 +261,9 @@ void SBDashBoardChargingView::drawRect(CGRect) {
 
 Class* SBDashBoardView::staticClass() {
     static Class* cls = defineClass<SBDashBoardView>("SBDashBoardView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&SBDashBoardView::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&SBDashBoardView::initWithFrame>);
         addMethod(c, sb::setDateViewIsVibrant, implementation<&SBDashBoardView::setDateViewIsVibrant>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&SBDashBoardView::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&SBDashBoardView::layoutSubviews>);
         c->addIvar("_wallpaperView", &SBDashBoardView::wallpaperView_);
         c->addIvar("_dimmingView", &SBDashBoardView::dimmingView_);
         c->addIvar("_contentContainerView", &SBDashBoardView::contentContainerView_);
@@ -278,27 +278,27 @@ Class* SBDashBoardView::staticClass() {
 }
 
 Ref<UIView> SBDashBoardView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     wallpaperView_ = springboard::makeWallpaperView();
     dimmingView_ = UIView::create();
-    send(dimmingView_, ::msg::setBackgroundColor, UIColor::white(0, 0).get());
+    send(dimmingView_, sdk::setBackgroundColor, UIColor::white(0, 0).get());
     contentContainerView_ = UIView::create();
     backgroundView_ = UIView::create<SBDashBoardBackgroundView>();
     scrollView_ = UIView::create<SBPagedScrollView>();
     pageControl_ = UIView::create<SBDashBoardPageControl>();
     chargingView_ = UIView::create<SBDashBoardChargingView>();
-    send(chargingView_, ::msg::setHidden, true);
+    send(chargingView_, sdk::setHidden, true);
 
     // Order matters to whoever adds a layer behind the pages: the content
     // container is always the third subview, its background view first.
-    send(this, ::msg::addSubview, wallpaperView_.get());
-    send(this, ::msg::addSubview, dimmingView_.get());
-    send(this, ::msg::addSubview, contentContainerView_.get());
-    send(contentContainerView_, ::msg::addSubview, static_cast<UIView*>(backgroundView_.get()));
-    send(contentContainerView_, ::msg::addSubview, static_cast<UIView*>(scrollView_.get()));
-    send(this, ::msg::addSubview, pageControl_.get());
-    send(this, ::msg::addSubview, chargingView_.get());
+    send(this, sdk::addSubview, wallpaperView_.get());
+    send(this, sdk::addSubview, dimmingView_.get());
+    send(this, sdk::addSubview, contentContainerView_.get());
+    send(contentContainerView_, sdk::addSubview, static_cast<UIView*>(backgroundView_.get()));
+    send(contentContainerView_, sdk::addSubview, static_cast<UIView*>(scrollView_.get()));
+    send(this, sdk::addSubview, pageControl_.get());
+    send(this, sdk::addSubview, chargingView_.get());
     send(backgroundView_, sb::setBackgroundStyle, kLockScreenBackgroundStyle);
     return self;
 }
@@ -306,29 +306,29 @@ Ref<UIView> SBDashBoardView::initWithFrame(CGRect frame) {
 void SBDashBoardView::setDateViewIsVibrant(bool vibrant) { dateViewIsVibrant_ = vibrant; }
 
 void SBDashBoardView::setDateView(UIView* dateView) {
-    if (Ref<UIView> old = dateView_.lock()) send(old, ::msg::removeFromSuperview);
+    if (Ref<UIView> old = dateView_.lock()) send(old, sdk::removeFromSuperview);
     dateView_ = dateView;
     // Above the pages, so the clock stays in place whichever page is shown.
-    send(contentContainerView_, ::msg::addSubview, dateView);
-    send(this, ::msg::setNeedsLayout);
+    send(contentContainerView_, sdk::addSubview, dateView);
+    send(this, sdk::setNeedsLayout);
 }
 
 void SBDashBoardView::layoutDateView() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     if (Ref<UIView> dateView = dateView_.lock())
-        send(dateView, ::msg::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
+        send(dateView, sdk::setFrame, CGRectMake(0, kDateViewTop, bounds.size.width, kDateViewHeight));
 }
 
 void SBDashBoardView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     for (UIView* view : {wallpaperView_.get(), dimmingView_.get(), contentContainerView_.get()})
-        send(view, ::msg::setFrame, bounds);
-    send(backgroundView_, ::msg::setFrame, bounds);
-    send(scrollView_, ::msg::setFrame, bounds);
+        send(view, sdk::setFrame, bounds);
+    send(backgroundView_, sdk::setFrame, bounds);
+    send(scrollView_, sdk::setFrame, bounds);
     layoutDateView();
-    send(pageControl_, ::msg::setFrame,
+    send(pageControl_, sdk::setFrame,
          CGRectMake(0, bounds.size.height - kPageControlHeight, bounds.size.width, kPageControlHeight));
-    send(chargingView_, ::msg::setFrame, CGRectMake(0, bounds.size.height / 2 - 60, bounds.size.width, 120));
+    send(chargingView_, sdk::setFrame, CGRectMake(0, bounds.size.height / 2 - 60, bounds.size.width, 120));
 }
 
 // SBDashBoardScrollModifierSettings

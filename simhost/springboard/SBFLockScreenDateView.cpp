@@ -42,14 +42,14 @@ Ref<_UILegibilitySettings> _UILegibilitySettings::lightContent() {
 Class* SBFLockScreenDateView::staticClass() {
     static Class* cls = defineClass<SBFLockScreenDateView>("SBFLockScreenDateView", UIView::staticClass(), [](Class* c) {
         using V = SBFLockScreenDateView;
-        addMethod(c, ::msg::initWithFrame, implementation<&V::initWithFrame>);
+        addMethod(c, sdk::initWithFrame, implementation<&V::initWithFrame>);
         addMethod(c, sb::setContentAlphaWithSubtitleVisible, implementation<&V::setContentAlphaWithSubtitleVisible>);
         addMethod(c, sb::contentAlpha, implementation<&V::contentAlpha>);
         addMethod(c, sb::isSubtitleHidden, implementation<&V::isSubtitleHidden>);
         addMethod(c, sb::legibilitySettings, implementation<&V::legibilitySettings>);
         addMethod(c, sb::setLegibilitySettings, implementation<&V::setLegibilitySettings>);
-        addMethod(c, ::msg::didMoveToSuperview, implementation<&V::didMoveToSuperview>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+        addMethod(c, sdk::didMoveToSuperview, implementation<&V::didMoveToSuperview>);
+        addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
         c->addIvar("_timeLabel", &V::timeLabel_);
         c->addIvar("_dateSubtitleView", &V::dateSubtitleView_);
         c->addIvar("_legibilitySettings", &V::legibilitySettings_);
@@ -60,13 +60,13 @@ Class* SBFLockScreenDateView::staticClass() {
 }
 
 Ref<UIView> SBFLockScreenDateView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     timeLabel_ = springboard::makeLabel("", 82, nullptr, UIFontWeightThin);
     dateSubtitleView_ = springboard::makeLabel("", 22, nullptr);
     for (UILabel* label : {timeLabel_.get(), dateSubtitleView_.get()}) {
-        send(label, ::msg::setTextAlignment, 1L);
-        send(this, ::msg::addSubview, static_cast<UIView*>(label));
+        send(label, sdk::setTextAlignment, 1L);
+        send(this, sdk::addSubview, static_cast<UIView*>(label));
     }
     legibilitySettings_ = _UILegibilitySettings::lightContent();
     applyLegibility();
@@ -77,9 +77,9 @@ Ref<UIView> SBFLockScreenDateView::initWithFrame(CGRect frame) {
 void SBFLockScreenDateView::setContentAlphaWithSubtitleVisible(double alpha, bool subtitleVisible) {
     contentAlpha_ = alpha;
     subtitleHidden_ = !subtitleVisible;
-    send(timeLabel_, ::msg::setAlpha, alpha);
-    send(dateSubtitleView_, ::msg::setAlpha, alpha);
-    send(dateSubtitleView_, ::msg::setHidden, subtitleHidden_);
+    send(timeLabel_, sdk::setAlpha, alpha);
+    send(dateSubtitleView_, sdk::setAlpha, alpha);
+    send(dateSubtitleView_, sdk::setHidden, subtitleHidden_);
 }
 
 void SBFLockScreenDateView::setLegibilitySettings(id settings) {
@@ -95,8 +95,8 @@ void SBFLockScreenDateView::setLegibilitySettings(id settings) {
 void SBFLockScreenDateView::applyLegibility() {
     Ref<Object> primary = send(legibilitySettings_, sb::primaryColor);
     auto* color = dynamic_cast<UIColor*>(primary.get());
-    send(timeLabel_, ::msg::setTextColor, color);
-    send(dateSubtitleView_, ::msg::setTextColor, color);
+    send(timeLabel_, sdk::setTextColor, color);
+    send(dateSubtitleView_, sdk::setTextColor, color);
 }
 
 void SBFLockScreenDateView::didMoveToSuperview() {
@@ -120,12 +120,12 @@ void SBFLockScreenDateView::scheduleMinuteTick() {
 }
 
 void SBFLockScreenDateView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
-    send(timeLabel_, ::msg::setFrame, CGRectMake(0, 0, bounds.size.width, kTimeLabelHeight));
-    send(dateSubtitleView_, ::msg::setFrame, CGRectMake(0, kTimeLabelHeight, bounds.size.width, kDateLabelHeight));
+    CGRect bounds = send(this, sdk::bounds);
+    send(timeLabel_, sdk::setFrame, CGRectMake(0, 0, bounds.size.width, kTimeLabelHeight));
+    send(dateSubtitleView_, sdk::setFrame, CGRectMake(0, kTimeLabelHeight, bounds.size.width, kDateLabelHeight));
 }
 
 void SBFLockScreenDateView::updateLabels() {
-    send(timeLabel_, ::msg::setText, NSString::from(springboard::formatNow("H:mm")).get());
-    send(dateSubtitleView_, ::msg::setText, NSString::from(springboard::formatNow("EEEE, MMMM d")).get());
+    send(timeLabel_, sdk::setText, NSString::from(springboard::formatNow("H:mm")).get());
+    send(dateSubtitleView_, sdk::setText, NSString::from(springboard::formatNow("EEEE, MMMM d")).get());
 }

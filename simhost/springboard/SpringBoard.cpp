@@ -45,7 +45,7 @@ constexpr Backdrop kLongLookBackdrop{20, 0.1, 0.35};
 Ref<_UIBackdropView> addBackdrop(UIView* container, const Backdrop& style) {
     Ref<_UIBackdropView> backdrop =
         _UIBackdropView::withBlurRadius(style.blurRadius, UIColor::white(style.tintWhite, style.tintAlpha).get());
-    send(container, ::msg::addSubview, static_cast<UIView*>(backdrop.get()));
+    send(container, sdk::addSubview, static_cast<UIView*>(backdrop.get()));
     return backdrop;
 }
 
@@ -53,7 +53,7 @@ Ref<_UIBackdropView> addBackdrop(UIView* container, const Backdrop& style) {
 template <typename View>
 void removeWithBackdrop(Ref<View>& presented, Ref<_UIBackdropView>& backdrop) {
     for (UIView* view : {static_cast<UIView*>(presented.get()), static_cast<UIView*>(backdrop.get())})
-        send(view, ::msg::removeFromSuperview);
+        send(view, sdk::removeFromSuperview);
     presented = nullptr;
     backdrop = nullptr;
 }
@@ -104,7 +104,7 @@ void SpringBoard::showLockScreen() {
     if (dashboard_) return;
     if (!window_) window_ = UIView::create<UIWindow>(UIScreen::mainScreen()->bounds());
     dashboard_ = make<SBDashBoardViewController>();
-    send(dashboard_, ::msg::view);
+    send(dashboard_, sdk::view);
     SBDashBoardMainPageContentViewController* content = dashboard_->mainPageContentViewController();
     content->setMediaHost(&media_);
     simhost::MediaHost::Listener listener;
@@ -114,8 +114,8 @@ void SpringBoard::showLockScreen() {
     listener.mediaControlsVisibilityMayHaveChanged = [dashboard = dashboard_.get()] { dashboard->updateMediaControls(); };
     media_.setListener(std::move(listener));
 
-    send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
-    send(window_, ::msg::makeKeyAndVisible);
+    send(window_, sdk::setRootViewController, static_cast<UIViewController*>(dashboard_.get()));
+    send(window_, sdk::makeKeyAndVisible);
     // A lock screen built while something plays learns the state and shows
     // the controls; either way the content controller has decided before
     // the lock screen is presented, so the first presentation already
@@ -137,7 +137,7 @@ void SpringBoard::unlock() {
     collapse();
     removeWithBackdrop(keypad_, passcodeBackdrop_);
     widgets_.clear();
-    send(window_, ::msg::setRootViewController, static_cast<UIViewController*>(nullptr));
+    send(window_, sdk::setRootViewController, static_cast<UIViewController*>(nullptr));
     SBLockScreenManager::shared()->dismissLockScreen();
     media_.setListener({});
     media_.releaseViews();
@@ -184,11 +184,11 @@ void SpringBoard::expand(int index) {
     send(longLook_, sb::setTitle, NSString::from(request->app()).get());
     send(longLook_, sb::setIcon, request->icon());
     longLook_->setTexts(request->title(), request->message());
-    Ref<CALayer> layer = send(longLook_, ::msg::layer);
-    send(layer, ::msg::setCornerRadius, kLongLookCornerRadius);
-    send(layer, ::msg::setMasksToBounds, true);
+    Ref<CALayer> layer = send(longLook_, sdk::layer);
+    send(layer, sdk::setCornerRadius, kLongLookCornerRadius);
+    send(layer, sdk::setMasksToBounds, true);
     longLookBackdrop_ = addBackdrop(window_.get(), kLongLookBackdrop);
-    send(window_, ::msg::addSubview, static_cast<UIView*>(longLook_.get()));
+    send(window_, sdk::addSubview, static_cast<UIView*>(longLook_.get()));
 }
 
 void SpringBoard::collapse() {
@@ -214,12 +214,12 @@ void SpringBoard::showPasscode() {
     keypad_ = dynamic_ref_cast<SBUIPasscodeLockViewSimpleFixedDigitKeypad>(
         send(send(SBUIPasscodeLockViewSimpleFixedDigitKeypad::staticClass(), objc::msg::alloc),
              sb::initWithLightStyleNumberOfDigits, false, static_cast<long>(kPasscodeDigits)));
-    send(keypad_, ::msg::setFrame, UIScreen::mainScreen()->bounds());
+    send(keypad_, sdk::setFrame, UIScreen::mainScreen()->bounds());
     // The keypad sits on a blur of everything the dashboard shows, over
     // the pages, the clock and the dashboard's own layers; the backdrop
     // fills the dashboard view as it joins it.
     passcodeBackdrop_ = addBackdrop(dashboard_->dashBoardView(), kPasscodeBackdrop);
-    send(dashboard_->dashBoardView(), ::msg::addSubview, static_cast<UIView*>(keypad_.get()));
+    send(dashboard_->dashBoardView(), sdk::addSubview, static_cast<UIView*>(keypad_.get()));
     dashboard_->setPasscodeVisible(true);
     media_.setCovered(true);
 }

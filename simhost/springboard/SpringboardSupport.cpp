@@ -29,9 +29,9 @@ namespace springboard {
 
 Ref<UILabel> makeLabel(std::string_view text, double pointSize, UIColor* color, double weight) {
     Ref<UILabel> label = UIView::create<UILabel>();
-    send(label, ::msg::setFont, UIFont::systemFont(pointSize, weight).get());
-    send(label, ::msg::setText, NSString::from(text).get());
-    if (color) send(label, ::msg::setTextColor, color);
+    send(label, sdk::setFont, UIFont::systemFont(pointSize, weight).get());
+    send(label, sdk::setText, NSString::from(text).get());
+    if (color) send(label, sdk::setTextColor, color);
     return label;
 }
 
@@ -40,10 +40,10 @@ Ref<UIView> makeWallpaperView() {
     std::error_code error;
     Ref<UIImage> image = std::filesystem::exists(file, error) ? UIImage::fromFile(file) : nullptr;
     Ref<UIImageView> view = UIView::create<UIImageView>();
-    send(view, ::msg::setContentMode, static_cast<long>(UIViewContentModeScaleAspectFill));
-    send(view, ::msg::setClipsToBounds, true);
-    if (image) send(view, ::msg::setImage, image.get());
-    else send(view, ::msg::setBackgroundColor, UIColor::rgb(0.11, 0.14, 0.22, 1).get());
+    send(view, sdk::setContentMode, static_cast<long>(UIViewContentModeScaleAspectFill));
+    send(view, sdk::setClipsToBounds, true);
+    if (image) send(view, sdk::setImage, image.get());
+    else send(view, sdk::setBackgroundColor, UIColor::rgb(0.11, 0.14, 0.22, 1).get());
     return view;
 }
 
@@ -75,7 +75,7 @@ Ref<UIImage> applicationIcon(std::string_view applicationName) {
     for (unsigned char ch : applicationName) hash = (hash ^ ch) * 16777619u;
     constexpr double kSide = 20;  // points, at scale 2
     UIGraphicsBeginImageContextWithOptions(CGSizeMake(kSide, kSide), true, 2);
-    send(UIColor::rgb(((hash >> 16) & 0xff) / 255.0, ((hash >> 8) & 0xff) / 255.0, (hash & 0xff) / 255.0, 1), ::msg::setFill);
+    send(UIColor::rgb(((hash >> 16) & 0xff) / 255.0, ((hash >> 8) & 0xff) / 255.0, (hash & 0xff) / 255.0, 1), sdk::setFill);
     UIRectFill(CGRectMake(0, 0, kSide, kSide));
     if (!applicationName.empty() && std::isalnum(static_cast<unsigned char>(applicationName.front()))) {
         Ref<NSMutableParagraphStyle> centred = make<NSMutableParagraphStyle>();
@@ -98,11 +98,11 @@ Ref<UIImage> applicationIcon(std::string_view applicationName) {
 
 void replaceBackgroundView(UIView* owner, Ref<UIView>& slot, UIView* view) {
     if (slot.get() == view) return;
-    send(slot, ::msg::removeFromSuperview);
+    send(slot, sdk::removeFromSuperview);
     slot = view;
     if (!view) return;
-    send(view, ::msg::setFrame, send(owner, ::msg::bounds));
-    send(owner, ::msg::insertSubviewAtIndex, view, 0L);
+    send(view, sdk::setFrame, send(owner, sdk::bounds));
+    send(owner, sdk::insertSubviewAtIndex, view, 0L);
 }
 
 } // namespace springboard

@@ -59,23 +59,23 @@ Ref<WGWidgetInfo> WGWidgetInfo::create(const std::string& displayName) {
 Class* WGWidgetAttributionView::staticClass() {
     static Class* cls = defineClass<WGWidgetAttributionView>("WGWidgetAttributionView", UIView::staticClass(), [](Class* c) {
         addMethod(c, sb::initWithWidgetAttributedString, implementation<&WGWidgetAttributionView::initWithWidgetAttributedString>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&WGWidgetAttributionView::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&WGWidgetAttributionView::layoutSubviews>);
         c->addIvar("_label", &WGWidgetAttributionView::label_);
     });
     return cls;
 }
 
 Ref<Object> WGWidgetAttributionView::initWithWidgetAttributedString(id attributedString) {
-    Ref<Object> self = sendSuper(this, staticClass(), ::msg::initWithFrame, CGRectZero);
+    Ref<Object> self = sendSuper(this, staticClass(), sdk::initWithFrame, CGRectZero);
     if (!self) return self;
     label_ = springboard::makeLabel("", 12, UIColor::white(1, 0.6).get());
-    if (auto* text = dynamic_cast<NSAttributedString*>(attributedString)) send(label_, ::msg::setAttributedText, text);
-    else if (auto* plain = dynamic_cast<NSString*>(attributedString)) send(label_, ::msg::setText, plain);
-    send(this, ::msg::addSubview, static_cast<UIView*>(label_.get()));
+    if (auto* text = dynamic_cast<NSAttributedString*>(attributedString)) send(label_, sdk::setAttributedText, text);
+    else if (auto* plain = dynamic_cast<NSString*>(attributedString)) send(label_, sdk::setText, plain);
+    send(this, sdk::addSubview, static_cast<UIView*>(label_.get()));
     return self;
 }
 
-void WGWidgetAttributionView::layoutSubviews() { send(label_, ::msg::setFrame, send(this, ::msg::bounds)); }
+void WGWidgetAttributionView::layoutSubviews() { send(label_, sdk::setFrame, send(this, sdk::bounds)); }
 
 // WGWidgetShortLookView
 
@@ -85,9 +85,9 @@ Class* WGWidgetShortLookView::staticClass() {
         addMethod(c, sb::widget, implementation<&V::widget>);
         addMethod(c, sb::isShowingMoreContent, implementation<&V::isShowingMoreContent>);
         addMethod(c, sb::setShowingMoreContent, implementation<&V::setShowingMoreContent>);
-        addMethod(c, ::msg::didMoveToSuperview, implementation<&V::didMoveToSuperview>);
+        addMethod(c, sdk::didMoveToSuperview, implementation<&V::didMoveToSuperview>);
         addMethod(c, showMorePress, implementation<&V::handleShowMorePress>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&V::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&V::layoutSubviews>);
         c->addIvar("_widget", &V::widget_);
         c->addIvar("_contentView", &V::contentView_);
         c->addIvar("_attributionView", &V::attributionView_);
@@ -103,57 +103,57 @@ Ref<WGWidgetShortLookView> WGWidgetShortLookView::create(WGWidgetInfo* widget, c
     send(card, sb::setTitle, NSString::from(title).get());
     send(card, sb::setIcon, springboard::applicationIcon(title).get());
     card->contentView_ = UIView::create();
-    send(card, ::msg::addSubview, card->contentView_.get());
+    send(card, sdk::addSubview, card->contentView_.get());
     for (const ContentLine& content : contentOf(title)) {
         ContentRow row{springboard::makeLabel(content.lead, 13, UIColor::white(1, 0.75).get()),
                        springboard::makeLabel(content.line, 15, UIColor::white(1, 1).get())};
-        send(card->contentView_, ::msg::addSubview, static_cast<UIView*>(row.lead.get()));
-        send(card->contentView_, ::msg::addSubview, static_cast<UIView*>(row.line.get()));
+        send(card->contentView_, sdk::addSubview, static_cast<UIView*>(row.lead.get()));
+        send(card->contentView_, sdk::addSubview, static_cast<UIView*>(row.line.get()));
         card->rows_.push_back(std::move(row));
     }
     Ref<Object> attribution = send(send(WGWidgetAttributionView::staticClass(), objc::msg::alloc),
                                    sb::initWithWidgetAttributedString, NSString::from(title + " · Widget").get());
     card->attributionView_ = dynamic_ref_cast<WGWidgetAttributionView>(attribution);
-    send(card, ::msg::addSubview, static_cast<UIView*>(card->attributionView_.get()));
+    send(card, sdk::addSubview, static_cast<UIView*>(card->attributionView_.get()));
     return card;
 }
 
 void WGWidgetShortLookView::setShowingMoreContent(bool showing) {
     showingMoreContent_ = showing;
-    if (Ref<UIView> list = superview()) send(list, ::msg::setNeedsLayout);
-    send(this, ::msg::setNeedsLayout);
+    if (Ref<UIView> list = superview()) send(list, sdk::setNeedsLayout);
+    send(this, sdk::setNeedsLayout);
 }
 
 void WGWidgetShortLookView::didMoveToSuperview() {
     if (!superview()) return;
     Ref<UILongPressGestureRecognizer> press = static_ref_cast<UILongPressGestureRecognizer>(
-        send(send(UILongPressGestureRecognizer::staticClass(), objc::msg::alloc), ::msg::initWithTargetAction,
+        send(send(UILongPressGestureRecognizer::staticClass(), objc::msg::alloc), sdk::initWithTargetAction,
              static_cast<id>(this), showMorePress.sel()));
-    send(press, ::msg::setMinimumPressDuration, 0.5);
-    send(this, ::msg::addGestureRecognizer, static_cast<UIGestureRecognizer*>(press.get()));
+    send(press, sdk::setMinimumPressDuration, 0.5);
+    send(this, sdk::addGestureRecognizer, static_cast<UIGestureRecognizer*>(press.get()));
 }
 
 void WGWidgetShortLookView::handleShowMorePress(id recognizer) {
-    if (send(recognizer, ::msg::gestureState) != UIGestureRecognizerStateBegan) return;
+    if (send(recognizer, sdk::gestureState) != UIGestureRecognizerStateBegan) return;
     send(this, sb::setShowingMoreContent, !send(this, sb::isShowingMoreContent));
 }
 
 void WGWidgetShortLookView::layoutSubviews() {
-    sendSuper(this, staticClass(), ::msg::layoutSubviews);
+    sendSuper(this, staticClass(), sdk::layoutSubviews);
     CGRect body = bodyFrame();
-    send(contentView_, ::msg::setFrame, CGRectMake(body.origin.x, body.origin.y, body.size.width,
+    send(contentView_, sdk::setFrame, CGRectMake(body.origin.x, body.origin.y, body.size.width,
                                                  std::max(0.0, body.size.height - kAttributionHeight)));
-    send(attributionView_, ::msg::setFrame,
+    send(attributionView_, sdk::setFrame,
          CGRectMake(12, body.origin.y + body.size.height - kAttributionHeight, body.size.width - 24, kAttributionHeight));
     // As many rows as fit, from the top; the others wait for more room.
-    CGRect content = send(contentView_, ::msg::bounds);
+    CGRect content = send(contentView_, sdk::bounds);
     for (size_t i = 0; i < rows_.size(); ++i) {
         double y = 4 + static_cast<double>(i) * kRowHeight;
         bool fits = y + kRowHeight <= content.size.height;
-        send(rows_[i].lead, ::msg::setHidden, !fits);
-        send(rows_[i].line, ::msg::setHidden, !fits);
-        send(rows_[i].lead, ::msg::setFrame, CGRectMake(12, y, kLeadWidth, kRowHeight));
-        send(rows_[i].line, ::msg::setFrame,
+        send(rows_[i].lead, sdk::setHidden, !fits);
+        send(rows_[i].line, sdk::setHidden, !fits);
+        send(rows_[i].lead, sdk::setFrame, CGRectMake(12, y, kLeadWidth, kRowHeight));
+        send(rows_[i].line, sdk::setFrame,
              CGRectMake(12 + kLeadWidth, y, std::max(0.0, content.size.width - 24 - kLeadWidth), kRowHeight));
     }
 }
@@ -168,9 +168,9 @@ Class* WGShortLookStyleButton::staticClass() {
         addMethod(c, sb::setBackgroundViewCornerRadius, implementation<&B::setBackgroundViewCornerRadius>);
         addMethod(c, sb::configureMaskIfNecessary, implementation<&B::configureMaskIfNecessary>);
         addMethod(c, sb::layoutTitleLabel, implementation<&B::layoutTitleLabel>);
-        addMethod(c, ::msg::sizeThatFits, implementation<&B::sizeThatFits>);
+        addMethod(c, sdk::sizeThatFits, implementation<&B::sizeThatFits>);
         addMethod(c, sb::willMoveToSuperview, implementation<&B::willMoveToSuperview>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&B::layoutSubviews>);
+        addMethod(c, sdk::layoutSubviews, implementation<&B::layoutSubviews>);
         c->addIvar("_titleLabel", &B::titleLabel_);
         c->addIvar("_backgroundView", &B::backgroundView_);
         c->addIvar("_dimension", &B::dimension_);
@@ -182,8 +182,8 @@ Class* WGShortLookStyleButton::staticClass() {
 Ref<WGShortLookStyleButton> WGShortLookStyleButton::create(const std::string& title) {
     Ref<WGShortLookStyleButton> button = UIView::create<WGShortLookStyleButton>();
     button->titleLabel_ = springboard::makeLabel(title, 14, UIColor::white(1, 1).get(), UIFontWeightMedium);
-    send(button->titleLabel_, ::msg::setTextAlignment, 1L);
-    send(button, ::msg::addSubview, static_cast<UIView*>(button->titleLabel_.get()));
+    send(button->titleLabel_, sdk::setTextAlignment, 1L);
+    send(button, sdk::addSubview, static_cast<UIView*>(button->titleLabel_.get()));
     return button;
 }
 
@@ -199,31 +199,31 @@ void WGShortLookStyleButton::configureBackgroundViewIfNecessary() {
 
 void WGShortLookStyleButton::setBackgroundViewCornerRadius(double radius) {
     backgroundCornerRadius_ = radius;
-    send(send(backgroundView_, ::msg::layer), ::msg::setCornerRadius, radius);
-    send(send(backgroundView_, ::msg::layer), ::msg::setMasksToBounds, true);
+    send(send(backgroundView_, sdk::layer), sdk::setCornerRadius, radius);
+    send(send(backgroundView_, sdk::layer), sdk::setMasksToBounds, true);
 }
 
 void WGShortLookStyleButton::configureMaskIfNecessary() {
-    send(send(this, ::msg::layer), ::msg::setCornerRadius, send(this, ::msg::bounds).size.height / 2);
+    send(send(this, sdk::layer), sdk::setCornerRadius, send(this, sdk::bounds).size.height / 2);
 }
 
 void WGShortLookStyleButton::layoutTitleLabel() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     dimension_ = NSNumber::withDouble(bounds.size.width - 24);
-    send(titleLabel_, ::msg::setFrame, CGRectMake(12, 0, bounds.size.width - 24, bounds.size.height));
+    send(titleLabel_, sdk::setFrame, CGRectMake(12, 0, bounds.size.width - 24, bounds.size.height));
 }
 
 // A pill a little wider than its title.
 CGSize WGShortLookStyleButton::sizeThatFits(CGSize size) {
-    CGSize title = send(titleLabel_, ::msg::sizeThatFits, size);
+    CGSize title = send(titleLabel_, sdk::sizeThatFits, size);
     return {std::ceil(title.width) + 32, kButtonHeight};
 }
 
 void WGShortLookStyleButton::layoutSubviews() {
     send(this, sb::configureBackgroundViewIfNecessary);
     send(this, sb::configureMaskIfNecessary);
-    send(this, sb::setBackgroundViewCornerRadius, send(this, ::msg::bounds).size.height / 2);
-    send(backgroundView_, ::msg::setFrame, send(this, ::msg::bounds));
+    send(this, sb::setBackgroundViewCornerRadius, send(this, sdk::bounds).size.height / 2);
+    send(backgroundView_, sdk::setFrame, send(this, sdk::bounds));
     send(this, sb::layoutTitleLabel);
 }
 
@@ -231,9 +231,9 @@ void WGShortLookStyleButton::layoutSubviews() {
 
 Class* WGWidgetListFooterView::staticClass() {
     static Class* cls = defineClass<WGWidgetListFooterView>("WGWidgetListFooterView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&WGWidgetListFooterView::initWithFrame>);
-        addMethod(c, ::msg::sizeThatFits, implementation<&WGWidgetListFooterView::sizeThatFits>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&WGWidgetListFooterView::layoutSubviews>);
+        addMethod(c, sdk::initWithFrame, implementation<&WGWidgetListFooterView::initWithFrame>);
+        addMethod(c, sdk::sizeThatFits, implementation<&WGWidgetListFooterView::sizeThatFits>);
+        addMethod(c, sdk::layoutSubviews, implementation<&WGWidgetListFooterView::layoutSubviews>);
         c->addIvar("_editButton", &WGWidgetListFooterView::editButton_);
         c->addIvar("_newWidgetsButton", &WGWidgetListFooterView::newWidgetsButton_);
     });
@@ -241,29 +241,29 @@ Class* WGWidgetListFooterView::staticClass() {
 }
 
 Ref<UIView> WGWidgetListFooterView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     editButton_ = WGShortLookStyleButton::create("Edit");
     newWidgetsButton_ = WGShortLookStyleButton::create("1 New Widget Available");
     for (WGShortLookStyleButton* button : {editButton_.get(), newWidgetsButton_.get()}) {
         send(button, sb::willMoveToSuperview);
-        send(this, ::msg::addSubview, static_cast<UIView*>(button));
+        send(this, sdk::addSubview, static_cast<UIView*>(button));
     }
     // The device announces new widgets only after an application that
     // brings one is installed, which never happens on the simulated device:
     // the button is there and laid out, but hidden, as on a device with none.
-    send(newWidgetsButton_, ::msg::setHidden, true);
+    send(newWidgetsButton_, sdk::setHidden, true);
     return self;
 }
 
 CGSize WGWidgetListFooterView::sizeThatFits(CGSize size) { return {size.width, kFooterHeight}; }
 
 void WGWidgetListFooterView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     double y = 12;
     for (WGShortLookStyleButton* button : {editButton_.get(), newWidgetsButton_.get()}) {
-        CGSize size = send(button, ::msg::sizeThatFits, bounds.size);
-        send(button, ::msg::setFrame, CGRectMake((bounds.size.width - size.width) / 2, y, size.width, size.height));
+        CGSize size = send(button, sdk::sizeThatFits, bounds.size);
+        send(button, sdk::setFrame, CGRectMake((bounds.size.width - size.width) / 2, y, size.width, size.height));
         y += size.height + 8;
     }
 }
@@ -272,36 +272,36 @@ void WGWidgetListFooterView::layoutSubviews() {
 
 Class* WGWidgetListView::staticClass() {
     static Class* cls = defineClass<WGWidgetListView>("WGWidgetListView", UIView::staticClass(), [](Class* c) {
-        addMethod(c, ::msg::initWithFrame, implementation<&WGWidgetListView::initWithFrame>);
-        addMethod(c, ::msg::layoutSubviews, implementation<&WGWidgetListView::layoutSubviews>);
+        addMethod(c, sdk::initWithFrame, implementation<&WGWidgetListView::initWithFrame>);
+        addMethod(c, sdk::layoutSubviews, implementation<&WGWidgetListView::layoutSubviews>);
         c->addIvar("_footerView", &WGWidgetListView::footerView_);
     });
     return cls;
 }
 
 Ref<UIView> WGWidgetListView::initWithFrame(CGRect frame) {
-    Ref<UIView> self = sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+    Ref<UIView> self = sendSuper(this, staticClass(), sdk::initWithFrame, frame);
     if (!self) return self;
     footerView_ = UIView::create<WGWidgetListFooterView>();
-    send(this, ::msg::addSubview, footerView_.get());
+    send(this, sdk::addSubview, footerView_.get());
     return self;
 }
 
 void WGWidgetListView::addWidgetView(WGWidgetShortLookView* card) {
     cards_.push_back(card);
     send(card, sb::willMoveToSuperview);
-    send(this, ::msg::insertSubviewBelowSubview, static_cast<UIView*>(card), footerView_.get());
-    send(this, ::msg::setNeedsLayout);
+    send(this, sdk::insertSubviewBelowSubview, static_cast<UIView*>(card), footerView_.get());
+    send(this, sdk::setNeedsLayout);
 }
 
 void WGWidgetListView::layoutSubviews() {
-    CGRect bounds = send(this, ::msg::bounds);
+    CGRect bounds = send(this, sdk::bounds);
     constexpr double spacing = 8;
     double y = 0;
     for (auto& card : cards_) {
-        send(card, ::msg::setFrame, CGRectMake(0, y, bounds.size.width, card->preferredHeight()));
+        send(card, sdk::setFrame, CGRectMake(0, y, bounds.size.width, card->preferredHeight()));
         y += card->preferredHeight() + spacing;
     }
-    CGSize footer = send(footerView_, ::msg::sizeThatFits, bounds.size);
-    send(footerView_, ::msg::setFrame, CGRectMake(0, y, bounds.size.width, footer.height));
+    CGSize footer = send(footerView_, sdk::sizeThatFits, bounds.size);
+    send(footerView_, sdk::setFrame, CGRectMake(0, y, bounds.size.width, footer.height));
 }

@@ -30,7 +30,7 @@ using namespace objc;
 using sim::Json;
 
 Ref<UIColor> rgba(double r, double g, double b, double a) {
-    return send(UIColor::staticClass(), ::msg::colorWithRedGreenBlueAlpha, r, g, b, a);
+    return send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, r, g, b, a);
 }
 
 Ref<UIImage> blankImage(int width, int height, double scale = 1) {
@@ -57,12 +57,12 @@ const Json& at(const Json& node, std::initializer_list<const char*> path) {
 TEST(Dump, ALabelsTextShowsItsRunsAsTheyAreDrawn) {
     Ref<UILabel> label = UIView::create<UILabel>();
     Ref<UIFont> labelFont = UIFont::systemFont(20);
-    send(label, ::msg::setFont, labelFont.get());
-    send(label, ::msg::setTextColor, rgba(0, 0, 1, 1).get());
-    send(label, ::msg::setTextAlignment, static_cast<long>(NSTextAlignmentRight));
+    send(label, sdk::setFont, labelFont.get());
+    send(label, sdk::setTextColor, rgba(0, 0, 1, 1).get());
+    send(label, sdk::setTextAlignment, static_cast<long>(NSTextAlignmentRight));
 
     // A plain text is one run in the label's colour, font and alignment.
-    send(label, ::msg::setText, NSString::from("12:30").get());
+    send(label, sdk::setText, NSString::from("12:30").get());
     Json plain = at(sim::dumpView(label.get()), {"attributedText"});
     EXPECT_EQ(at(plain, {"string"}), Json("12:30"));
     ASSERT_EQ(at(plain, {"runs"}).asArray().size(), 1u);
@@ -87,7 +87,7 @@ TEST(Dump, ALabelsTextShowsItsRunsAsTheyAreDrawn) {
     Ref<NSTextAttachment> icon = NSTextAttachment::withImage(blankImage(24, 16, 2).get());
     icon->setBounds(CGRectMake(0, -3, 12, 8));
     text->append(NSAttributedString::withAttachment(icon.get()).get());
-    send(label, ::msg::setAttributedText, static_cast<NSAttributedString*>(text.get()));
+    send(label, sdk::setAttributedText, static_cast<NSAttributedString*>(text.get()));
 
     Json attributed = at(sim::dumpView(label.get()), {"attributedText"});
     EXPECT_EQ(at(attributed, {"string"}), Json("21° sunny\xEF\xBF\xBC"));
@@ -111,7 +111,7 @@ TEST(Dump, ALabelsTextShowsItsRunsAsTheyAreDrawn) {
 
 TEST(Dump, ALayerShowsItsShadowOffsetRasterisingAndMask) {
     Ref<UIView> view = UIView::create(CGRectMake(0, 0, 40, 20));
-    Ref<CALayer> layer = send(view, ::msg::layer);
+    Ref<CALayer> layer = send(view, sdk::layer);
     Json plain = at(sim::dumpView(view.get()), {"layer"});
     EXPECT_EQ(at(plain, {"shadowOffset"}), parse("[0, -3]"));
     EXPECT_EQ(at(plain, {"shouldRasterize"}), Json(false));
@@ -119,14 +119,14 @@ TEST(Dump, ALayerShowsItsShadowOffsetRasterisingAndMask) {
     EXPECT_TRUE(at(plain, {"mask"}).isNull());
     EXPECT_EQ(at(plain, {"hasMask"}), Json(false));
 
-    send(layer, ::msg::setShadowOffset, CGSizeMake(2, 5));
-    send(layer, ::msg::setShouldRasterize, true);
-    send(layer, ::msg::setRasterizationScale, 3.0);
+    send(layer, sdk::setShadowOffset, CGSizeMake(2, 5));
+    send(layer, sdk::setShouldRasterize, true);
+    send(layer, sdk::setRasterizationScale, 3.0);
     // A mask drawn into an image of its own, and one that is a plain layer.
     Ref<CALayer> mask = make<CALayer>();
-    send(mask, ::msg::setFrame, CGRectMake(4, 2, 30, 15));
-    send(mask, ::msg::setContents, static_cast<id>(CGImage::createBlank(60, 30).get()));
-    send(layer, ::msg::setMask, mask.get());
+    send(mask, sdk::setFrame, CGRectMake(4, 2, 30, 15));
+    send(mask, sdk::setContents, static_cast<id>(CGImage::createBlank(60, 30).get()));
+    send(layer, sdk::setMask, mask.get());
     Json styled = at(sim::dumpView(view.get()), {"layer"});
     EXPECT_EQ(at(styled, {"shadowOffset"}), parse("[2, 5]"));
     EXPECT_EQ(at(styled, {"shouldRasterize"}), Json(true));
@@ -134,7 +134,7 @@ TEST(Dump, ALayerShowsItsShadowOffsetRasterisingAndMask) {
     EXPECT_EQ(at(styled, {"hasMask"}), Json(true));
     EXPECT_EQ(at(styled, {"mask"}), parse(R"({"frame": [4, 2, 30, 15], "contents": {"width": 60, "height": 30}})"));
 
-    send(mask, ::msg::setContents, static_cast<id>(nullptr));
+    send(mask, sdk::setContents, static_cast<id>(nullptr));
     EXPECT_TRUE(at(sim::dumpView(view.get()), {"layer", "mask", "contents"}).isNull());
 }
 
@@ -145,15 +145,15 @@ TEST(Dump, ASliderShowsItsTintsAndThumbAndAViewItsRecognisers) {
     EXPECT_TRUE(at(untinted, {"thumbImage"}).isNull());
     EXPECT_EQ(untinted.find("gestureRecognizers"), nullptr);  // only where there are some
 
-    send(slider, ::msg::setMinimumTrackTintColor, rgba(1, 0, 0, 1).get());
-    send(slider, ::msg::setMaximumTrackTintColor, rgba(0, 1, 0, 0.25).get());
-    send(slider, ::msg::setThumbImageForState, blankImage(14, 14).get(), 0ul);
+    send(slider, sdk::setMinimumTrackTintColor, rgba(1, 0, 0, 1).get());
+    send(slider, sdk::setMaximumTrackTintColor, rgba(0, 1, 0, 0.25).get());
+    send(slider, sdk::setThumbImageForState, blankImage(14, 14).get(), 0ul);
     Ref<UILongPressGestureRecognizer> press = make<UILongPressGestureRecognizer>();
     press->setMinimumPressDuration(1.25);
     Ref<UIGestureRecognizer> plain = make<UIGestureRecognizer>();
     plain->setEnabled(false);
-    send(slider, ::msg::addGestureRecognizer, static_cast<UIGestureRecognizer*>(press.get()));
-    send(slider, ::msg::addGestureRecognizer, plain.get());
+    send(slider, sdk::addGestureRecognizer, static_cast<UIGestureRecognizer*>(press.get()));
+    send(slider, sdk::addGestureRecognizer, plain.get());
 
     Json node = sim::dumpView(slider.get());
     EXPECT_EQ(at(node, {"minimumTrackTintColor"}), parse("[1, 0, 0, 1]"));
@@ -179,7 +179,7 @@ TEST(Dump, AddedPropertiesAreReadWhereTheSetterLeavesThemWithoutTheGetter) {
                                 {11, "NoSuchHostClass", "qvl_missing", true, &kProbeKey}});
     Ref<UIView> holder = UIView::create();
     Ref<UILabel> label = UIView::create<UILabel>();
-    send(holder, ::msg::addSubview, static_cast<UIView*>(label.get()));
+    send(holder, sdk::addSubview, static_cast<UIView*>(label.get()));
 
     Json tree = sim::dumpView(holder.get(), added);
     EXPECT_EQ(tree.find("addedProperties"), nullptr);  // a plain view carries none

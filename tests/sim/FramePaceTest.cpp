@@ -20,14 +20,14 @@ protected:
         foundation::setClock(std::make_shared<foundation::VirtualClock>(foundation::kDefaultVirtualStartSince1970));
         root = UIView::create(CGRectMake(0, 0, 375, 667));
         view = UIView::create(CGRectMake(0, 0, 100, 100));
-        send(root, msg::addSubview, view.get());
+        send(root, sdk::addSubview, view.get());
     }
     void TearDown() override {
         view->layer()->removeAllAnimations();
         NSRunLoop::main()->advance(1000);
     }
     void animate(double duration, double delay, std::function<void()> change, unsigned long options = 0) {
-        send(UIView::staticClass(), msg::animateWithDurationDelayOptionsAnimationsCompletion, duration, delay,
+        send(UIView::staticClass(), sdk::animateWithDurationDelayOptionsAnimationsCompletion, duration, delay,
              options | UIViewAnimationOptionCurveLinear, std::move(change), nullptr);
     }
     FramePace paceNow(double scale = 2) { return framePace(root, scale, foundation::currentMediaTime()); }
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(FramePaceTest, NothingAnimatingHasNoPace) {
     EXPECT_FALSE(paceNow().animating);
-    animate(0.5, 0, [&] { send(view, msg::setAlpha, 0.5); });
+    animate(0.5, 0, [&] { send(view, sdk::setAlpha, 0.5); });
     NSRunLoop::main()->advance(0.6);
     EXPECT_FALSE(paceNow().animating) << "an ended animation still counts";
 }
@@ -56,38 +56,38 @@ TEST_F(FramePaceTest, FramesComeAsOftenAsThePictureMovesAPixel) {
         {"a drift of 10 points in 600 s", 600, 10, 2, kSlowestFrameSeconds},
     };
     for (const auto& c : cases) {
-        animate(c.duration, 0, [&] { send(view, msg::setFrame, CGRectMake(c.distance, 0, 100, 100)); });
+        animate(c.duration, 0, [&] { send(view, sdk::setFrame, CGRectMake(c.distance, 0, 100, 100)); });
         FramePace pace = paceNow(c.scale);
         EXPECT_TRUE(pace.animating) << c.what;
         EXPECT_NEAR(pace.seconds, c.seconds, c.seconds * 0.02) << c.what;
         view->layer()->removeAllAnimations();
-        send(view, msg::setFrame, CGRectMake(0, 0, 100, 100));
+        send(view, sdk::setFrame, CGRectMake(0, 0, 100, 100));
     }
 }
 
 TEST_F(FramePaceTest, AFadeIsPacedByItsStepsOfOpacity) {
     // 1 to 0.2 in 8 s: 0.1 a second, 25.5 steps of 255.
-    animate(8, 0, [&] { send(view, msg::setAlpha, 0.2); });
+    animate(8, 0, [&] { send(view, sdk::setAlpha, 0.2); });
     EXPECT_NEAR(paceNow().seconds, 1 / 25.5, 0.001);
 }
 
 TEST_F(FramePaceTest, AFrameIsNotPutOffPastABeginningOrAnEnd) {
     // Waiting out a delay of 0.2 s: nothing moves yet, but it starts then.
-    animate(600, 0.2, [&] { send(view, msg::setFrame, CGRectMake(10, 0, 100, 100)); });
+    animate(600, 0.2, [&] { send(view, sdk::setFrame, CGRectMake(10, 0, 100, 100)); });
     EXPECT_NEAR(paceNow().seconds, 0.2, 1e-6);
     view->layer()->removeAllAnimations();
     // A slow drift that ends in 0.1 s is drawn at its end.
-    animate(10.1, 0, [&] { send(view, msg::setFrame, CGRectMake(0, 1, 100, 100)); });
+    animate(10.1, 0, [&] { send(view, sdk::setFrame, CGRectMake(0, 1, 100, 100)); });
     NSRunLoop::main()->advance(10);
     EXPECT_NEAR(paceNow().seconds, 0.1, 1e-6);
 }
 
 TEST_F(FramePaceTest, TheFastestLayerSetsThePace) {
     Ref<UIView> other = UIView::create(CGRectMake(0, 200, 50, 50));
-    send(view, msg::addSubview, other.get());
+    send(view, sdk::addSubview, other.get());
     animate(40, 0, [&] {
-        send(view, msg::setFrame, CGRectMake(300, 0, 100, 100));
-        send(other, msg::setFrame, CGRectMake(0, 260, 50, 50));  // 60 points: 3 pixels a second
+        send(view, sdk::setFrame, CGRectMake(300, 0, 100, 100));
+        send(other, sdk::setFrame, CGRectMake(0, 260, 50, 50));  // 60 points: 3 pixels a second
     });
     EXPECT_NEAR(paceNow().seconds, 1 / 15.0, 0.002);
     other->layer()->removeAllAnimations();

@@ -135,7 +135,7 @@ TEST_F(TextContrastTree, OnlyTheLabelsThePictureShowsAreMeasured) {
 TEST_F(TextContrastTree, ALabelMovingAtThatMomentIsListedNotMeasured) {
     Ref<UILabel> moving = label(root.get(), CGRectMake(10, 10, 100, 20), "Moving");
     label(root.get(), CGRectMake(10, 40, 100, 20), "Still");
-    objc::send(UIView::staticClass(), msg::animateWithDurationAnimations, 0.5,
+    objc::send(UIView::staticClass(), sdk::animateWithDurationAnimations, 0.5,
                std::function<void()>([&] { moving->setFrame(CGRectMake(10, 100, 100, 20)); }));
     EXPECT_EQ(measuredTexts(uikit::mediaTime() + 0.2), (std::vector<std::string>{"Moving (moving)", "Still"}));
     EXPECT_EQ(measuredTexts(uikit::mediaTime() + 0.6), (std::vector<std::string>{"Moving", "Still"}));

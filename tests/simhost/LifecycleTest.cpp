@@ -92,9 +92,9 @@ bool installRecorders() {
                            &hostArtworkDealloc) &&
            MSHookMessageEx(SBFLockScreenDateView::staticClass(), objc::msg::dealloc, &recordDateViewDealloc,
                            &hostDateViewDealloc) &&
-           MSHookMessageEx(SBFLockScreenDateView::staticClass(), msg::didMoveToSuperview, &recordDateViewDidMove,
+           MSHookMessageEx(SBFLockScreenDateView::staticClass(), sdk::didMoveToSuperview, &recordDateViewDidMove,
                            &hostDateViewDidMove) &&
-           MSHookMessageEx(SBFLockScreenDateView::staticClass(), msg::setFrame, &recordDateViewSetFrame,
+           MSHookMessageEx(SBFLockScreenDateView::staticClass(), sdk::setFrame, &recordDateViewSetFrame,
                            &hostDateViewSetFrame) &&
            MSHookMessageEx(SBFLockScreenDateView::staticClass(), sb::setContentAlphaWithSubtitleVisible,
                            &recordSetContentAlpha, &hostSetContentAlpha) &&
@@ -216,11 +216,11 @@ TEST_F(LifecycleTest, MediaViewsExistOnlyWhileTheControlsShow) {
     Weak<objc::Object> controlsView(static_cast<objc::Object*>(controls()));
     // The container covers the page from its origin; the square sits inside it.
     UIView* container = find(host().window(), "SBDashBoardMediaArtworkView");
-    EXPECT_EQ(send(container, msg::frame), CGRectMake(0, 0, 375, 667));
-    CGRect square = send(artwork(), msg::frame);
+    EXPECT_EQ(send(container, sdk::frame), CGRectMake(0, 0, 375, 667));
+    CGRect square = send(artwork(), sdk::frame);
     EXPECT_EQ(square, SBDashBoardMediaArtworkView::artworkSquare(CGSizeMake(375, 667)));
     EXPECT_EQ(square.size.width, square.size.height);
-    EXPECT_GT(send(controls(), msg::frame).origin.y, CGRectGetMaxY(square));
+    EXPECT_GT(send(controls(), sdk::frame).origin.y, CGRectGetMaxY(square));
 
     calls.clear();
     host().stop();
@@ -251,22 +251,22 @@ TEST_F(LifecycleTest, KeypadFadesTheMediaAndGivesTheClockBackWhenDismissed) {
     host().play("Song", "Artist", std::nullopt);
     host().showPasscode();
     host().advance(1);
-    EXPECT_EQ(send(controls(), msg::alpha), 0.0);
-    EXPECT_EQ(send(artwork(), msg::alpha), 0.0);
+    EXPECT_EQ(send(controls(), sdk::alpha), 0.0);
+    EXPECT_EQ(send(artwork(), sdk::alpha), 0.0);
     EXPECT_EQ(send(dashboard()->dateView(), sb::contentAlpha), 0.0);
 
     host().dismissPasscode();
     host().advance(1);
     EXPECT_EQ(find(host().window(), "SBUIPasscodeLockViewSimpleFixedDigitKeypad"), nullptr);
-    EXPECT_EQ(send(controls(), msg::alpha), 1.0);
-    EXPECT_EQ(send(artwork(), msg::alpha), 1.0);
+    EXPECT_EQ(send(controls(), sdk::alpha), 1.0);
+    EXPECT_EQ(send(artwork(), sdk::alpha), 1.0);
     EXPECT_EQ(send(dashboard()->dateView(), sb::contentAlpha), 1.0);
 
     // Controls that appear under the keypad start faded.
     host().stop();
     host().showPasscode();
     host().play("Song", "Artist", std::nullopt);
-    EXPECT_EQ(send(controls(), msg::alpha), 0.0);
+    EXPECT_EQ(send(controls(), sdk::alpha), 0.0);
 }
 
 // The keypad's backdrop lies right under it, over the whole dashboard, and
@@ -280,11 +280,11 @@ TEST_F(LifecycleTest, TheKeypadsBackdropComesAndGoesWithTheKeypad) {
         layout();
         UIView* keypad = find(host().window(), "SBUIPasscodeLockViewSimpleFixedDigitKeypad");
         ASSERT_NE(keypad, nullptr);
-        std::vector<Ref<UIView>> siblings = send(keypad, msg::superview)->subviews();
+        std::vector<Ref<UIView>> siblings = send(keypad, sdk::superview)->subviews();
         ASSERT_EQ(siblings.back().get(), keypad);
         UIView* below = siblings[siblings.size() - 2].get();
         EXPECT_EQ(below->isa(), _UIBackdropView::staticClass());
-        EXPECT_EQ(send(below, msg::frame), send(dashboard()->dashBoardView(), msg::bounds));
+        EXPECT_EQ(send(below, sdk::frame), send(dashboard()->dashBoardView(), sdk::bounds));
         EXPECT_EQ(backdrops(), others + 1);
         Weak<objc::Object> backdrop(static_cast<objc::Object*>(below));
         siblings.clear();

@@ -34,7 +34,7 @@ protected:
     // The row's buttons' tags, in order.
     static std::vector<long> buttonTags(UIView* transport) {
         std::vector<long> tags;
-        for (const auto& view : transport->subviews()) tags.push_back(send(view.get(), msg::tag));
+        for (const auto& view : transport->subviews()) tags.push_back(send(view.get(), sdk::tag));
         return tags;
     }
 };
@@ -49,15 +49,15 @@ TEST_F(MediaHostTest, ControlsShowWithTheirPiecesWhilePlaying) {
     for (const char* piece : {"_timeView", "_titlesView", "_transportControls", "_volumeView"}) {
         Ref<objc::Object> held = objc::object_getIvarObject(view, piece);
         ASSERT_TRUE(held) << piece;
-        EXPECT_EQ(send(held, msg::superview).get(), view) << piece;
-        EXPECT_GT(send(held, msg::frame).size.height, 0) << piece;
+        EXPECT_EQ(send(held, sdk::superview).get(), view) << piece;
+        EXPECT_GT(send(held, sdk::frame).size.height, 0) << piece;
     }
     for (const char* interpolator :
          {"_topMarginLayoutInterpolator", "_bottomMarginLayoutInterpolator", "_horizontalMarginLayoutInterpolator"})
         EXPECT_TRUE(objc::object_getIvarObject(view, interpolator)) << interpolator;
 
     auto* transport = static_cast<UIView*>(objc::object_getIvarObject(view, "_transportControls").get());
-    EXPECT_EQ(send(transport, msg::nextResponder).get(), view);
+    EXPECT_EQ(send(transport, sdk::nextResponder).get(), view);
     EXPECT_EQ(buttonTags(transport), (std::vector<long>{1, 2, 3}));
     Ref<objc::Object> metadata = send(view, mm::nowPlayingMetadata);
     EXPECT_EQ(stringText(send(metadata, mm::title).get()), "Night Drive");
@@ -68,7 +68,7 @@ TEST_F(MediaHostTest, ControlsShowWithTheirPiecesWhilePlaying) {
     auto* time = static_cast<UIView*>(objc::object_getIvarObject(view, "_timeView").get());
     ASSERT_EQ(time->subviews().size(), 3u);
     EXPECT_TRUE(objc::object_getIvarObject(time->subviews()[0].get(), "_magnifiedThumbView"));
-    EXPECT_EQ(send(artwork(), msg::nextResponder)->isa()->name(), "SBDashBoardMediaArtworkView");
+    EXPECT_EQ(send(artwork(), sdk::nextResponder)->isa()->name(), "SBDashBoardMediaArtworkView");
     EXPECT_EQ(contentState(), 2);
 }
 
@@ -108,7 +108,7 @@ TEST_F(MediaHostTest, ArtworkOrPlaceholder) {
     Ref<objc::Object> imageView = objc::object_getIvarObject(artwork(), "_artworkImageView");
     Ref<objc::Object> placeholder = objc::object_getIvarObject(artwork(), "_placeholderImage");
     ASSERT_TRUE(placeholder);
-    EXPECT_EQ(send(imageView, msg::image).get(), placeholder.get());
+    EXPECT_EQ(send(imageView, sdk::image).get(), placeholder.get());
     EXPECT_FALSE(send(artwork(), mm::artworkImage));
     EXPECT_TRUE(send(artwork(), mm::isActivated));
     host().pause();

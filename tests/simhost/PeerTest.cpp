@@ -97,11 +97,11 @@ TEST_F(Peers, CalendarLibraryRegistersItsClassesAndJoinsTheMainPage) {
     EXPECT_EQ(send(controller, presentationPriority), 2);
     ASSERT_EQ(page->subviews().size(), before + 1);
     UIView* container = page->subviews().back().get();
-    send(container, msg::layoutIfNeeded);
+    send(container, sdk::layoutIfNeeded);
     ASSERT_EQ(container->subviews().size(), 2u);
     EXPECT_EQ(container->subviews()[0]->isa()->name(), "CFLEventTable");
     EXPECT_EQ(container->subviews()[1]->isa()->name(), "CFLCollectionFooterView");
-    CGRect table = send(container->subviews()[0].get(), msg::frame);
+    CGRect table = send(container->subviews()[0].get(), sdk::frame);
     EXPECT_NEAR(table.origin.y, 0.55 * 667, 1e-9);
     EXPECT_GT(table.size.height, 0);
 

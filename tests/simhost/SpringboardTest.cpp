@@ -43,13 +43,13 @@ TEST_F(SpringboardHost, NotificationsComeAndGoWithTheListsContentFlag) {
     auto* list = dashboard()->notificationListViewController();
     Ref<objc::Object> scrollView = send(list, sb::notificationListScrollView);
     EXPECT_FALSE(send(list, sb::hasContent));
-    EXPECT_EQ(send(scrollView, msg::alpha), 0.0);
+    EXPECT_EQ(send(scrollView, sdk::alpha), 0.0);
 
     host().notify("Messages", "Anna", "Lunch at noon?", std::nullopt);
     host().notify("Mail", "Invoice", "Your invoice is ready", std::nullopt);
     layout();
     EXPECT_TRUE(send(list, sb::hasContent));
-    EXPECT_EQ(send(scrollView, msg::alpha), 1.0);
+    EXPECT_EQ(send(scrollView, sdk::alpha), 1.0);
     ASSERT_EQ(list->listViewController()->cells().size(), 2u);
 
     // The cell's short look was configured by its own passes when laid out.
@@ -59,16 +59,16 @@ TEST_F(SpringboardHost, NotificationsComeAndGoWithTheListsContentFlag) {
     EXPECT_NE(objc::object_getIvarObject(look, "_headerOverlayView"), nullptr);
     EXPECT_NE(objc::object_getIvarObject(look, "_mainOverlayView"), nullptr);
     Ref<objc::Object> content = send(look, sb::notificationContentView);
-    EXPECT_EQ(stringText(send(send(content, sb::primaryLabel), msg::text).get()), "Anna");
-    EXPECT_EQ(stringText(send(send(content, sb::secondaryLabel), msg::text).get()), "Lunch at noon?");
+    EXPECT_EQ(stringText(send(send(content, sb::primaryLabel), sdk::text).get()), "Anna");
+    EXPECT_EQ(stringText(send(send(content, sb::secondaryLabel), sdk::text).get()), "Lunch at noon?");
     // The list sits where its controller suggested, and the answers are kept.
     CGRect suggested = ivar<CGRect>(list, "_suggestedListViewFrame");
-    EXPECT_EQ(send(scrollView, msg::frame), suggested);
+    EXPECT_EQ(send(scrollView, sdk::frame), suggested);
     EXPECT_EQ(ivar<long>(list, "_presentationPriority"), send(list, sb::presentationPriority));
 
     host().clearNotifications();
     EXPECT_FALSE(send(list, sb::hasContent));
-    EXPECT_EQ(send(scrollView, msg::alpha), 0.0);
+    EXPECT_EQ(send(scrollView, sdk::alpha), 0.0);
     EXPECT_TRUE(list->listViewController()->cells().empty());
 }
 
@@ -89,8 +89,8 @@ TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
         EXPECT_NE(objc::object_getIvarObject(longLook, name), nullptr) << name;
     // The message sits right below its title, not centred in the tall body.
     objc::Object* body = objc::object_getIvarObject(longLook, "_notificationContentView");
-    CGRect title = send(objc::object_getIvarObject(body, "_primaryLabel"), ::msg::frame);
-    CGRect message = send(objc::object_getIvarObject(body, "_secondaryLabel"), ::msg::frame);
+    CGRect title = send(objc::object_getIvarObject(body, "_primaryLabel"), sdk::frame);
+    CGRect message = send(objc::object_getIvarObject(body, "_secondaryLabel"), sdk::frame);
     EXPECT_EQ(message.origin.y, CGRectGetMaxY(title));
     EXPECT_GT(message.size.height, 0);
     EXPECT_LT(message.size.height, 2 * title.size.height);
@@ -107,7 +107,7 @@ TEST_F(SpringboardHost, ExpandAndSwipeBuildTheirViewsAndIgnoreUnknownIndices) {
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.back().get(), longLook);
     EXPECT_EQ(shown[shown.size() - 2]->isa()->name(), "_UIBackdropView");
-    EXPECT_EQ(send(shown[shown.size() - 2], ::msg::frame), UIScreen::mainScreen()->bounds());
+    EXPECT_EQ(send(shown[shown.size() - 2], sdk::frame), UIScreen::mainScreen()->bounds());
 
     host().collapse();
     EXPECT_EQ(find(host().window(), "NCNotificationLongLookView"), nullptr);
@@ -126,10 +126,10 @@ TEST_F(SpringboardHost, ABannersTextAreaExistsBeforeItsIconAndACardHasNone) {
     // A backdrop fills the view it joins and follows its size.
     Ref<UIView> holder = UIView::create(CGRectMake(0, 0, 80, 40));
     Ref<UIView> backdrop = UIView::create<_UIBackdropView>();
-    send(holder, msg::addSubview, backdrop.get());
-    EXPECT_EQ(send(backdrop, msg::frame), CGRectMake(0, 0, 80, 40));
-    send(holder, msg::setFrame, CGRectMake(0, 0, 120, 50));
-    EXPECT_EQ(send(backdrop, msg::frame), CGRectMake(0, 0, 120, 50));
+    send(holder, sdk::addSubview, backdrop.get());
+    EXPECT_EQ(send(backdrop, sdk::frame), CGRectMake(0, 0, 80, 40));
+    send(holder, sdk::setFrame, CGRectMake(0, 0, 120, 50));
+    EXPECT_EQ(send(backdrop, sdk::frame), CGRectMake(0, 0, 120, 50));
 }
 
 TEST_F(SpringboardHost, SettlingOnTheTodayPageUpdatesThePageControlAndTheClock) {
@@ -142,14 +142,14 @@ TEST_F(SpringboardHost, SettlingOnTheTodayPageUpdatesThePageControlAndTheClock) 
     EXPECT_EQ(send(controller, sb::lastSettledPageIndex), send(controller, sb::indexOfTodayPage));
     EXPECT_EQ(ivar<long>(dashboard()->dashBoardView()->pageControl(), "_currentPage"), 0);
     EXPECT_TRUE(send(dateView, sb::isSubtitleHidden));
-    EXPECT_FALSE(send(controller->todayPageView()->padView(), msg::isHidden));
+    EXPECT_FALSE(send(controller->todayPageView()->padView(), sdk::isHidden));
     EXPECT_TRUE(ivar<bool>(controller, "_statusBarWantsTime"));
 
     host().settlePage(simhost::Page::Main);
     EXPECT_EQ(send(controller, sb::lastSettledPageIndex), 1);
     EXPECT_EQ(ivar<long>(dashboard()->dashBoardView()->pageControl(), "_currentPage"), 1);
     EXPECT_FALSE(send(dateView, sb::isSubtitleHidden));
-    EXPECT_TRUE(send(controller->todayPageView()->padView(), msg::isHidden));
+    EXPECT_TRUE(send(controller->todayPageView()->padView(), sdk::isHidden));
 }
 
 namespace {
@@ -204,7 +204,7 @@ TEST_F(SpringboardHost, KeypadShowsRingButtonsThatLightWhilePressed) {
     layout();
     UIView* keypad = find(host().window(), "SBUIPasscodeLockViewSimpleFixedDigitKeypad");
     ASSERT_NE(keypad, nullptr);
-    EXPECT_NE(send(keypad, msg::backgroundColor), nullptr);
+    EXPECT_NE(send(keypad, sdk::backgroundColor), nullptr);
     UIView* five = nullptr;
     for (int i = 0; UIView* button = find(keypad, "TPNumberPadButton", i); ++i)
         if (ivar<int>(button, "_digit") == 5) five = button;
@@ -215,10 +215,10 @@ TEST_F(SpringboardHost, KeypadShowsRingButtonsThatLightWhilePressed) {
 
     UIView* field = find(keypad, "SBUISimpleFixedDigitPasscodeEntryField");
     host().pressDigit(5);
-    EXPECT_TRUE(send(five, msg::isHighlighted));
+    EXPECT_TRUE(send(five, sdk::isHighlighted));
     EXPECT_EQ(ivar<long>(field, "_enteredDigits"), 0);
     host().releaseDigit(5);
-    EXPECT_FALSE(send(five, msg::isHighlighted));
+    EXPECT_FALSE(send(five, sdk::isHighlighted));
     EXPECT_EQ(ivar<long>(field, "_enteredDigits"), 1);
     // A release without a press enters nothing.
     host().releaseDigit(5);
@@ -231,12 +231,12 @@ TEST_F(SpringboardHost, LongPressTogglesAWidgetsExtraContent) {
     layout();
     UIView* card = find(host().window(), "WGWidgetShortLookView", 1);
     ASSERT_NE(card, nullptr);
-    double compact = send(card, msg::frame).size.height;
+    double compact = send(card, sdk::frame).size.height;
 
     host().longPressWidget(1);
     layout();
     EXPECT_TRUE(send(card, sb::isShowingMoreContent));
-    EXPECT_GT(send(card, msg::frame).size.height, compact);
+    EXPECT_GT(send(card, sdk::frame).size.height, compact);
     EXPECT_FALSE(send(find(host().window(), "WGWidgetShortLookView", 0), sb::isShowingMoreContent));
 
     host().longPressWidget(1);
@@ -305,11 +305,11 @@ TEST(ApplicationIcon, AGlyphOnTheColourLeavesTheCornersToTheColour) {
 
 TEST_F(SpringboardHost, PowerChangesShowAndHideTheChargingView) {
     host().setBattery(0.5, simhost::BatteryState::Charging);
-    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), sdk::isHidden));
     host().setBattery(0.6, simhost::BatteryState::Full);
-    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+    EXPECT_FALSE(send(dashboard()->dashBoardView()->chargingView(), sdk::isHidden));
     host().setBattery(0.6, simhost::BatteryState::Unplugged);
-    EXPECT_TRUE(send(dashboard()->dashBoardView()->chargingView(), msg::isHidden));
+    EXPECT_TRUE(send(dashboard()->dashBoardView()->chargingView(), sdk::isHidden));
 }
 
 TEST_F(SpringboardHost, DashboardConfiguresItsScrollSettingsWhenBuilt) {

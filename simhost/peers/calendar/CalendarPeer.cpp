@@ -28,18 +28,18 @@ constexpr long kPeerPresentationPriority = 2;
 
 Ref<UILabel> makeLabel(const char* text, double pointSize, double alpha) {
     Ref<UILabel> label = UIView::create<UILabel>();
-    send(label, ::msg::setText, NSString::from(text).get());
-    send(label, ::msg::setFont, UIFont::systemFont(pointSize).get());
-    send(label, ::msg::setTextColor, UIColor::white(1, alpha).get());
-    send(label, ::msg::setTextAlignment, static_cast<long>(NSTextAlignmentCenter));
+    send(label, sdk::setText, NSString::from(text).get());
+    send(label, sdk::setFont, UIFont::systemFont(pointSize).get());
+    send(label, sdk::setTextColor, UIColor::white(1, alpha).get());
+    send(label, sdk::setTextAlignment, static_cast<long>(NSTextAlignmentCenter));
     return label;
 }
 
 // A view whose frame is the peer's own message, with one label filling it.
 template <class Self>
 void setFrameAndLabel(id self, CGRect frame, UILabel* label) {
-    sendSuper(self, Self::staticClass(), ::msg::setFrame, frame);
-    send(label, ::msg::setFrame, CGRectMake(0, 0, frame.size.width, frame.size.height));
+    sendSuper(self, Self::staticClass(), sdk::setFrame, frame);
+    send(label, sdk::setFrame, CGRectMake(0, 0, frame.size.width, frame.size.height));
 }
 
 } // namespace
@@ -49,8 +49,8 @@ class CFLEventTable : public UIView {
 public:
     static Class* staticClass() {
         static Class* cls = defineClass<CFLEventTable>(names::kEventTable, UIView::staticClass(), [](Class* c) {
-            addMethod(c, ::msg::initWithFrame, implementation<&CFLEventTable::initWithFrame>);
-            addMethod(c, ::msg::setFrame, +[](id self, SEL, CGRect frame) {
+            addMethod(c, sdk::initWithFrame, implementation<&CFLEventTable::initWithFrame>);
+            addMethod(c, sdk::setFrame, +[](id self, SEL, CGRect frame) {
                 setFrameAndLabel<CFLEventTable>(self, frame, static_cast<CFLEventTable*>(self)->emptyLabel_.get());
             });
             c->addIvar("_emptyLabel", &CFLEventTable::emptyLabel_);
@@ -59,9 +59,9 @@ public:
     }
 
     Ref<UIView> initWithFrame(CGRect frame) {
-        sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+        sendSuper(this, staticClass(), sdk::initWithFrame, frame);
         emptyLabel_ = makeLabel("No Events Today", 17, 0.8);
-        send(this, ::msg::addSubview, emptyLabel_.get());
+        send(this, sdk::addSubview, emptyLabel_.get());
         return Ref<UIView>(this);
     }
 
@@ -74,8 +74,8 @@ class CFLCollectionFooterView : public UIView {
 public:
     static Class* staticClass() {
         static Class* cls = defineClass<CFLCollectionFooterView>(names::kCollectionFooterView, UIView::staticClass(), [](Class* c) {
-            addMethod(c, ::msg::initWithFrame, implementation<&CFLCollectionFooterView::initWithFrame>);
-            addMethod(c, ::msg::setFrame, +[](id self, SEL, CGRect frame) {
+            addMethod(c, sdk::initWithFrame, implementation<&CFLCollectionFooterView::initWithFrame>);
+            addMethod(c, sdk::setFrame, +[](id self, SEL, CGRect frame) {
                 setFrameAndLabel<CFLCollectionFooterView>(self, frame, static_cast<CFLCollectionFooterView*>(self)->titleLabel_.get());
             });
             c->addIvar("_titleLabel", &CFLCollectionFooterView::titleLabel_);
@@ -84,9 +84,9 @@ public:
     }
 
     Ref<UIView> initWithFrame(CGRect frame) {
-        sendSuper(this, staticClass(), ::msg::initWithFrame, frame);
+        sendSuper(this, staticClass(), sdk::initWithFrame, frame);
         titleLabel_ = makeLabel("Calendar", 13, 0.6);
-        send(this, ::msg::addSubview, titleLabel_.get());
+        send(this, sdk::addSubview, titleLabel_.get());
         return Ref<UIView>(this);
     }
 
@@ -99,7 +99,7 @@ class CFLCalendarContainerView : public UIView {
 public:
     static Class* staticClass() {
         static Class* cls = defineClass<CFLCalendarContainerView>(names::kCalendarContainerView, UIView::staticClass(), [](Class* c) {
-            addMethod(c, ::msg::layoutSubviews, implementation<&CFLCalendarContainerView::layoutSubviews>);
+            addMethod(c, sdk::layoutSubviews, implementation<&CFLCalendarContainerView::layoutSubviews>);
             c->addIvar("_eventTable", &CFLCalendarContainerView::eventTable_);
             c->addIvar("_footerView", &CFLCalendarContainerView::footerView_);
         });
@@ -109,17 +109,17 @@ public:
     void setViews(UIView* table, UIView* footer) {
         eventTable_ = table;
         footerView_ = footer;
-        send(this, ::msg::addSubview, table);
-        send(this, ::msg::addSubview, footer);
-        send(this, ::msg::setNeedsLayout);
+        send(this, sdk::addSubview, table);
+        send(this, sdk::addSubview, footer);
+        send(this, sdk::setNeedsLayout);
     }
 
     void layoutSubviews() {
-        CGRect bounds = send(this, ::msg::bounds);
+        CGRect bounds = send(this, sdk::bounds);
         double width = bounds.size.width - 2 * kSideInset;
         double top = kTableTopFraction * bounds.size.height;
-        send(eventTable_, ::msg::setFrame, CGRectMake(kSideInset, top, width, kTableHeight));
-        send(footerView_, ::msg::setFrame, CGRectMake(kSideInset, top + kTableHeight, width, kFooterHeight));
+        send(eventTable_, sdk::setFrame, CGRectMake(kSideInset, top, width, kTableHeight));
+        send(footerView_, sdk::setFrame, CGRectMake(kSideInset, top + kTableHeight, width, kFooterHeight));
     }
 
 private:
@@ -134,7 +134,7 @@ public:
         static Class* cls = defineClass<CFLSBDashBoardViewControllerBase>(
             names::kDashBoardViewControllerBase, UIViewController::staticClass(), [](Class* c) {
                 using C = CFLSBDashBoardViewControllerBase;
-                addMethod(c, ::msg::loadView, implementation<&C::loadView>);
+                addMethod(c, sdk::loadView, implementation<&C::loadView>);
                 addMethod(c, presentationPriorityMessage, implementation<&C::presentationPriority>);
             });
         return cls;
@@ -143,10 +143,10 @@ public:
     void loadView() {
         Ref<CFLCalendarContainerView> container =
             UIView::create<CFLCalendarContainerView>(UIScreen::mainScreen()->bounds());
-        send(container, ::msg::setAutoresizingMask,
+        send(container, sdk::setAutoresizingMask,
              static_cast<unsigned long>(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight));
         container->setViews(UIView::create<CFLEventTable>().get(), UIView::create<CFLCollectionFooterView>().get());
-        send(this, ::msg::setView, container.get());
+        send(this, sdk::setView, container.get());
     }
 
     long presentationPriority() { return kPeerPresentationPriority; }

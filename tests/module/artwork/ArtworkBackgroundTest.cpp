@@ -35,7 +35,7 @@ Ref<NSDictionary> screenInfo(bool off) { return NSDictionary::with({{"kQVLScreen
 
 const uikit::AnimationRecord* panOf(UIView* view) {
     if (!view) return nullptr;
-    for (const auto& record : send(view, ::msg::layer)->animationRecords())
+    for (const auto& record : send(view, sdk::layer)->animationRecords())
         if (record.kind == "basic" && record.repeats()) return &record;
     return nullptr;
 }
@@ -57,7 +57,7 @@ protected:
     }
     // The index of the background among its superview's subviews.
     long indexInSuperview(UIView* view) {
-        Ref<NSArray> siblings = send(send(view, ::msg::superview), ::msg::subviews);
+        Ref<NSArray> siblings = send(send(view, sdk::superview), sdk::subviews);
         for (NSUInteger i = 0; i < siblings->count(); ++i)
             if (siblings->at(i) == view) return static_cast<long>(i);
         return -1;
@@ -72,13 +72,13 @@ TEST_F(ArtworkBackground, TheArtworkAtTheScreenHeightPansInTheContentContainer) 
     play(solidImage(600, 400, 30, 160, 90).get());
     Ref<UIImageView> view = background();
     ASSERT_TRUE(view);
-    Ref<NSArray> dashboardSubviews = send(dashboard(), ::msg::subviews);
-    EXPECT_EQ(send(view, ::msg::superview).get(), dashboardSubviews->at(2));
+    Ref<NSArray> dashboardSubviews = send(dashboard(), sdk::subviews);
+    EXPECT_EQ(send(view, sdk::superview).get(), dashboardSubviews->at(2));
     EXPECT_EQ(indexInSuperview(view.get()), 1);
     EXPECT_EQ(blurs, 1);
 
     // Scaled to the screen height in points, one pixel per point.
-    Ref<UIImage> image = send(view, ::msg::image);
+    Ref<UIImage> image = send(view, sdk::image);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->scale(), 1.0);
     EXPECT_EQ(image->cgImage()->width(), 1104);  // 600 x 400, times 736 / 400
@@ -94,7 +94,7 @@ TEST_F(ArtworkBackground, TheArtworkAtTheScreenHeightPansInTheContentContainer) 
     EXPECT_TRUE(pan->autoreverses());
     EXPECT_DOUBLE_EQ(pan->duration, 12);
     EXPECT_EQ(panStart(*pan), CGRectMake(-20, -20, 1104, 776));
-    EXPECT_EQ(send(view, ::msg::frame), CGRectMake(414 - 1104, 0, 1104, 776));
+    EXPECT_EQ(send(view, sdk::frame), CGRectMake(414 - 1104, 0, 1104, 776));
 }
 
 TEST_F(ArtworkBackground, TheSameArtworkPublishedAgainIsNotBlurredAgainUntilTheBackgroundWentAway) {
@@ -103,7 +103,7 @@ TEST_F(ArtworkBackground, TheSameArtworkPublishedAgainIsNotBlurredAgainUntilTheB
     play(dusk.get());
     ASSERT_TRUE(background());
     EXPECT_EQ(blurs, 1);
-    Ref<UIImage> shown = send(background(), ::msg::image);
+    Ref<UIImage> shown = send(background(), sdk::image);
     const uikit::AnimationRecord* pan = panOf(background().get());
     ASSERT_TRUE(pan);
     double panStarted = pan->startTime;
@@ -118,7 +118,7 @@ TEST_F(ArtworkBackground, TheSameArtworkPublishedAgainIsNotBlurredAgainUntilTheB
     host->screenOn();
     host->advance(1);
     EXPECT_EQ(blurs, 1);
-    EXPECT_EQ(send(background(), ::msg::image), shown);
+    EXPECT_EQ(send(background(), sdk::image), shown);
     host->advance(5);
     republish();
     ASSERT_TRUE(panOf(background().get()));
@@ -136,7 +136,7 @@ TEST_F(ArtworkBackground, TheSameArtworkPublishedAgainIsNotBlurredAgainUntilTheB
     publish(solidImage(100, 100, 20, 90, 200).get());
     EXPECT_EQ(blurs, 3);
     const uikit::AnimationRecord* dissolve = nullptr;
-    for (const auto& record : send(background(), ::msg::layer)->animationRecords())
+    for (const auto& record : send(background(), sdk::layer)->animationRecords())
         if (record.kind == "transition") dissolve = &record;
     ASSERT_TRUE(dissolve);
     EXPECT_EQ(dissolve->options, static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve |
@@ -187,7 +187,7 @@ TEST_F(ArtworkBackground, AnArtworkThatCannotBeScaledLeavesAnEmptyBackground) {
     loadCounting({});
     send(dashboard(), qvl_artworkDidChange, solidImage(100, 1, 200, 90, 40).get());
     ASSERT_TRUE(background());
-    EXPECT_FALSE(send(background(), ::msg::image));
+    EXPECT_FALSE(send(background(), sdk::image));
     EXPECT_EQ(blurs, 0);
     EXPECT_TRUE(panOf(background().get()));
 }
@@ -196,12 +196,12 @@ TEST_F(ArtworkBackground, TheScreenGoingOffStillsThePanAndComingOnWithMediaResta
     loadCounting({{"kQVLArtworkBlurPanningSpeed", 30.0}});
     play(solidImage(100, 100, 200, 90, 40).get());
     Ref<UIImageView> view = background();
-    Ref<UIImage> image = send(view, ::msg::image);
+    Ref<UIImage> image = send(view, sdk::image);
     host->screenOff();
     EXPECT_EQ(background(), view);
-    EXPECT_EQ(send(view, ::msg::image), image);
+    EXPECT_EQ(send(view, sdk::image), image);
     EXPECT_FALSE(panOf(view.get()));
-    EXPECT_TRUE(send(view, ::msg::layer)->animationRecords().empty());
+    EXPECT_TRUE(send(view, sdk::layer)->animationRecords().empty());
 
     host->screenOn();
     EXPECT_EQ(background(), view);
@@ -223,10 +223,10 @@ TEST_F(ArtworkBackground, WithPanningOffTheEnlargedImageStaysCentred) {
     Ref<UIImageView> view = background();
     ASSERT_TRUE(view);
     EXPECT_FALSE(panOf(view.get()));
-    EXPECT_EQ(send(view, ::msg::center), send(dashboard(), ::msg::center));
-    EXPECT_EQ(send(view, ::msg::bounds).size, CGSizeMake(667, 707));
+    EXPECT_EQ(send(view, sdk::center), send(dashboard(), sdk::center));
+    EXPECT_EQ(send(view, sdk::bounds).size, CGSizeMake(667, 707));
     host->advance(10);
-    EXPECT_EQ(send(view, ::msg::center), send(dashboard(), ::msg::center));
+    EXPECT_EQ(send(view, sdk::center), send(dashboard(), sdk::center));
 }
 
 TEST_F(ArtworkBackground, TheDateViewIsNeverVibrant) {
@@ -279,14 +279,14 @@ TEST_F(ArtworkBackground, WithTheFeatureOffNothingIsActedOn) {
 
 TEST_F(ArtworkBackground, ADashboardWithoutContentContainerGetsNoBackground) {
     loadEnabled({});
-    Ref<UIView> bare = send(send(objc_getClass("SBDashBoardView"), objc::msg::alloc), ::msg::initWithFrame, CGRectMake(0, 0, 375, 667));
+    Ref<UIView> bare = send(send(objc_getClass("SBDashBoardView"), objc::msg::alloc), sdk::initWithFrame, CGRectMake(0, 0, 375, 667));
     // The content container and everything above it go.
-    while (send(bare, ::msg::subviews)->count() > 2)
-        send(dynamic_cast<UIView*>(send(bare, ::msg::subviews)->at(2)), ::msg::removeFromSuperview);
+    while (send(bare, sdk::subviews)->count() > 2)
+        send(dynamic_cast<UIView*>(send(bare, sdk::subviews)->at(2)), sdk::removeFromSuperview);
     captureLog();
     send(bare, qvl_artworkDidChange, solidImage(64, 64, 200, 90, 40).get());
     EXPECT_FALSE(send(bare, qvl_artworkImageView));
-    EXPECT_EQ(send(bare, ::msg::subviews)->count(), 2u);
+    EXPECT_EQ(send(bare, sdk::subviews)->count(), 2u);
     EXPECT_TRUE(logged("the dashboard view has no content container")) << "the log line the background promises";
 }
 
@@ -323,7 +323,7 @@ TEST_F(ArtworkBackground, ThePixelsAreTheColourDodgeOfTheBlurredArtworkOverTheTi
     for (const Case& c : cases) {
         set("kQVLArtworkBlurUseDominantColor", c.dominant);
         send(dashboard(), qvl_artworkDidChange, c.artwork.get());
-        Ref<UIImage> image = send(background(), ::msg::image);
+        Ref<UIImage> image = send(background(), sdk::image);
         ASSERT_TRUE(image) << c.name;
         const CGImage& bitmap = *image->cgImage();
         ASSERT_EQ(bitmap.width(), 667) << c.name;

@@ -25,7 +25,7 @@ CGSize pixelSize(UIImage* image) {
 
 const uikit::AnimationRecord* lastRecord(UIView* view, const std::string& kind) {
     const uikit::AnimationRecord* found = nullptr;
-    for (const auto& record : send(view, ::msg::layer)->animationRecords())
+    for (const auto& record : send(view, sdk::layer)->animationRecords())
         if (record.kind == kind) found = &record;
     return found;
 }
@@ -37,12 +37,12 @@ struct HeldArtworkView {
     Ref<UIView> holder, view;
 };
 HeldArtworkView artworkViewInside(Class* holderClass) {
-    Ref<UIView> holder = send(send(holderClass, objc::msg::alloc), ::msg::initWithFrame, CGRectMake(0, 0, 375, 667));
+    Ref<UIView> holder = send(send(holderClass, objc::msg::alloc), sdk::initWithFrame, CGRectMake(0, 0, 375, 667));
     Ref<UIView> own = dynamic_ref_cast<UIView>(object_getIvarObject(holder.get(), "_artworkView"));
     if (own) return {holder, own};
-    Ref<UIView> artwork = send(send(objc_getClass("MPUNowPlayingArtworkView"), objc::msg::alloc), ::msg::initWithFrame,
+    Ref<UIView> artwork = send(send(objc_getClass("MPUNowPlayingArtworkView"), objc::msg::alloc), sdk::initWithFrame,
                                CGRectMake(0, 0, 100, 100));
-    send(holder, ::msg::addSubview, artwork.get());
+    send(holder, sdk::addSubview, artwork.get());
     return {holder, artwork};
 }
 
@@ -63,7 +63,7 @@ TEST_F(ArtworkCapture, PublishesEachArtworkWithTheFallbackFlagAndShowsItThroughT
     // No artwork: the placeholder shows and is published as the fallback.
     send(view, setArtworkImage, static_cast<UIImage*>(nullptr));
     Ref<UIImage> placeholder = placeholderOf(view);
-    EXPECT_EQ(send(imageViewOf(view), ::msg::image), placeholder);
+    EXPECT_EQ(send(imageViewOf(view), sdk::image), placeholder);
     posts = artworkPosts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(fallbackOf(posts[0]), true);
@@ -71,7 +71,7 @@ TEST_F(ArtworkCapture, PublishesEachArtworkWithTheFallbackFlagAndShowsItThroughT
 
     Ref<UIImage> next = solidImage(64, 64, 10, 90, 200);
     send(view, setArtworkImage, next.get());
-    EXPECT_EQ(send(imageViewOf(view), ::msg::image), next);
+    EXPECT_EQ(send(imageViewOf(view), sdk::image), next);
     EXPECT_EQ(send(view, artworkImage), next);
     posts = artworkPosts();
     ASSERT_EQ(posts.size(), 1u);
@@ -93,12 +93,12 @@ TEST_F(ArtworkCapture, TheMasterSwitchLeavesTheFrameToTheHostButNotTheTransition
     play(solidImage(40, 40, 255, 0, 0).get());
     Ref<UIView> view = artworkView();
     set("kQVLEnabled", false);
-    send(view, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
-    EXPECT_EQ(send(view, ::msg::frame), CGRectMake(1, 2, 3, 4));
+    send(view, sdk::setFrame, CGRectMake(1, 2, 3, 4));
+    EXPECT_EQ(send(view, sdk::frame), CGRectMake(1, 2, 3, 4));
 
     set("kQVLEnabled", true);
-    send(view, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
-    EXPECT_EQ(send(view, ::msg::frame), CGRectMake(0, 667 - 187.5, 187.5, 187.5));
+    send(view, sdk::setFrame, CGRectMake(1, 2, 3, 4));
+    EXPECT_EQ(send(view, sdk::frame), CGRectMake(0, 667 - 187.5, 187.5, 187.5));
     EXPECT_TRUE(lastRecord(view.get(), "spring")) << "it springs there";
 
     set("kQVLEnabled", false);
@@ -144,22 +144,22 @@ TEST_F(ArtworkCapture, NotificationsHideTheArtworkUnlessItIsForcedVisible) {
     Ref<UIView> view = artworkView();
     host->notify("Messages", "Ada", "Lunch?", std::nullopt);
     host->advance(1);
-    EXPECT_EQ(send(view, ::msg::alpha), 0.0);
-    EXPECT_NEAR(send(view, ::msg::frame).size.width, 375 * 0.2, 1e-4);
+    EXPECT_EQ(send(view, sdk::alpha), 0.0);
+    EXPECT_NEAR(send(view, sdk::frame).size.width, 375 * 0.2, 1e-4);
     host->clearNotifications();
     host->advance(1);
-    EXPECT_EQ(send(view, ::msg::alpha), 1.0);
-    EXPECT_NEAR(send(view, ::msg::frame).size.width, 375 * 0.6, 1e-4);
+    EXPECT_EQ(send(view, sdk::alpha), 1.0);
+    EXPECT_NEAR(send(view, sdk::frame).size.width, 375 * 0.6, 1e-4);
 
     set("kQVLForceArtworkVisible", true);
     host->notify("Messages", "Ada", "Lunch?", std::nullopt);
     host->advance(1);
-    EXPECT_EQ(send(view, ::msg::alpha), 1.0);
-    send(view, ::msg::setAlpha, 0.3);
-    EXPECT_EQ(send(view, ::msg::alpha), 1.0);
+    EXPECT_EQ(send(view, sdk::alpha), 1.0);
+    send(view, sdk::setAlpha, 0.3);
+    EXPECT_EQ(send(view, sdk::alpha), 1.0);
     // A settings change places it again.
     set("kQVLArtworkScaleWithNotifications", 0.4);
-    EXPECT_NEAR(send(view, ::msg::frame).size.width, 375 * 0.4, 1e-4);
+    EXPECT_NEAR(send(view, sdk::frame).size.width, 375 * 0.4, 1e-4);
 }
 
 // Holders that are not exactly the lock screen's artwork holder.
@@ -178,13 +178,13 @@ TEST_F(ArtworkCapture, AViewOutsideTheLockScreenBehavesAsTheHostsYetPublishesWhe
         send(view, setArtworkImage, image.get());
         EXPECT_EQ(send(view, artworkImage), image);
         EXPECT_FALSE(lastRecord(imageViewOf(view).get(), "transition"));
-        send(view, ::msg::setAlpha, 0.5);
-        EXPECT_EQ(send(view, ::msg::alpha), 0.5);
-        send(view, ::msg::setFrame, CGRectMake(5, 6, 7, 8));
-        EXPECT_EQ(send(view, ::msg::frame), CGRectMake(5, 6, 7, 8));
+        send(view, sdk::setAlpha, 0.5);
+        EXPECT_EQ(send(view, sdk::alpha), 0.5);
+        send(view, sdk::setFrame, CGRectMake(5, 6, 7, 8));
+        EXPECT_EQ(send(view, sdk::frame), CGRectMake(5, 6, 7, 8));
         post("kQVLHasNotificationsChanged", NSDictionary::with({{"kQVLHasNotifications", NSNumber::withBool(true)}}));
         post("kQVLMediaResumed");
-        EXPECT_EQ(send(view, ::msg::alpha), 0.5);
+        EXPECT_EQ(send(view, sdk::alpha), 0.5);
         EXPECT_TRUE(artworkPosts().empty());
 
         send(view, setActivated, true);

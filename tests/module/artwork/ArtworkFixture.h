@@ -79,7 +79,7 @@ protected:
     }
 
     void post(const char* name, NSDictionary* userInfo = nullptr) {
-        objc::send(objc::send(NSNotificationCenter::staticClass(), msg::defaultCenter),
-                   msg::postNotificationNameObjectUserInfo, NSString::from(name).get(), nullptr, userInfo);
+        objc::send(objc::send(NSNotificationCenter::staticClass(), sdk::defaultCenter),
+                   sdk::postNotificationNameObjectUserInfo, NSString::from(name).get(), nullptr, userInfo);
     }
 };

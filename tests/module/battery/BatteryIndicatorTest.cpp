@@ -72,7 +72,7 @@ protected:
              {"kQVLBatteryFillColorLow", std::string("#FFCC00")},
              {"kQVLBatteryCornerRadius", 0.25},
              {"kQVLBatteryTipEnabled", 1.0}});
-        send(UIDevice::currentDevice(), ::msg::setBatteryMonitoringEnabled, true);
+        send(UIDevice::currentDevice(), sdk::setBatteryMonitoringEnabled, true);
         host->setBattery(0.5, simhost::BatteryState::Unplugged);
         host->advance(0);
     }
@@ -85,7 +85,7 @@ protected:
     // Runs the layout pass, the main-queue refreshes and their transitions.
     void settle(UIView* gauge) {
         host->advance(0);
-        send(gauge, ::msg::layoutIfNeeded);
+        send(gauge, sdk::layoutIfNeeded);
         host->advance(0.5);
     }
 
@@ -93,17 +93,17 @@ protected:
         return dynamic_ref_cast<UIView>(object_getIvarObject(gauge, ivar));
     }
     static double fillHeight(UIView* gauge) {
-        return send(object_getIvarObject(gauge, "_fillHeightConstraint"), ::msg::constant);
+        return send(object_getIvarObject(gauge, "_fillHeightConstraint"), sdk::constant);
     }
     static std::string labelText(UIView* gauge) {
-        Ref<NSString> text = send(part(gauge, "_valueLabel"), ::msg::text);
+        Ref<NSString> text = send(part(gauge, "_valueLabel"), sdk::text);
         return text ? text->utf8() : "(nil)";
     }
     static Ref<Object> maskContents(UIView* gauge) {
-        return send(send(send(gauge, ::msg::layer), ::msg::mask), ::msg::contents);
+        return send(send(send(gauge, sdk::layer), sdk::mask), sdk::contents);
     }
     static CGRect pathBounds(UIView* gauge, const char* ivar) {
-        return send(object_getIvarObject(gauge, ivar), ::msg::bounds);
+        return send(object_getIvarObject(gauge, ivar), sdk::bounds);
     }
 };
 
@@ -116,28 +116,28 @@ TEST_F(BatteryGauge, BuildsFourConstrainedSubviewsUnderABatteryShapedMask) {
         EXPECT_FALSE(gauge->subviews()[i]->translatesAutoresizingMaskIntoConstraints()) << order[i];
     }
     EXPECT_EQ(gauge->constraints().size(), 16u);
-    EXPECT_TRUE(send(gauge->layer(), ::msg::mask));
+    EXPECT_TRUE(send(gauge->layer(), sdk::mask));
 
     // Background over everything, fill from the bottom to half the height,
     // the percentage along the bottom quarter, the bolt from the top edge
     // to 80 % of the height at its resting scale.
-    EXPECT_EQ(send(part(gauge, "_chargingView"), ::msg::frame), CGRectMake(0, 0, 40, 80));
-    EXPECT_EQ(send(part(gauge, "_fillView"), ::msg::frame), CGRectMake(0, 40, 40, 40));
-    EXPECT_EQ(send(part(gauge, "_valueLabel"), ::msg::frame), CGRectMake(0, 60, 40, 20));
+    EXPECT_EQ(send(part(gauge, "_chargingView"), sdk::frame), CGRectMake(0, 0, 40, 80));
+    EXPECT_EQ(send(part(gauge, "_fillView"), sdk::frame), CGRectMake(0, 40, 40, 40));
+    EXPECT_EQ(send(part(gauge, "_valueLabel"), sdk::frame), CGRectMake(0, 60, 40, 20));
     Ref<UIView> bolt = part(gauge, "_boltView");
-    EXPECT_EQ(send(bolt, ::msg::bounds).size, CGSizeMake(40, 64));
-    EXPECT_EQ(send(bolt, ::msg::center), CGPointMake(20, 32));
-    EXPECT_EQ(send(bolt, ::msg::transform), CGAffineTransformMakeScale(0.7, 0.7));
-    EXPECT_TRUE(send(bolt, ::msg::isHidden));
+    EXPECT_EQ(send(bolt, sdk::bounds).size, CGSizeMake(40, 64));
+    EXPECT_EQ(send(bolt, sdk::center), CGPointMake(20, 32));
+    EXPECT_EQ(send(bolt, sdk::transform), CGAffineTransformMakeScale(0.7, 0.7));
+    EXPECT_TRUE(send(bolt, sdk::isHidden));
 
-    Ref<UIFont> font = send(part(gauge, "_valueLabel"), ::msg::font);
-    EXPECT_DOUBLE_EQ(send(font, ::msg::pointSize), 20);
+    Ref<UIFont> font = send(part(gauge, "_valueLabel"), sdk::font);
+    EXPECT_DOUBLE_EQ(send(font, sdk::pointSize), 20);
 
     // A second constraint update replaces the set rather than adding to it.
-    send(gauge, ::msg::setNeedsUpdateConstraints);
+    send(gauge, sdk::setNeedsUpdateConstraints);
     settle(gauge);
     EXPECT_EQ(gauge->constraints().size(), 16u);
-    EXPECT_EQ(send(part(gauge, "_fillView"), ::msg::frame), CGRectMake(0, 40, 40, 40));
+    EXPECT_EQ(send(part(gauge, "_fillView"), sdk::frame), CGRectMake(0, 40, 40, 40));
 }
 
 TEST_F(BatteryGauge, LevelGivesATruncatedPercentageAndANonNegativeFill) {
@@ -157,7 +157,7 @@ TEST_F(BatteryGauge, LevelGivesATruncatedPercentageAndANonNegativeFill) {
         settle(gauge);
         EXPECT_EQ(labelText(gauge), c.text) << c.level;
         EXPECT_NEAR(fillHeight(gauge), c.fill, 1e-4) << c.level;
-        EXPECT_GE(send(part(gauge, "_fillView"), ::msg::frame).size.height, 0) << c.level;
+        EXPECT_GE(send(part(gauge, "_fillView"), sdk::frame).size.height, 0) << c.level;
     }
 }
 
@@ -191,8 +191,8 @@ TEST_F(BatteryGauge, ColoursComeFromOverridesFirstThenSettings) {
 
 TEST_F(BatteryGauge, LowPowerRecoloursTheFillAtOnceAndTheLabelAtItsNextRefresh) {
     Ref<UIView> gauge = makeGauge(CGRectMake(0, 0, 40, 80));
-    auto fillShown = [&] { return rgbaOf(send(part(gauge, "_fillView"), ::msg::backgroundColor)); };
-    auto labelShown = [&] { return rgbaOf(send(part(gauge, "_valueLabel"), ::msg::textColor)); };
+    auto fillShown = [&] { return rgbaOf(send(part(gauge, "_fillView"), sdk::backgroundColor)); };
+    auto labelShown = [&] { return rgbaOf(send(part(gauge, "_valueLabel"), sdk::textColor)); };
     EXPECT_EQ(fillShown(), hex(0xFF0000));
     EXPECT_EQ(labelShown(), hex(0x102030));
 
@@ -220,7 +220,7 @@ TEST_F(BatteryGauge, DeviceHandlersCalledOnAnotherThreadChangeTheViewsOnTheMainT
     EXPECT_TRUE(send(gauge, isCharging));
     EXPECT_EQ(labelText(gauge), "25%");
     EXPECT_DOUBLE_EQ(fillHeight(gauge), 20);
-    EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), ::msg::backgroundColor)), hex(0xFFCC00));
+    EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), sdk::backgroundColor)), hex(0xFFCC00));
 }
 
 // The platform posts battery and power changes from threads of its own
@@ -248,7 +248,7 @@ TEST_F(BatteryGauge, ChangesPostedFromOtherThreadsWhileTheMainLoopTurnsEndInTheL
     settle(gauge);
     EXPECT_TRUE(send(gauge, isCharging));
     EXPECT_EQ(labelText(gauge), "75%");
-    EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), ::msg::backgroundColor)), hex(0xFFCC00));
+    EXPECT_EQ(rgbaOf(send(part(gauge, "_fillView"), sdk::backgroundColor)), hex(0xFFCC00));
 }
 
 TEST_F(BatteryGauge, SilhouetteHasATipAGapAndABody) {
@@ -308,24 +308,24 @@ TEST_F(BatteryGauge, CornerRadiusFromTheSettingOrTheGaugesOwnValue) {
 
 TEST_F(BatteryGauge, EmptySizeHidesTheGaugeAndTheNextSizeShowsAndRefitsIt) {
     Ref<UIView> gauge = makeGauge(CGRectMake(0, 0, 40, 80));
-    send(gauge, ::msg::setFrame, CGRectMake(0, 0, 0, 80));
+    send(gauge, sdk::setFrame, CGRectMake(0, 0, 0, 80));
     settle(gauge);
-    EXPECT_TRUE(send(gauge, ::msg::isHidden));
-    send(gauge, ::msg::setFrame, CGRectMake(0, 0, 40, 0));
-    EXPECT_TRUE(send(gauge, ::msg::isHidden));
+    EXPECT_TRUE(send(gauge, sdk::isHidden));
+    send(gauge, sdk::setFrame, CGRectMake(0, 0, 40, 0));
+    EXPECT_TRUE(send(gauge, sdk::isHidden));
 
-    send(gauge, ::msg::setFrame, CGRectMake(10, 10, 40, 60));
+    send(gauge, sdk::setFrame, CGRectMake(10, 10, 40, 60));
     settle(gauge);
-    EXPECT_FALSE(send(gauge, ::msg::isHidden));
-    EXPECT_EQ(send(send(gauge->layer(), ::msg::mask), ::msg::frame), CGRectMake(0, 0, 40, 60));
+    EXPECT_FALSE(send(gauge, sdk::isHidden));
+    EXPECT_EQ(send(send(gauge->layer(), sdk::mask), sdk::frame), CGRectMake(0, 0, 40, 60));
     EXPECT_DOUBLE_EQ(fillHeight(gauge), 30);
-    EXPECT_EQ(send(part(gauge, "_valueLabel"), ::msg::frame), CGRectMake(0, 45, 40, 15));
+    EXPECT_EQ(send(part(gauge, "_valueLabel"), sdk::frame), CGRectMake(0, 45, 40, 15));
 
-    send(gauge, ::msg::setBounds, CGRectMake(0, 0, 0, 0));
-    EXPECT_TRUE(send(gauge, ::msg::isHidden));
-    send(gauge, ::msg::setBounds, CGRectMake(0, 0, 40, 80));
+    send(gauge, sdk::setBounds, CGRectMake(0, 0, 0, 0));
+    EXPECT_TRUE(send(gauge, sdk::isHidden));
+    send(gauge, sdk::setBounds, CGRectMake(0, 0, 40, 80));
     settle(gauge);
-    EXPECT_FALSE(send(gauge, ::msg::isHidden));
+    EXPECT_FALSE(send(gauge, sdk::isHidden));
     EXPECT_DOUBLE_EQ(fillHeight(gauge), 40);
 }
 
@@ -336,22 +336,22 @@ TEST_F(BatteryGauge, MaskImageIsRedrawnOnlyWhereItsSizeIsSettled) {
         bool redraws;
     } cases[] = {
         {"one frame change, however large",
-         [](UIView* g) { send(g, ::msg::setFrame, CGRectMake(0, 0, 100, 200)); }, false},
+         [](UIView* g) { send(g, sdk::setFrame, CGRectMake(0, 0, 100, 200)); }, false},
         {"a level change", [](UIView* g) { send(g, setLevel, 0.9f); }, false},
         // The second transition ends the first before it is over.
         {"a frame change overtaken by one 40 points away",
          [](UIView* g) {
-             send(g, ::msg::setFrame, CGRectMake(0, 0, 40, 80));
-             send(g, ::msg::setFrame, CGRectMake(0, 0, 40, 120));
+             send(g, sdk::setFrame, CGRectMake(0, 0, 40, 80));
+             send(g, sdk::setFrame, CGRectMake(0, 0, 40, 120));
          },
          true},
         {"a frame change overtaken by one 20 points away",
          [](UIView* g) {
-             send(g, ::msg::setFrame, CGRectMake(0, 0, 40, 80));
-             send(g, ::msg::setFrame, CGRectMake(0, 0, 60, 100));
+             send(g, sdk::setFrame, CGRectMake(0, 0, 40, 80));
+             send(g, sdk::setFrame, CGRectMake(0, 0, 60, 100));
          },
          false},
-        {"a bounds change to the same size", [](UIView* g) { send(g, ::msg::setBounds, CGRectMake(0, 0, 30, 60)); }, true},
+        {"a bounds change to the same size", [](UIView* g) { send(g, sdk::setBounds, CGRectMake(0, 0, 30, 60)); }, true},
         {"the tip switch", [](UIView* g) { send(g, setMaskTip, true); }, true},
         {"the radius", [](UIView* g) { send(g, setMaskRadius, 0.5f); }, true},
     };
@@ -363,7 +363,7 @@ TEST_F(BatteryGauge, MaskImageIsRedrawnOnlyWhereItsSizeIsSettled) {
         settle(gauge);
         EXPECT_EQ(maskContents(gauge) != before, c.redraws) << c.what;
         // Whether redrawn or stretched, the mask layer covers the bounds.
-        EXPECT_EQ(send(send(gauge->layer(), ::msg::mask), ::msg::frame), send(gauge, ::msg::bounds)) << c.what;
+        EXPECT_EQ(send(send(gauge->layer(), sdk::mask), sdk::frame), send(gauge, sdk::bounds)) << c.what;
     }
 }
 
@@ -403,7 +403,7 @@ TEST_F(BatteryGauge, BoltShowsAndPulsesWhileOnExternalPower) {
         host->setBattery(1.0, c.state);
         Ref<UIView> gauge = makeGauge(CGRectMake(0, 0, 40, 80));
         EXPECT_EQ(send(gauge, isCharging), c.charging);
-        EXPECT_EQ(send(part(gauge, "_boltView"), ::msg::isHidden), !c.charging);
+        EXPECT_EQ(send(part(gauge, "_boltView"), sdk::isHidden), !c.charging);
     }
 
     host->setBattery(0.6, simhost::BatteryState::Charging);
@@ -413,13 +413,13 @@ TEST_F(BatteryGauge, BoltShowsAndPulsesWhileOnExternalPower) {
     const uikit::AnimationRecord& pulse = bolt->layer()->animationRecords().back();
     EXPECT_DOUBLE_EQ(pulse.duration, 1.0);
     EXPECT_EQ(pulse.options, UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse);
-    EXPECT_EQ(send(bolt, ::msg::transform), CGAffineTransformMakeScale(0.5, 0.5));
+    EXPECT_EQ(send(bolt, sdk::transform), CGAffineTransformMakeScale(0.5, 0.5));
 
     // Unplugging hides the bolt but leaves its pulse attached to it.
     host->setBattery(0.6, simhost::BatteryState::Unplugged);
     send(gauge, batteryStateDidChange);
     settle(gauge);
-    EXPECT_TRUE(send(bolt, ::msg::isHidden));
+    EXPECT_TRUE(send(bolt, sdk::isHidden));
     EXPECT_FALSE(bolt->layer()->animationRecords().empty());
     EXPECT_TRUE(gauge->layer()->animationRecords().empty());
 }
@@ -429,8 +429,8 @@ TEST_F(BatteryGauge, TeardownLetsGoOfTheSubviewsAndLaterCallsDoNothingHarmful) {
     send(gauge, teardown);
     for (const char* name : {"_chargingView", "_fillView", "_valueLabel", "_boltView"})
         EXPECT_FALSE(part(gauge, name)) << name;
-    send(gauge, ::msg::setNeedsUpdateConstraints);
-    send(gauge, ::msg::setFrame, CGRectMake(0, 0, 50, 100));
+    send(gauge, sdk::setNeedsUpdateConstraints);
+    send(gauge, sdk::setFrame, CGRectMake(0, 0, 50, 100));
     send(gauge, reload);
     settle(gauge);
     EXPECT_EQ(gauge->constraints().size(), 16u);

@@ -76,18 +76,18 @@ TEST_F(DateView, AlphaFollowsTheStateAndTheHideSettingsWhileTheHostTextStaysInvi
         set("kQVLDateViewHideWithDefault", c.hideWithDefault);
         set("kQVLDateViewHideWithNotifications", c.hideWithNotifications);
         send(view, setContentAlphaWithSubtitleVisible, 0.6, false);
-        EXPECT_NEAR(send(view, ::msg::alpha), c.alpha, 1e-6);
+        EXPECT_NEAR(send(view, sdk::alpha), c.alpha, 1e-6);
         EXPECT_EQ(send(view, contentAlpha), 0);
         EXPECT_TRUE(send(view, isSubtitleHidden));
     }
 
     // Disabled, the host's arguments pass unchanged and the view's alpha stays.
     set("kQVLEnabled", false);
-    send(view, ::msg::setAlpha, 0.25);
+    send(view, sdk::setAlpha, 0.25);
     send(view, setContentAlphaWithSubtitleVisible, 0.6, true);
     EXPECT_EQ(send(view, contentAlpha), 0.6);
     EXPECT_FALSE(send(view, isSubtitleHidden));
-    EXPECT_NEAR(send(view, ::msg::alpha), 0.25, 1e-6);
+    EXPECT_NEAR(send(view, sdk::alpha), 0.25, 1e-6);
 }
 
 TEST_F(DateView, ListAndMediaAnnouncementsShowTheViewAgain) {
@@ -110,9 +110,9 @@ TEST_F(DateView, ListAndMediaAnnouncementsShowTheViewAgain) {
         {"kQVLStateChanged", nullptr, 0},
     };
     for (const Case& c : cases) {
-        send(view, ::msg::setAlpha, 0.0);
+        send(view, sdk::setAlpha, 0.0);
         post(c.name, c.info);
-        EXPECT_EQ(send(view, ::msg::alpha), c.alpha) << c.name;
+        EXPECT_EQ(send(view, sdk::alpha), c.alpha) << c.name;
     }
 }
 
@@ -121,11 +121,11 @@ TEST_F(DateView, OffsetIsTheFrameOriginExceptInTheTodayViewAndReachesLabelsAndGa
     Ref<UIView> view = dateView();
     for (int state : {0, 2, 4}) {
         setRuntimeValue("kQVLState", NSNumber::withInt(state));
-        send(view, ::msg::setFrame, CGRectMake(5, 100, 375, 118));
+        send(view, sdk::setFrame, CGRectMake(5, 100, 375, 118));
         CGPoint expected = state == 4 ? CGPointMake(5, 64) : CGPointMake(5, 100);
         EXPECT_EQ(send(view, offset), expected) << state;
         EXPECT_EQ(send(send(view, timeLabel), superOffsetFromScreenOrigin), expected) << state;
-        EXPECT_EQ(send(send(view, batteryView), ::msg::frame), send(view, batteryIndicatorRect)) << state;
+        EXPECT_EQ(send(send(view, batteryView), sdk::frame), send(view, batteryIndicatorRect)) << state;
     }
 }
 
@@ -133,8 +133,8 @@ TEST_F(DateView, GaugeFramePlacesItsFractionPointAtTheSameFractionOfTheScreen) {
     loadEnabled({{"kQVLBatteryOriginX0", 1.0}, {"kQVLBatteryOriginY0", 0.0}, {"kQVLBatteryWidth0", 0.1},
               {"kQVLBatteryHeight0", 0.05}});
     Ref<UIView> view = dateView();
-    send(view, ::msg::setFrame, CGRectMake(0, 20, 375, 118));
-    CGRect frame = send(send(view, batteryView), ::msg::frame);
+    send(view, sdk::setFrame, CGRectMake(0, 20, 375, 118));
+    CGRect frame = send(send(view, batteryView), sdk::frame);
     // The fractions are read as floats: 0.1 is a little more than a tenth.
     EXPECT_NEAR(frame.origin.x, 337.5, 1e-5);
     EXPECT_NEAR(frame.origin.y, -20, 1e-5);
@@ -146,8 +146,8 @@ TEST_F(DateView, GaugeFramePlacesItsFractionPointAtTheSameFractionOfTheScreen) {
     set("kQVLBatteryOriginY0", 0.5);
     set("kQVLBatteryWidth0", 0.2);
     set("kQVLBatteryHeight0", 0.1);
-    send(view, ::msg::setFrame, CGRectMake(10, 44, 375, 118));
-    frame = send(send(view, batteryView), ::msg::frame);
+    send(view, sdk::setFrame, CGRectMake(10, 44, 375, 118));
+    frame = send(send(view, batteryView), sdk::frame);
     EXPECT_NEAR(frame.size.width, 75, 1e-5);
     EXPECT_NEAR(frame.size.height, 66.7, 1e-5);
     EXPECT_NEAR(frame.origin.x, 93.75 - (18.75 + 10), 1e-5);
@@ -188,13 +188,13 @@ TEST_F(DateView, RebuildsNeverDuplicateTheLabelsOrTheGauge) {
     send(dateView(), setupQVL);
     expectOneOfEach("after a second set-up");
     EXPECT_NE(send(dateView(), batteryView), firstGauge);
-    EXPECT_FALSE(send(firstGauge, ::msg::superview));
+    EXPECT_FALSE(send(firstGauge, sdk::superview));
     EXPECT_FALSE(object_getIvarObject(firstGauge.get(), "_fillView"));
 
     Ref<UIView> view = dateView();
-    Ref<UIView> parent = send(view, ::msg::superview);
-    send(view, ::msg::removeFromSuperview);
-    send(parent, ::msg::addSubview, view.get());
+    Ref<UIView> parent = send(view, sdk::superview);
+    send(view, sdk::removeFromSuperview);
+    send(parent, sdk::addSubview, view.get());
     expectOneOfEach("after moving to its superview again");
 
     host->unlock();
@@ -255,10 +255,10 @@ TEST_F(DateView, DeviceNotificationsReachTheGaugeOnTheMainThreadWhateverThreadPo
     host->setLowPowerMode(true);  // posted from a thread of its own
     host->advance(0.5);
     Ref<UIView> label = dynamic_ref_cast<UIView>(object_getIvarObject(gauge.get(), "_valueLabel"));
-    EXPECT_EQ(send(label, ::msg::text)->utf8(), "30%");
-    EXPECT_FALSE(send(dynamic_ref_cast<UIView>(object_getIvarObject(gauge.get(), "_boltView")), ::msg::isHidden));
+    EXPECT_EQ(send(label, sdk::text)->utf8(), "30%");
+    EXPECT_FALSE(send(dynamic_ref_cast<UIView>(object_getIvarObject(gauge.get(), "_boltView")), sdk::isHidden));
     Ref<UIView> fill = dynamic_ref_cast<UIView>(object_getIvarObject(gauge.get(), "_fillView"));
-    Ref<UIColor> fillColour = send(fill, ::msg::backgroundColor);
+    Ref<UIColor> fillColour = send(fill, sdk::backgroundColor);
     ASSERT_TRUE(fillColour);
     EXPECT_EQ(std::lround(fillColour->green() * 255), 0xCC);
 }
@@ -267,7 +267,7 @@ TEST_F(DateView, DisabledTheViewIsTheHostsAlone) {
     loadWith({{"kQVLEnabled", false}});
     EXPECT_EQ(countOf("HVBatteryIndicator"), 0u);
     EXPECT_EQ(countOf("HVFormatLabel"), 0u);
-    send(dateView(), ::msg::setFrame, CGRectMake(5, 100, 375, 118));
+    send(dateView(), sdk::setFrame, CGRectMake(5, 100, 375, 118));
     EXPECT_EQ(send(dateView(), offset), CGPointZero);
 }
 

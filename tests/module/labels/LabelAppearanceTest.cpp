@@ -15,7 +15,7 @@ std::array<double, 4> rgba(const CGColor* color) { return color ? color->rgba() 
 std::array<double, 4> rgba(UIColor* color) { return color ? rgba(color->cgColor().get()) : rgba(static_cast<CGColor*>(nullptr)); }
 
 UIColor* foregroundOf(UILabel* label) {
-    Ref<NSAttributedString> text = send(label, ::msg::attributedText);
+    Ref<NSAttributedString> text = send(label, sdk::attributedText);
     return text && text->length() ? text->attributesAt(0)->getAs<UIColor>(NSForegroundColorAttributeName.c_str()) : nullptr;
 }
 
@@ -84,7 +84,7 @@ TEST_F(LabelTest, FontSizeSetsThePointsAndTheShadowRadius) {
               {"kQVLAnimationVelocity", 0.3}});
     Ref<UILabel> label = makeLabel(Time, 0);
     host->advance(0.2);  // the first refresh's animations are still running
-    EXPECT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 23);
+    EXPECT_EQ(send(send(label, sdk::font), sdk::pointSize), 23);
     CALayer* layer = layerOf(label.get());
     EXPECT_NEAR(layer->shadowRadius(), 1.195, 1e-6);
     const uikit::AnimationRecord* spring = springWith(layer, "shadowRadius");
@@ -113,11 +113,11 @@ TEST_F(LabelTest, ShadowsOffAreClearAtOnce) {
 TEST_F(LabelTest, FontsByNameThenTheThinSystemFont) {
     loadWith({{"kQVLTimeFormat0", std::string("h:mm")}, {"kQVLTimeFontSize0", 30.0}});
     Ref<UILabel> label = makeLabel(Time, 0);
-    auto fontName = [&] { return stringText(send(send(label, ::msg::font), ::msg::fontName).get()); };
+    auto fontName = [&] { return stringText(send(send(label, sdk::font), sdk::fontName).get()); };
     auto systemFontName = [](double weight) {
-        return stringText(send(UIFont::systemFont(30, weight), ::msg::fontName).get());
+        return stringText(send(UIFont::systemFont(30, weight), sdk::fontName).get());
     };
-    ASSERT_NE(systemFontName(UIFontWeightThin), stringText(send(UIFont::named("DejaVu Sans", 30), ::msg::fontName).get()));
+    ASSERT_NE(systemFontName(UIFontWeightThin), stringText(send(UIFont::named("DejaVu Sans", 30), sdk::fontName).get()));
     struct Case {
         simhost::SettingValue family;
         bool useSystemFont;
@@ -125,7 +125,7 @@ TEST_F(LabelTest, FontsByNameThenTheThinSystemFont) {
         std::string expected;
     };
     const Case cases[] = {
-        {std::string("DejaVu Sans"), false, 0, stringText(send(UIFont::named("DejaVu Sans", 30), ::msg::fontName).get())},
+        {std::string("DejaVu Sans"), false, 0, stringText(send(UIFont::named("DejaVu Sans", 30), sdk::fontName).get())},
         {std::string("No Such Family"), false, 0, systemFontName(UIFontWeightThin)},
         {std::string(""), false, 0, systemFontName(UIFontWeightThin)},
         {std::string("DejaVu Sans"), true, UIFontWeightBold, systemFontName(UIFontWeightBold)},
@@ -135,7 +135,7 @@ TEST_F(LabelTest, FontsByNameThenTheThinSystemFont) {
         set({{"kQVLTimeFontFamily0", c.family}, {"kQVLTimeUseSystemFont0", c.useSystemFont}, {"kQVLTimeSystemFontWeight0", c.weight}});
         send(label, forceUpdate);
         EXPECT_EQ(fontName(), c.expected) << std::get<std::string>(c.family) << " " << c.useSystemFont;
-        EXPECT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 30);
+        EXPECT_EQ(send(send(label, sdk::font), sdk::pointSize), 30);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(LabelTest, AFailedAnimationIsLoggedAndItsChangesStillApply) {
     loadWith({{"kQVLTimeFormat0", std::string("h:mm")}, {"kQVLTimeTextColor0", std::string("#000000:1")},
               {"kQVLTimeLegibilityShadows0", true}, {"kQVLTimeFontSize0", 40.0}, {"kQVLTimeViewAlignmentX0", 0.0},
               {"kQVLTimeViewAlignmentY0", 0.0}});
-    const auto& spring = ::msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion;
+    const auto& spring = sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion;
     UIView::staticClass()->metaclass()->replaceMethod(spring.sel(), reinterpret_cast<IMP>(&throwingSpring), spring.signature());
     Ref<UILabel> label = makeLabel(Time, 0, {0, 0});
     auto& log = captureLog();
@@ -163,8 +163,8 @@ TEST_F(LabelTest, AFailedAnimationIsLoggedAndItsChangesStillApply) {
     CALayer* layer = layerOf(label.get());
     EXPECT_NEAR(layer->shadowRadius(), 2, 1e-9);
     EXPECT_EQ(layer->shadowColor()->rgba(), (std::array<double, 4>{1, 1, 1, 0.5}));
-    EXPECT_EQ(send(label, ::msg::frame).origin, (CGPoint{0, 0}));
-    EXPECT_GT(send(label, ::msg::frame).size.width, 0);
+    EXPECT_EQ(send(label, sdk::frame).origin, (CGPoint{0, 0}));
+    EXPECT_GT(send(label, sdk::frame).size.width, 0);
     std::vector<std::string> errors;
     for (const std::string& line : log)
         if (line.find(" ERROR: ") != std::string::npos) errors.push_back(withLineNumberN(line));
@@ -179,7 +179,7 @@ TEST_F(LabelTest, OddFontSizesStillRender) {
         set({{"kQVLTimeFontSize0", size}});
         send(label, forceUpdate);
         EXPECT_EQ(textOf(label.get()), "9:41") << size;
-        CGRect frame = send(label, ::msg::frame);
+        CGRect frame = send(label, sdk::frame);
         EXPECT_TRUE(std::isfinite(frame.origin.x) && std::isfinite(frame.size.height)) << size;
     }
 }

@@ -63,12 +63,12 @@ inline std::string withLineNumberN(std::string line) {
 class LabelTest : public ModuleHostTest {
 protected:
     UIView* dateView() { return viewOfClass("SBFLockScreenDateView"); }
-    CGSize screenSize() { return send(send(UIScreen::staticClass(), ::msg::mainScreen), ::msg::bounds).size; }
+    CGSize screenSize() { return send(send(UIScreen::staticClass(), sdk::mainScreen), sdk::bounds).size; }
 
     Ref<UILabel> makeLabel(unsigned long type, int labelState, CGPoint offset = {0, 0}) {
         Ref<UILabel> label = send(send(objc_getClass("HVFormatLabel"), objc::msg::alloc), initLabel, CGRectZero, screenSize(), offset,
                                   type, labelState);
-        send(dateView(), ::msg::addSubview, static_cast<UIView*>(label.get()));
+        send(dateView(), sdk::addSubview, static_cast<UIView*>(label.get()));
         return label;
     }
 
@@ -83,9 +83,9 @@ protected:
         return send(send(objc_getClass("HVWeatherInformationProvider"), sharedProvider), currentWeather);
     }
 
-    static std::string textOf(UILabel* label) { return stringText(send(label, ::msg::text).get()); }
-    static bool hasText(UILabel* label) { return static_cast<bool>(send(label, ::msg::text)); }
-    static CALayer* layerOf(UILabel* label) { return send(label, ::msg::layer).get(); }
+    static std::string textOf(UILabel* label) { return stringText(send(label, sdk::text).get()); }
+    static bool hasText(UILabel* label) { return static_cast<bool>(send(label, sdk::text)); }
+    static CALayer* layerOf(UILabel* label) { return send(label, sdk::layer).get(); }
     // The timer a label refreshes on, once it has one.
     static Ref<Object> timerOf(UILabel* label) { return objc::valueForKey(label, "updateTimer"); }
 };

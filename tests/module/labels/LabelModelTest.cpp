@@ -113,7 +113,7 @@ TEST_F(LabelTest, TeardownStopsEverythingSoTheLabelIsReleased) {
         EXPECT_EQ(send(each, state), 0);
         EXPECT_EQ(send(each, labelType), 0ul);
         EXPECT_FALSE(send(each, prefsController));
-        EXPECT_FALSE(send(each, ::msg::shadowColor));
+        EXPECT_FALSE(send(each, sdk::shadowColor));
         // Every setting now reads as absent.
         EXPECT_EQ(stringText(send(each, formatString).get()), "");
     }
@@ -127,7 +127,7 @@ TEST_F(LabelTest, TeardownStopsEverythingSoTheLabelIsReleased) {
     EXPECT_EQ(send(label, lastUpdate), refreshed);
 
     Weak<UILabel> gone(label.get()), goneWeather(weather.get());
-    for (UILabel* each : {label.get(), weather.get()}) send(each, ::msg::removeFromSuperview);
+    for (UILabel* each : {label.get(), weather.get()}) send(each, sdk::removeFromSuperview);
     label = nullptr;
     weather = nullptr;
     timer = nullptr;

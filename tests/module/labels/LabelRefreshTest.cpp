@@ -14,7 +14,7 @@ protected:
         Ref<UILabel> label = makeLabel(Weather, 0);
         send(label, setAttatchmentSize, size);
         send(label, updateOffset, offset);
-        CGRect frame = send(label, ::msg::frame);
+        CGRect frame = send(label, sdk::frame);
         send(label, teardown);
         return frame;
     }
@@ -57,8 +57,8 @@ TEST_F(LabelTest, ExtraLineMarksAddALineToTheHeight) {
     Ref<UILabel> oneLine = makeLabel(Time, 0);
     Ref<UILabel> twoLines = makeLabel(Time, 1);
     host->advance(1);
-    double lineHeight = send(send(twoLines, ::msg::font), ::msg::lineHeight);
-    CGSize one = send(oneLine, ::msg::frame).size, two = send(twoLines, ::msg::frame).size;
+    double lineHeight = send(send(twoLines, sdk::font), sdk::lineHeight);
+    CGSize one = send(oneLine, sdk::frame).size, two = send(twoLines, sdk::frame).size;
     // Two measured lines plus one more for the mark.
     EXPECT_NEAR(two.height, 2 * one.height + lineHeight, 1.5);
     EXPECT_EQ(two.width, one.width);
@@ -161,13 +161,13 @@ TEST_F(LabelTest, AStateChangeReReadsTheSettingsAndSpringsToTheNewFrame) {
     Ref<UILabel> label = makeLabel(Time, 1);
     host->advance(5);
     EXPECT_EQ(textOf(label.get()), "one");
-    double top = send(label, ::msg::frame).origin.y;
+    double top = send(label, sdk::frame).origin.y;
 
     setRuntimeFlag("kQVLIsShowingMediaControls", true);
     send(runtimeStore(), postStateChangedNotification);
     EXPECT_EQ(send(label, state), 3);
     EXPECT_EQ(textOf(label.get()), "three");
-    EXPECT_GT(send(label, ::msg::frame).origin.y, top + 0.4 * screenSize().height);
+    EXPECT_GT(send(label, sdk::frame).origin.y, top + 0.4 * screenSize().height);
     const uikit::AnimationRecord* spring = nullptr;
     for (const auto& record : layerOf(label.get())->animationRecords())
         if (record.kind == "spring" && std::find(record.keys.begin(), record.keys.end(), "frame") != record.keys.end())
@@ -195,17 +195,17 @@ TEST_F(LabelTest, ASettingChangeTakesEffectAtTheNextRefresh) {
         return nullptr;
     };
     ASSERT_EQ(textOf(label.get()), "before");
-    ASSERT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 20);
+    ASSERT_EQ(send(send(label, sdk::font), sdk::pointSize), 20);
     ASSERT_NE(layer->shadowRadius(), 0);
-    double top = send(label, ::msg::frame).origin.y;
+    double top = send(label, sdk::frame).origin.y;
 
     set({{"kQVLTimeFormat0", std::string("'after'")}, {"kQVLTimeFontSize0", 31.0}, {"kQVLTimeViewAlignmentY0", 0.7},
          {"kQVLTimeLegibilityShadows0", false}, {"kQVLAnimationDuration", 0.9}});
     host->advance(5);  // every earlier animation has ended
     send(label, forceUpdate);
     EXPECT_EQ(textOf(label.get()), "after");
-    EXPECT_EQ(send(send(label, ::msg::font), ::msg::pointSize), 31);
-    EXPECT_GT(send(label, ::msg::frame).origin.y, top + 0.5 * screenSize().height);
+    EXPECT_EQ(send(send(label, sdk::font), sdk::pointSize), 31);
+    EXPECT_GT(send(label, sdk::frame).origin.y, top + 0.5 * screenSize().height);
     EXPECT_EQ(layer->shadowRadius(), 0);
     ASSERT_TRUE(frameSpring());
     EXPECT_NEAR(frameSpring()->duration, 0.9, 1e-6);
@@ -265,10 +265,10 @@ TEST_F(LabelTest, AWeatherLineWithItsIconFitsItsFrame) {
         set({{"kQVLWeatherFormat0", std::string(c.format)}, {"kQVLWeatherIconScale", c.iconScale}});
         Ref<UILabel> label = makeLabel(Weather, 0);
         host->advance(1);
-        Ref<NSAttributedString> text = send(label, ::msg::attributedText);
+        Ref<NSAttributedString> text = send(label, sdk::attributedText);
         ASSERT_TRUE(text);
         double needed = text->boundingRect({10000, 10000}, NSStringDrawingUsesLineFragmentOrigin).size.width;
-        CGRect frame = send(label, ::msg::frame);
+        CGRect frame = send(label, sdk::frame);
         EXPECT_GE(frame.size.width + 1e-9, needed) << c.format << " " << c.iconScale;
         EXPECT_LE(frame.size.width, needed + 1e-6) << c.format << " " << c.iconScale;
         send(label, teardown);

@@ -111,7 +111,7 @@ TEST_F(Rendering, OnlyTheFirstIconBecomesTheImage) {
     auto& log = captureLog();
     showing("'-temp -icon and -ICON'", weather.get());
 
-    Ref<NSAttributedString> text = send(label, ::msg::attributedText);
+    Ref<NSAttributedString> text = send(label, sdk::attributedText);
     ASSERT_TRUE(text);
     EXPECT_EQ(stringText(text->string().get()), "18° \xEF\xBF\xBC and -ICON");
     int attachments = 0;
@@ -153,7 +153,7 @@ TEST_F(Rendering, AnIconWithoutAnImageIsEmpty) {
     loadWith({{"kQVLWeatherIconScale", 2.0}, {"kQVLWeatherIconStyle", std::string("kWeatherIconWhite")}});
     showing("'-icon -temp'", weatherOf({{"kCurrentTemperatureForLocale", NSString::from("5°")},
                                          {"kWeatherIconWhite", NSString::from("not an image")}}));
-    EXPECT_EQ(stringText(send(label, ::msg::text).get()), "\xEF\xBF\xBC 5°");
+    EXPECT_EQ(stringText(send(label, sdk::text).get()), "\xEF\xBF\xBC 5°");
     EXPECT_EQ(send(label, attatchmentSize), CGSizeZero);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Rendering, HugeOrBrokenFormatsNeitherCrashNorHang) {
     };
     for (const auto& c : cases) {
         showing(c.format);
-        Ref<NSString> text = send(label, ::msg::text);
+        Ref<NSString> text = send(label, sdk::text);
         if (c.text) EXPECT_EQ(text ? stringText(text.get()) : "<none>", *c.text) << c.format.substr(0, 40);
         else EXPECT_EQ(text, nullptr) << c.format;
     }

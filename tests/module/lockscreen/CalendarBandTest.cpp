@@ -25,8 +25,8 @@ protected:
     }
     CGRect placed(const char* className) {
         Ref<Object> view = allocInit(objc_getClass(className));
-        send(view, ::msg::setFrame, CGRectMake(10, 20, 300, 40));
-        return send(view, ::msg::frame);
+        send(view, sdk::setFrame, CGRectMake(10, 20, 300, 40));
+        return send(view, sdk::frame);
     }
 };
 

@@ -31,13 +31,13 @@ TEST_F(NotificationList, MediaControlsChooseTheWithMediaBandAndRePresentTheList)
 
     // The media state announces itself before the store changes, and the
     // list presents itself again on the announcement.
-    send(scrollView(), ::msg::setAlpha, 0.5);
+    send(scrollView(), sdk::setAlpha, 0.5);
     NSNotificationCenter::defaultCenter()->post(NSString::from("kQVLMediaVisibilityChanged").get(), nullptr, nullptr);
-    EXPECT_EQ(send(scrollView(), ::msg::alpha), 1.0);
+    EXPECT_EQ(send(scrollView(), sdk::alpha), 1.0);
     setRuntimeFlag("kQVLIsShowingMediaControls", true);
     EXPECT_EQ(send(list(), suggestedListViewFrame), CGRectMake(8, 333.5, 359, 166.75));
     host->advance(0);
-    EXPECT_EQ(send(scrollView(), ::msg::frame), CGRectMake(8, 333.5, 359, 166.75));
+    EXPECT_EQ(send(scrollView(), sdk::frame), CGRectMake(8, 333.5, 359, 166.75));
 }
 
 TEST_F(NotificationList, ContentChangesReachStateAndObserversBeforeTheHost) {

@@ -49,7 +49,7 @@ TEST_F(PasscodeStyling, SwitchedOffTheHostsValuesPassThrough) {
     EXPECT_EQ(object_getIvar<bool>(button.get(), "_usesOverlayBlendingForContents"), true);
     EXPECT_EQ(object_getIvar<double>(viewOfClass("TPRevealingRingView"), "_defaultRingStrokeWidth"), 1.5);
     host->pressDigit(1);
-    EXPECT_EQ(send(button, ::msg::alpha), 1.0);
+    EXPECT_EQ(send(button, sdk::alpha), 1.0);
     EXPECT_EQ(object_getIvar<bool>(button.get(), "_highlighted"), true);
 }
 

@@ -43,8 +43,8 @@ struct PieceColours {
         out.colours.push_back(scrubber->thumbTintColor());
         out.colours.push_back(scrubber->minimumTrackTintColor());
         out.colours.push_back(scrubber->maximumTrackTintColor());
-        out.colours.push_back(send(object_getIvarObject(scrubber, "_magnifiedThumbView"), ::msg::backgroundColor));
-        for (size_t i : {1, 2}) out.colours.push_back(send(subviews[i], ::msg::textColor));
+        out.colours.push_back(send(object_getIvarObject(scrubber, "_magnifiedThumbView"), sdk::backgroundColor));
+        for (size_t i : {1, 2}) out.colours.push_back(send(subviews[i], sdk::textColor));
         return out;
     }
     bool operator==(const PieceColours& other) const {
@@ -94,7 +94,7 @@ TEST_F(MediaColors, ThePiecesTakeTheConfiguredColoursOnlyWhileEnabledAndWithoutC
         send(button, mm::setRegularColor, hostColour.get());
         Ref<UIView> holder = UIView::create();
         for (UIView* piece : {static_cast<UIView*>(volume.get()), static_cast<UIView*>(titles.get()), static_cast<UIView*>(progress.get())})
-            send(holder, ::msg::addSubview, piece);
+            send(holder, sdk::addSubview, piece);
 
         PieceColours after = PieceColours::of(button.get(), volume.get(), titles.get(), progress.get());
         if (c.enabled && !c.colorFlow) {
@@ -119,10 +119,10 @@ TEST_F(MediaColors, AMissingColourOrPieceIsSkippedAndTheRestColoured) {
     Ref<MPUNowPlayingTitlesView> titles = UIView::create<MPUNowPlayingTitlesView>();
     Ref<MPUChronologicalProgressView> progress = UIView::create<MPUChronologicalProgressView>();
     Ref<UIView> label = progress->subviews()[1];
-    send(progress->subviews()[0], ::msg::removeFromSuperview);  // no scrubber: the first label moves up
+    send(progress->subviews()[0], sdk::removeFromSuperview);  // no scrubber: the first label moves up
     Ref<UIView> holder = UIView::create();
-    send(holder, ::msg::addSubview, static_cast<UIView*>(titles.get()));
-    send(holder, ::msg::addSubview, static_cast<UIView*>(progress.get()));
+    send(holder, sdk::addSubview, static_cast<UIView*>(titles.get()));
+    send(holder, sdk::addSubview, static_cast<UIView*>(progress.get()));
 
     Ref<NSDictionary> title = send(titles, mm::titleTextAttributes);
     ASSERT_NE(title, nullptr);
@@ -130,8 +130,8 @@ TEST_F(MediaColors, AMissingColourOrPieceIsSkippedAndTheRestColoured) {
     Ref<NSDictionary> detail = send(titles, mm::detailTextAttributes);
     EXPECT_TRUE(uikit::colorsEqual(detail->getAs<UIColor>(NSForegroundColorAttributeName.c_str()), kGreen.get()));
     // The label now first is not the scrubber; the one after it is still coloured.
-    EXPECT_TRUE(uikit::colorsEqual(send(progress->subviews()[1], ::msg::textColor).get(), kGreen.get()));
-    EXPECT_FALSE(uikit::colorsEqual(send(label, ::msg::textColor).get(), kGreen.get()));
+    EXPECT_TRUE(uikit::colorsEqual(send(progress->subviews()[1], sdk::textColor).get(), kGreen.get()));
+    EXPECT_FALSE(uikit::colorsEqual(send(label, sdk::textColor).get(), kGreen.get()));
 }
 
 TEST_F(MediaColors, AThumbWithAnImageIsTintedAndOnlyLockScreenStylesAreColoured) {
@@ -146,7 +146,7 @@ TEST_F(MediaColors, AThumbWithAnImageIsTintedAndOnlyLockScreenStylesAreColoured)
     Ref<UISlider> slider = send(volume, mm::slider);
     slider->setThumbImage(white.get(), UIControlStateNormal);
     Ref<UIView> holder = UIView::create();
-    send(holder, ::msg::addSubview, volume.get());
+    send(holder, sdk::addSubview, volume.get());
     Ref<UIImage> thumb = slider->currentThumbImage();
     ASSERT_NE(thumb, nullptr);
     EXPECT_NE(thumb, white);
@@ -161,7 +161,7 @@ TEST_F(MediaColors, AThumbWithAnImageIsTintedAndOnlyLockScreenStylesAreColoured)
     Ref<MPUMediaControlsVolumeView> other = UIView::create<MPUMediaControlsVolumeView>();
     object_setIvar<long>(other.get(), "_style", 1);
     Ref<UIColor> hostMinimum = send(other, mm::slider)->minimumTrackTintColor();
-    send(holder, ::msg::addSubview, other.get());
+    send(holder, sdk::addSubview, other.get());
     EXPECT_TRUE(uikit::colorsEqual(send(other, mm::slider)->minimumTrackTintColor().get(), hostMinimum.get()));
 }
 

@@ -41,10 +41,10 @@ TEST_F(MediaLayout, TheViewCoversTheScreenAtFullOpacityWhateverIsAskedEnabledOrN
     loadAndPlay();
     for (bool enabled : {true, false}) {
         set("kQVLEnabled", enabled);
-        send(mediaControls(), ::msg::setFrame, CGRectMake(10, 20, 30, 40));
-        send(mediaControls(), ::msg::setAlpha, 0.0);
-        expectRect(send(mediaControls(), ::msg::frame), CGRectMake(0, 0, 320, 568), "enabled " + std::to_string(enabled));
-        EXPECT_EQ(send(mediaControls(), ::msg::alpha), 1.0) << "enabled " << enabled;
+        send(mediaControls(), sdk::setFrame, CGRectMake(10, 20, 30, 40));
+        send(mediaControls(), sdk::setAlpha, 0.0);
+        expectRect(send(mediaControls(), sdk::frame), CGRectMake(0, 0, 320, 568), "enabled " + std::to_string(enabled));
+        EXPECT_EQ(send(mediaControls(), sdk::alpha), 1.0) << "enabled " << enabled;
     }
 }
 
@@ -108,11 +108,11 @@ TEST_F(MediaLayout, ListedNotificationsSelectTheirOwnPlacementAndScale) {
     for (const auto& c : cases) {
         setNotificationsListed(c.listed);
         UIView* transport = piece("_transportControls");
-        CGAffineTransform transform = send(transport, ::msg::transform);
+        CGAffineTransform transform = send(transport, sdk::transform);
         EXPECT_EQ(transform, CGAffineTransformMakeScale(c.scale, c.scale)) << "listed " << c.listed;
-        expectRect(send(transport, ::msg::frame), c.frame, "listed " + std::to_string(c.listed));
+        expectRect(send(transport, sdk::frame), c.frame, "listed " + std::to_string(c.listed));
         // Every piece takes the same scale.
-        CGAffineTransform volume = send(piece("_volumeView"), ::msg::transform);
+        CGAffineTransform volume = send(piece("_volumeView"), sdk::transform);
         EXPECT_EQ(volume, transform);
     }
 }
@@ -121,11 +121,11 @@ TEST_F(MediaLayout, WhileDisabledLayoutLeavesThePiecesAsTheyAre) {
     loadAndPlay();
     set("kQVLEnabled", false);
     UIView* titles = piece("_titlesView");
-    send(titles, ::msg::setFrame, CGRectMake(1, 2, 3, 4));
-    send(mediaControls(), ::msg::layoutSubviews);
-    expectRect(send(titles, ::msg::frame), CGRectMake(1, 2, 3, 4), "disabled");
+    send(titles, sdk::setFrame, CGRectMake(1, 2, 3, 4));
+    send(mediaControls(), sdk::layoutSubviews);
+    expectRect(send(titles, sdk::frame), CGRectMake(1, 2, 3, 4), "disabled");
     set("kQVLEnabled", true);
-    CGRect laidOut = send(titles, ::msg::frame);
+    CGRect laidOut = send(titles, sdk::frame);
     EXPECT_EQ(laidOut.size.height, 65.75);
 }
 
@@ -135,19 +135,19 @@ TEST_F(MediaLayout, TheVolumePieceGoesAndComesBackWithItsSetting) {
     Ref<UIView> volume(piece("_volumeView"));
     ASSERT_NE(volume, nullptr);
     set("kQVLRemoveVolumeSlider", true);
-    EXPECT_EQ(send(volume, ::msg::superview), nullptr);
+    EXPECT_EQ(send(volume, sdk::superview), nullptr);
     set("kQVLRemoveVolumeSlider", false);
-    EXPECT_EQ(send(volume, ::msg::superview), controls);
+    EXPECT_EQ(send(volume, sdk::superview), controls);
     EXPECT_EQ(controls->subviews().back(), volume);  // on top of the others
-    EXPECT_EQ(send(volume, ::msg::frame).size.height, 38.75);
+    EXPECT_EQ(send(volume, sdk::frame).size.height, 38.75);
 
     // Attached again with the setting on, the controls leave it out at once.
     set("kQVLRemoveVolumeSlider", true);
-    send(controls, ::msg::addSubview, volume.get());
-    send(controls, ::msg::removeFromSuperview);
+    send(controls, sdk::addSubview, volume.get());
+    send(controls, sdk::removeFromSuperview);
     Ref<UIView> holder = UIView::create(CGRectMake(0, 0, 375, 667));
-    send(holder, ::msg::addSubview, controls.get());
-    EXPECT_EQ(send(volume, ::msg::superview), nullptr);
+    send(holder, sdk::addSubview, controls.get());
+    EXPECT_EQ(send(volume, sdk::superview), nullptr);
 }
 
 } // namespace

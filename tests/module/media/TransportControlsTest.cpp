@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& out, const Look& look) { return out << lo
 
 Look lookOf(MPUTransportButton* button) {
     Ref<UIImage> image = send(button, mm::transportButtonImage);
-    return {send(button, ::msg::alpha), image ? image->name() : ""};
+    return {send(button, sdk::alpha), image ? image->name() : ""};
 }
 
 Ref<Object> control(long type, long group = 2) {
@@ -158,7 +158,7 @@ TEST_F(TransportControls, SwitchedOffTheRowAndTheLooksAreTheHostsOwn) {
     EXPECT_EQ(typesOf(row()), (std::vector<long>{1, 2, 3}));
 
     Ref<MPUTransportButton> repeat = UIView::create<MPUTransportButton>();
-    send(repeat, ::msg::setTag, 9L);
+    send(repeat, sdk::setTag, 9L);
     show(modes(number(2), number(0)).get());
     send(row(), mm::configureTransportButtonForTransportControl, repeat.get(), static_cast<MPUTransportControl*>(control(9).get()));
     EXPECT_EQ(lookOf(repeat.get()), (Look{1, ""}));
@@ -182,13 +182,13 @@ TEST_F(TransportControls, OnlyARowWhoseNextResponderIsExactlyTheLockScreensContr
     MPUTransportControlsView::setTapAction(nullptr);
     for (const auto& c : cases) {
         Ref<MPUTransportControlsView> other = UIView::create<MPUTransportControlsView>();
-        if (c.parent) send(c.parent, ::msg::addSubview, other.get());
+        if (c.parent) send(c.parent, sdk::addSubview, other.get());
         EXPECT_FALSE(send(other, qvl_isLSStyle)) << c.what;
         send(other, mm::setAvailableTransportControls, controlsOf({1, 2, 3}).get());
         EXPECT_EQ(typesOf(other.get()), (std::vector<long>{1, 2, 3})) << c.what;
 
         Ref<MPUTransportButton> repeat = UIView::create<MPUTransportButton>();
-        send(repeat, ::msg::setTag, 9L);
+        send(repeat, sdk::setTag, 9L);
         send(other, mm::configureTransportButtonForTransportControl, repeat.get(),
              static_cast<MPUTransportControl*>(control(9).get()));
         send(other, mm::transportControlTapped, repeat.get());

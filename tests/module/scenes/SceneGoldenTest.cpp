@@ -92,7 +92,7 @@ protected:
     CGRect around(UIView* view, double margin) {
         EXPECT_TRUE(view);
         if (!view) return CGRectMake(0, 0, 1, 1);
-        CGRect frame = send(view, ::msg::convertRectToView, send(view, ::msg::bounds), static_cast<UIView*>(nullptr));
+        CGRect frame = send(view, sdk::convertRectToView, send(view, sdk::bounds), static_cast<UIView*>(nullptr));
         return CGRectMake(frame.origin.x - margin, frame.origin.y - margin, frame.size.width + 2 * margin,
                           frame.size.height + 2 * margin);
     }
@@ -130,7 +130,7 @@ TEST_F(SceneGolden, TheBatteryGaugeWithItsTipWhileCharging) {
     host->advance(1);
     Ref<UIView> gauge = viewOfClass("HVBatteryIndicator");
     ASSERT_TRUE(gauge);
-    CGRect frame = send(gauge, ::msg::bounds);
+    CGRect frame = send(gauge, sdk::bounds);
     EXPECT_NEAR(frame.size.width, 40, 1e-3);  // the settings are read as floats
     EXPECT_NEAR(frame.size.height, 80, 1e-3);
     CGRect area = around(gauge.get(), 2);
@@ -193,9 +193,9 @@ TEST_F(SceneGolden, TheClockBehindThePasscodeKeypadIsBlurred) {
     CGRect area = around(clock.get(), 0);
     auto addedByClock = [&] {
         Ref<CGImage> with = picture(area);
-        send(clock, ::msg::setHidden, true);
+        send(clock, sdk::setHidden, true);
         Ref<CGImage> without = picture(area);
-        send(clock, ::msg::setHidden, false);
+        send(clock, sdk::setHidden, false);
         return addedBetween(*with, *without);
     };
     Added sharp = addedByClock();

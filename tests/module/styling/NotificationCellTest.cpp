@@ -96,19 +96,19 @@ TEST_F(NotificationCell, BannerTextIsLegibleOnItsTintOrTheConfiguredColour) {
     // No tint chosen yet: legible on opaque white, dark text.
     Ref<Object> plain = makeBanner("Books", solidImage(8, 8, 20, 20, 20).get());
     Ref<Object> label = send(send(plain, notificationContentView), primaryLabel);
-    EXPECT_EQ(textColorOf(label.get()), colorClass(::msg::darkTextColor));
+    EXPECT_EQ(textColorOf(label.get()), colorClass(sdk::darkTextColor));
 
     // A cleared body is the tint: light text, on all six labels.
     set("kQVLCellBackgroundDisabled", true);
     Ref<Object> cleared = makeBanner("Books", solidImage(8, 8, 20, 20, 20).get());
     Ref<Object> content = send(cleared, notificationContentView);
-    EXPECT_EQ(textColorOf(send(content, primaryLabel).get()), colorClass(::msg::lightTextColor));
-    EXPECT_EQ(textColorOf(send(content, outgoingSecondaryLabel).get()), colorClass(::msg::lightTextColor));
+    EXPECT_EQ(textColorOf(send(content, primaryLabel).get()), colorClass(sdk::lightTextColor));
+    EXPECT_EQ(textColorOf(send(content, outgoingSecondaryLabel).get()), colorClass(sdk::lightTextColor));
 
     set("kQVLNotificationCellLegibleTextColor", false);
     set("kQVLNotificationCellTextColor", "#FF8000");
-    send(cleared, ::msg::setNeedsLayout);
-    send(cleared, ::msg::layoutIfNeeded);
+    send(cleared, sdk::setNeedsLayout);
+    send(cleared, sdk::layoutIfNeeded);
     EXPECT_NEAR(textColorOf(send(content, primaryLabel).get())[1], 128 / 255.0, 1e-6);
 }
 
@@ -118,7 +118,7 @@ TEST_F(NotificationCell, TheBackdropTakesTheBackgroundsPlaceOnceAndIsTinted) {
     Ref<Object> backdrop = send(banner, backgroundView);
     ASSERT_TRUE(isKindOfName(backdrop.get(), "_UIBackdropView"));
     EXPECT_TRUE(isSubviewOf(backdrop.get(), banner.get()));
-    EXPECT_EQ(send(backdrop, ::msg::frame), CGRectMake(0, 0, 359, 96));
+    EXPECT_EQ(send(backdrop, sdk::frame), CGRectMake(0, 0, 359, 96));
     Rgba tint = backgroundOf(send(backdrop, colorTintView).get());
     EXPECT_NEAR(tint[0], 0x20 / 255.0, 1e-6);
     EXPECT_NEAR(tint[3], 0.5, 1e-6);
@@ -127,7 +127,7 @@ TEST_F(NotificationCell, TheBackdropTakesTheBackgroundsPlaceOnceAndIsTinted) {
     Ref<UIView> offered = UIView::create();
     send(banner, setBackgroundView, offered.get());
     EXPECT_EQ(send(banner, backgroundView), backdrop);
-    EXPECT_EQ(send(offered, ::msg::superview), nullptr);
+    EXPECT_EQ(send(offered, sdk::superview), nullptr);
 }
 
 TEST_F(NotificationCell, WithoutBlurEveryOfferedBackgroundIsDetachedAndNothingInstalled) {
@@ -136,9 +136,9 @@ TEST_F(NotificationCell, WithoutBlurEveryOfferedBackgroundIsDetachedAndNothingIn
     for (int pass = 0; pass < 2; ++pass) {
         Ref<UIView> offered = UIView::create();
         send(banner, setBackgroundView, offered.get());
-        send(banner, ::msg::setNeedsLayout);
-        send(banner, ::msg::layoutIfNeeded);  // the host offers its own material again
-        EXPECT_EQ(send(offered, ::msg::superview), nullptr) << pass;
+        send(banner, sdk::setNeedsLayout);
+        send(banner, sdk::layoutIfNeeded);  // the host offers its own material again
+        EXPECT_EQ(send(offered, sdk::superview), nullptr) << pass;
         EXPECT_EQ(viewOfClass("NCMaterialView", dynamic_cast<UIView*>(banner.get())), nullptr) << pass;
         EXPECT_EQ(viewOfClass("_UIBackdropView", dynamic_cast<UIView*>(banner.get())), nullptr) << pass;
     }
@@ -153,8 +153,8 @@ TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextA
     Ref<UIImage> icon = solidImage(20, 20, 1, 2, 3);
     Ref<Object> banner = makeBanner("Wallet", icon.get());
     EXPECT_TRUE(send(banner, isHeaderHidden));
-    EXPECT_EQ(send(send(banner, ::msg::layer), ::msg::cornerRadius), 13);
-    EXPECT_TRUE(send(send(banner, ::msg::layer), ::msg::masksToBounds));
+    EXPECT_EQ(send(send(banner, sdk::layer), sdk::cornerRadius), 13);
+    EXPECT_TRUE(send(send(banner, sdk::layer), sdk::masksToBounds));
 
     Ref<Object> content = send(banner, notificationContentView);
     EXPECT_EQ(send(banner, Message<Ref<Object>()>{"contentPointer"}), content);
@@ -167,20 +167,20 @@ TEST_F(NotificationCell, RemovedHeadersFollowTheSettingAndPutTheIconIntoTheTextA
     EXPECT_EQ(insets.bottom, 10);
     Ref<Object> iconView = send(content, Message<Ref<Object>()>{"altIconView"});
     ASSERT_NE(iconView, nullptr);
-    EXPECT_EQ(send(iconView, ::msg::image), icon);
-    EXPECT_EQ(send(iconView, ::msg::bounds).size, CGSizeMake(20, 20));
+    EXPECT_EQ(send(iconView, sdk::image), icon);
+    EXPECT_EQ(send(iconView, sdk::bounds).size, CGSizeMake(20, 20));
 
     // Centred at x 18 and at the middle of the text area's frame, not of
     // its bounds.
-    send(content, ::msg::setFrame, CGRectMake(0, 10, 300, 60));
-    send(content, ::msg::layoutIfNeeded);
-    EXPECT_EQ(send(iconView, ::msg::center), CGPointMake(18, 40));
+    send(content, sdk::setFrame, CGRectMake(0, 10, 300, 60));
+    send(content, sdk::layoutIfNeeded);
+    EXPECT_EQ(send(iconView, sdk::center), CGPointMake(18, 40));
 
     // A new icon reuses the view.
     Ref<UIImage> next = solidImage(20, 20, 4, 5, 6);
     send(banner, setIcon, next.get());
     EXPECT_EQ(send(content, Message<Ref<Object>()>{"altIconView"}), iconView);
-    EXPECT_EQ(send(iconView, ::msg::image), next);
+    EXPECT_EQ(send(iconView, sdk::image), next);
 }
 
 TEST_F(NotificationCell, ASettingsChangeRestylesABannerOnceItWasToldItJoinsACell) {
@@ -222,7 +222,7 @@ TEST_F(NotificationCell, TheMasterSwitchKeepsTheHostsCellButNotTextLongLookOrRem
     // host's icon is one colour throughout).
     Ref<Object> longLook = viewOfClass("NCNotificationLongLookView");
     ASSERT_NE(longLook, nullptr);
-    Ref<CGImage> bitmap = send(send(longLook, Message<Ref<UIImage>()>{"icon"}), ::msg::CGImage_);
+    Ref<CGImage> bitmap = send(send(longLook, Message<Ref<UIImage>()>{"icon"}), sdk::CGImage_);
     ASSERT_NE(bitmap, nullptr);
     const uint8_t* pixel = bitmap->data();
     Rgba iconColour{pixel[CGImage::kRed] / 255.0, pixel[CGImage::kGreen] / 255.0, pixel[CGImage::kBlue] / 255.0, 1};
@@ -237,14 +237,14 @@ TEST_F(NotificationCell, TheExpandedBodyTakesTheIconColourAndItsTextFollows) {
     Ref<Object> look = UIView::createOfClass(objc_getClass("NCNotificationLongLookView"), CGRectMake(0, 0, 343, 300));
     send(look, setTitle, NSString::from("Weather").get());
     send(look, setIcon, solidImage(10, 10, 240, 240, 200).get());
-    send(look, ::msg::layoutIfNeeded);
+    send(look, sdk::layoutIfNeeded);
     Rgba light{240 / 255.0, 240 / 255.0, 200 / 255.0, 1};
     EXPECT_EQ(backgroundOf(ivarOf(look.get(), "_headerClippingView").get()), light);
     Ref<Object> body = ivarOf(look.get(), "_notificationContentView");
     EXPECT_EQ(backgroundOf(body.get()), light);
-    EXPECT_EQ(textColorOf(send(body, primaryLabel).get()), colorClass(::msg::darkTextColor));
+    EXPECT_EQ(textColorOf(send(body, primaryLabel).get()), colorClass(sdk::darkTextColor));
     Ref<Object> title = ivarOf(ivarOf(look.get(), "_headerContentView").get(), "_titleLabel");
-    EXPECT_EQ(textColorOf(title.get()), colorClass(::msg::darkTextColor));
+    EXPECT_EQ(textColorOf(title.get()), colorClass(sdk::darkTextColor));
 
     // Fixed text colour; the body keeps the host's white when not coloured.
     set("kQVLNotificationCellLongLookBackgroundColored", false);
@@ -252,7 +252,7 @@ TEST_F(NotificationCell, TheExpandedBodyTakesTheIconColourAndItsTextFollows) {
     set("kQVLNotificationCellLongLookTextColor", "#0000FF");
     Ref<Object> second = UIView::createOfClass(objc_getClass("NCNotificationLongLookView"), CGRectMake(0, 0, 343, 300));
     send(second, setTitle, NSString::from("Weather").get());
-    send(second, ::msg::layoutIfNeeded);
+    send(second, sdk::layoutIfNeeded);
     Ref<Object> secondBody = ivarOf(second.get(), "_notificationContentView");
     EXPECT_EQ(backgroundOf(secondBody.get()), (Rgba{1, 1, 1, 1}));
     EXPECT_EQ(textColorOf(send(secondBody, outgoingSecondaryLabel).get()), (Rgba{0, 0, 1, 1}));

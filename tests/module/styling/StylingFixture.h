@@ -44,20 +44,20 @@ inline const Message<void()> configureBackgroundViewIfNecessary{"_configureBackg
 inline Rgba rgba(Object* color) {
     Rgba c{-1, -1, -1, -1};
     if (!color) return c;
-    send(color, ::msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]);
+    send(color, sdk::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]);
     return c;
 }
 template <class T>
 Rgba rgbaOf(const Ref<T>& color) { return rgba(color.get()); }
-inline Rgba backgroundOf(Object* view) { return rgbaOf(send(view, ::msg::backgroundColor)); }
-inline Rgba textColorOf(Object* label) { return rgbaOf(send(label, ::msg::textColor)); }
+inline Rgba backgroundOf(Object* view) { return rgbaOf(send(view, sdk::backgroundColor)); }
+inline Rgba textColorOf(Object* label) { return rgbaOf(send(label, sdk::textColor)); }
 constexpr Rgba kNoColor{-1, -1, -1, -1};
 
 using module_test::solidImage;
 
 inline bool isKindOfName(Object* object, const char* className) { return isKindOf(object, objc_getClass(className)); }
 
-inline bool isSubviewOf(Object* view, Object* container) { return view && send(view, ::msg::superview).get() == container; }
+inline bool isSubviewOf(Object* view, Object* container) { return view && send(view, sdk::superview).get() == container; }
 
 class StylingTest : public ModuleHostTest {
 protected:
@@ -73,8 +73,8 @@ protected:
                                   initWithMaterialSettings, nullptr);
         send(banner, setTitle, NSString::from(title).get());
         send(banner, setIcon, icon);
-        send(banner, ::msg::setFrame, CGRectMake(0, 0, 359, 96));
-        send(banner, ::msg::layoutIfNeeded);
+        send(banner, sdk::setFrame, CGRectMake(0, 0, 359, 96));
+        send(banner, sdk::layoutIfNeeded);
         return banner;
     }
 

@@ -20,7 +20,7 @@ protected:
     // The long-press recognisers on a view.
     static std::vector<UILongPressGestureRecognizer*> longPresses(Object* view) {
         std::vector<UILongPressGestureRecognizer*> found;
-        Ref<NSArray> all = send(view, ::msg::gestureRecognizers);
+        Ref<NSArray> all = send(view, sdk::gestureRecognizers);
         for (const Ref<Object>& recognizer : all ? all->items() : std::vector<Ref<Object>>{})
             if (auto* press = dynamic_cast<UILongPressGestureRecognizer*>(recognizer.get())) found.push_back(press);
         return found;
@@ -36,14 +36,14 @@ TEST_F(WidgetStyling, ALongPressTogglesOncePerPressHoweverOftenTheCardMoved) {
     host->advance(1);
     Ref<Object> upNext = card(0);
     ASSERT_NE(upNext, nullptr);
-    Ref<UIView> list = send(upNext, ::msg::superview);
-    send(upNext, ::msg::removeFromSuperview);
-    send(list, ::msg::addSubview, static_cast<UIView*>(upNext.get()));
+    Ref<UIView> list = send(upNext, sdk::superview);
+    send(upNext, sdk::removeFromSuperview);
+    send(list, sdk::addSubview, static_cast<UIView*>(upNext.get()));
 
     std::vector<UILongPressGestureRecognizer*> presses = longPresses(upNext.get());
     ASSERT_EQ(presses.size(), 1u);  // the module's, in place of the host's own
-    EXPECT_EQ(send(presses[0], ::msg::minimumPressDuration), 0.25);
-    EXPECT_EQ(send(presses[0], ::msg::delegate), upNext);
+    EXPECT_EQ(send(presses[0], sdk::minimumPressDuration), 0.25);
+    EXPECT_EQ(send(presses[0], sdk::delegate), upNext);
 
     longPress(upNext.get());
     EXPECT_TRUE(send(upNext, isShowingMoreContent));
@@ -61,28 +61,28 @@ TEST_F(WidgetStyling, StyleButtonsHaveOneSizeAndARoundedBackdropBehindEverything
     host->advance(1);
     Ref<Object> edit = footerButton("_editButton");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(send(edit, ::msg::sizeThatFits, CGSizeMake(100, 20)), CGSizeMake(359, 48));
+    EXPECT_EQ(send(edit, sdk::sizeThatFits, CGSizeMake(100, 20)), CGSizeMake(359, 48));
 
     // This host's buttons answer no backgroundView: the backdrop is the
     // module's own, at index 0.
     Ref<Object> backdrop = send(edit, background);
     ASSERT_TRUE(isKindOfName(backdrop.get(), "_UIBackdropView"));
-    Ref<NSArray> subviews = send(edit, ::msg::subviews);
+    Ref<NSArray> subviews = send(edit, sdk::subviews);
     ASSERT_FALSE(subviews->items().empty());
     EXPECT_EQ(subviews->items()[0], backdrop);
-    EXPECT_EQ(send(send(backdrop, ::msg::layer), ::msg::cornerRadius), 13);
-    EXPECT_TRUE(send(send(backdrop, ::msg::layer), ::msg::masksToBounds));
-    EXPECT_EQ(send(send(edit, ::msg::layer), ::msg::cornerRadius), 13);
+    EXPECT_EQ(send(send(backdrop, sdk::layer), sdk::cornerRadius), 13);
+    EXPECT_TRUE(send(send(backdrop, sdk::layer), sdk::masksToBounds));
+    EXPECT_EQ(send(send(edit, sdk::layer), sdk::cornerRadius), 13);
     EXPECT_NEAR(backgroundOf(send(backdrop, colorTintView).get())[3], 0.75, 1e-6);
-    EXPECT_EQ(send(backdrop, ::msg::frame), send(edit, ::msg::bounds));
+    EXPECT_EQ(send(backdrop, sdk::frame), send(edit, sdk::bounds));
 
     // Later passes keep it, and the title fills the button.
     send(edit, configureBackgroundViewIfNecessary);
-    send(edit, ::msg::setNeedsLayout);
-    send(edit, ::msg::layoutIfNeeded);
+    send(edit, sdk::setNeedsLayout);
+    send(edit, sdk::layoutIfNeeded);
     EXPECT_EQ(send(edit, background), backdrop);
-    EXPECT_EQ(send(ivarOf(edit.get(), "_titleLabel"), ::msg::frame), send(edit, ::msg::bounds));
-    EXPECT_EQ(foundation::doubleOf(ivarOf(edit.get(), "_dimension").get()), send(edit, ::msg::bounds).size.width);
+    EXPECT_EQ(send(ivarOf(edit.get(), "_titleLabel"), sdk::frame), send(edit, sdk::bounds));
+    EXPECT_EQ(foundation::doubleOf(ivarOf(edit.get(), "_dimension").get()), send(edit, sdk::bounds).size.width);
 
     // A settings change reaches the backdrop's tint.
     set("kQVLCellBlurCustomColor", "#102030:0.25");
@@ -93,15 +93,15 @@ TEST_F(WidgetStyling, TheFooterIsLaidOutAnewAndTheAttributionLeftEmpty) {
     host->settlePage(simhost::Page::Today);
     host->addWidget("Stocks");
     host->advance(1);
-    EXPECT_EQ(send(footer(), ::msg::sizeThatFits, CGSizeMake(10, 10)), CGSizeMake(359, 56));
-    send(footer(), ::msg::setFrame, CGRectMake(0, 300, 320, 80));
-    send(footer(), ::msg::layoutIfNeeded);
-    EXPECT_EQ(send(footerButton("_editButton"), ::msg::frame), CGRectMake(0, 0, 320, 48));
-    EXPECT_EQ(send(footerButton("_newWidgetsButton"), ::msg::center), CGPointMake(160, 40));
+    EXPECT_EQ(send(footer(), sdk::sizeThatFits, CGSizeMake(10, 10)), CGSizeMake(359, 56));
+    send(footer(), sdk::setFrame, CGRectMake(0, 300, 320, 80));
+    send(footer(), sdk::layoutIfNeeded);
+    EXPECT_EQ(send(footerButton("_editButton"), sdk::frame), CGRectMake(0, 0, 320, 48));
+    EXPECT_EQ(send(footerButton("_newWidgetsButton"), sdk::center), CGPointMake(160, 40));
 
     Ref<Object> label = viewOfClass("UILabel", viewOfClass("WGWidgetAttributionView", card(0)));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(stringText(send(label, ::msg::text).get()), "");
+    EXPECT_EQ(stringText(send(label, sdk::text).get()), "");
 }
 
 TEST_F(WidgetStyling, ActionButtonsKeepTheirBackdropsWhenOfferedACustomView) {
@@ -120,7 +120,7 @@ TEST_F(WidgetStyling, ActionButtonsKeepTheirBackdropsWhenOfferedACustomView) {
     Ref<UIView> offered = UIView::create();
     send(button, setCustomBackgroundView, offered.get());
     EXPECT_EQ(send(button, customBackgroundView), custom);
-    EXPECT_EQ(send(offered, ::msg::superview), nullptr);
+    EXPECT_EQ(send(offered, sdk::superview), nullptr);
 }
 
 TEST_F(WidgetStyling, TheMasterSwitchLeavesTheHostsWidgetsButNotTheLongPressOrActionBackdrops) {
@@ -135,21 +135,21 @@ TEST_F(WidgetStyling, TheMasterSwitchLeavesTheHostsWidgetsButNotTheLongPressOrAc
     // styled at load).
     Ref<UIView> freshFooter = UIView::createOfClass(objc_getClass("WGWidgetListFooterView"), CGRectMake(0, 0, 375, 100));
     Ref<Object> edit = ivarOf(freshFooter.get(), "_editButton");
-    send(edit, ::msg::setFrame, CGRectMake(0, 0, 200, 36));
-    send(edit, ::msg::layoutIfNeeded);
-    EXPECT_EQ(send(edit, ::msg::sizeThatFits, CGSizeMake(100, 20)).height, 36);  // the host's pill
+    send(edit, sdk::setFrame, CGRectMake(0, 0, 200, 36));
+    send(edit, sdk::layoutIfNeeded);
+    EXPECT_EQ(send(edit, sdk::sizeThatFits, CGSizeMake(100, 20)).height, 36);  // the host's pill
     EXPECT_EQ(send(edit, background), nullptr);
     EXPECT_TRUE(isKindOfName(ivarOf(edit.get(), "_backgroundView").get(), "NCMaterialView"));
-    EXPECT_EQ(send(send(edit, ::msg::layer), ::msg::cornerRadius), 18);
-    EXPECT_EQ(send(footer(), ::msg::sizeThatFits, CGSizeMake(10, 10)).height, 100);
+    EXPECT_EQ(send(send(edit, sdk::layer), sdk::cornerRadius), 18);
+    EXPECT_EQ(send(footer(), sdk::sizeThatFits, CGSizeMake(10, 10)).height, 100);
 
     Ref<UIView> reminders = card(0);
     EXPECT_EQ(headerStrip(reminders.get()), (Rgba{1, 1, 1, 0.5}));
     EXPECT_TRUE(isKindOfName(send(reminders, backgroundView).get(), "NCMaterialView"));
     Ref<Object> label = viewOfClass("UILabel", viewOfClass("WGWidgetAttributionView", reminders.get()));
-    EXPECT_EQ(stringText(send(label, ::msg::text).get()), "Reminders · Widget");
+    EXPECT_EQ(stringText(send(label, sdk::text).get()), "Reminders · Widget");
     ASSERT_EQ(longPresses(reminders.get()).size(), 1u);
-    EXPECT_EQ(send(longPresses(reminders.get())[0], ::msg::minimumPressDuration), 0.25);
+    EXPECT_EQ(send(longPresses(reminders.get())[0], sdk::minimumPressDuration), 0.25);
 
     Ref<Object> button = viewOfClass("NCNotificationListCellActionButton");
     EXPECT_TRUE(isKindOfName(send(button, backgroundView).get(), "_UIBackdropView"));

@@ -12,7 +12,7 @@ namespace {
 
 std::array<double, 4> components(UIColor* color) {
     std::array<double, 4> c{-1, -1, -1, -1};
-    EXPECT_TRUE(objc::send(color, msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
+    EXPECT_TRUE(objc::send(color, sdk::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
     return c;
 }
 
@@ -71,8 +71,8 @@ TEST(ColorFromHex, PackedValuesAndTheAlphabet) {
 }
 
 TEST(LegibleColor, PicksDarkTextOnBrightBackgrounds) {
-    auto dark = objc::send(UIColor::staticClass(), msg::darkTextColor);
-    auto light = objc::send(UIColor::staticClass(), msg::lightTextColor);
+    auto dark = objc::send(UIColor::staticClass(), sdk::darkTextColor);
+    auto light = objc::send(UIColor::staticClass(), sdk::lightTextColor);
     struct Case {
         double r, g, b;
         bool dark;
@@ -80,7 +80,7 @@ TEST(LegibleColor, PicksDarkTextOnBrightBackgrounds) {
     const double grey = 128 / 255.0;  // brightness exactly 128
     for (auto [r, g, b, isDark] : {Case{1, 1, 1, true}, Case{0, 0, 0, false}, Case{0, 1, 0, true}, Case{1, 0, 0, false},
                                    Case{0, 0, 1, false}, Case{grey, grey, grey, true}}) {
-        auto background = objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, r, g, b, 0.0);
+        auto background = objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, r, g, b, 0.0);
         EXPECT_TRUE(uikit::colorsEqual(legibleColorForColor(background), isDark ? dark : light)) << r << " " << g << " " << b;
     }
     EXPECT_TRUE(uikit::colorsEqual(legibleColorForColor(nullptr), light));

@@ -33,12 +33,12 @@ objc::Ref<UIImage> imageOf(objc::Ref<CGImage> bitmap, double scale = 1) { return
 
 std::array<double, 4> components(UIColor* color) {
     std::array<double, 4> c{-1, -1, -1, -1};
-    EXPECT_TRUE(objc::send(color, msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
+    EXPECT_TRUE(objc::send(color, sdk::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
     return c;
 }
 
 objc::Ref<UIColor> rgba(double r, double g, double b, double a) {
-    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, r, g, b, a);
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, r, g, b, a);
 }
 
 TEST(SingletonCIContext, IsOneContextForTheProcess) {
@@ -56,16 +56,16 @@ TEST(BlurredFrame, KeepsThePixelSizeAndTintsByColourDodge) {
     EXPECT_EQ(clear->scale(), 1.0);
 
     // A clear tint leaves the blurred picture: the three blurs alone.
-    auto source = objc::send(CIImage::staticClass(), msg::ciImageWithCGImage, image->cgImage());
+    auto source = objc::send(CIImage::staticClass(), sdk::ciImageWithCGImage, image->cgImage());
     objc::Ref<CIImage> blurred = source;
     for (int i = 0; i < 3; ++i) {
-        auto blur = objc::send(CIFilter::staticClass(), msg::filterWithName, NSString::from("CIGaussianBlur").get());
-        objc::send(blur, msg::setValueForKey, static_cast<objc::id>(blurred.get()), kCIInputImageKey.get());
-        objc::send(blur, msg::setValueForKey, static_cast<objc::id>(NSNumber::withDouble(2).get()), kCIInputRadiusKey.get());
-        blurred = objc::send(blur, msg::outputImage);
+        auto blur = objc::send(CIFilter::staticClass(), sdk::filterWithName, NSString::from("CIGaussianBlur").get());
+        objc::send(blur, sdk::setValueForKey, static_cast<objc::id>(blurred.get()), kCIInputImageKey.get());
+        objc::send(blur, sdk::setValueForKey, static_cast<objc::id>(NSNumber::withDouble(2).get()), kCIInputRadiusKey.get());
+        blurred = objc::send(blur, sdk::outputImage);
     }
     auto context = objc::send(SingletonCIContext::staticClass(), messages::context);
-    auto expected = objc::send(context, msg::createCGImageFromRect, blurred.get(), CGRectMake(0, 0, 60, 40));
+    auto expected = objc::send(context, sdk::createCGImageFromRect, blurred.get(), CGRectMake(0, 0, 60, 40));
     EXPECT_EQ(clear->cgImage()->pixels(), expected->pixels());
     // The edges fade; the middle stays opaque.
     EXPECT_LT(pictures::at(*clear->cgImage(), 0, 0).a, 200);
@@ -92,7 +92,7 @@ TEST(BlurredFrame, ScalesToAHeightAtScaleOne) {
 // What drawing the bitmap stretched into a clear context of `size` gives.
 objc::Ref<CGImage> drawn(CGImage* bitmap, CGSize size) {
     UIGraphicsBeginImageContextWithOptions(size, false, 1.0);
-    objc::send(imageOf(bitmap), msg::drawInRect, CGRectMake(0, 0, size.width, size.height));
+    objc::send(imageOf(bitmap), sdk::drawInRect, CGRectMake(0, 0, size.width, size.height));
     auto result = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     return result ? result->cgImage() : nullptr;

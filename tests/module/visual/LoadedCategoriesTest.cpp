@@ -40,7 +40,7 @@ const Message<Ref<UIFont>(NSString*, double)> customFontWithURL{"customFontWithU
 
 std::array<double, 4> rgba(UIColor* color) {
     std::array<double, 4> c{-1, -1, -1, -1};
-    send(color, ::msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]);
+    send(color, sdk::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]);
     return c;
 }
 
@@ -48,7 +48,7 @@ std::array<double, 4> rgba(UIColor* color) {
 // square one point in from the top left.
 Ref<UIImage> redSquareInMargins() {
     UIGraphicsBeginImageContextWithOptions(CGSizeMake(6, 4), false, 1);
-    send(send(UIColor::staticClass(), ::msg::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, 1.0), ::msg::setFill);
+    send(send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, 1.0), sdk::setFill);
     UIRectFill(CGRectMake(1, 1, 2, 2));
     Ref<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
@@ -103,8 +103,8 @@ TEST_F(LoadedCategories, TheMessagesAnswerWhatTheUtilitiesCompute) {
     EXPECT_NEAR(rgba(send(color, colorWithHex, 0x00FF00))[1], 1, 1e-9);
     EXPECT_NEAR(rgba(send(color, colorFromHexWithAlpha, 0x0000FF, 0.75))[3], 0.75, 1e-9);
     EXPECT_FALSE(send(color, isValidHexString, NSString::from("0x1").get()));
-    Ref<UIColor> white = send(color, ::msg::colorWithRedGreenBlueAlpha, 1.0, 1.0, 1.0, 1.0);
-    EXPECT_EQ(rgba(send(color, legibleColorForColor, white.get())), rgba(send(color, ::msg::darkTextColor)));
+    Ref<UIColor> white = send(color, sdk::colorWithRedGreenBlueAlpha, 1.0, 1.0, 1.0, 1.0);
+    EXPECT_EQ(rgba(send(color, legibleColorForColor, white.get())), rgba(send(color, sdk::darkTextColor)));
 
     Ref<UIImage> square = redSquareInMargins();
     // 4 of 24 pixels are red; the mean counts the transparent ones.
@@ -114,14 +114,14 @@ TEST_F(LoadedCategories, TheMessagesAnswerWhatTheUtilitiesCompute) {
     EXPECT_EQ(rgba(send(square, pixelColorAt, 1, 1)), (std::array<double, 4>{1, 0, 0, 1}));
     EXPECT_EQ(send(square, colorAtPixel, CGPointMake(10, 10), NSString::from("outside").get()), nullptr);
     EXPECT_EQ(send(square, transparencyInsets, false), UIEdgeInsetsMake(1, 1, 1, 3));
-    EXPECT_EQ(send(send(square, trimmed), ::msg::size), CGSizeMake(2, 2));
-    EXPECT_EQ(send(send(square, trimmedRequiringFullOpacity, true), ::msg::size), CGSizeMake(2, 2));
-    EXPECT_EQ(send(send(square, imageScaledToHeight, 8.0f), ::msg::size), CGSizeMake(12, 8));
-    EXPECT_EQ(send(send(square, imageScaledToSize, CGSizeMake(3, 3)), ::msg::size), CGSizeMake(3, 3));
-    Ref<UIColor> clear = send(color, ::msg::colorWithRedGreenBlueAlpha, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_EQ(send(send(square, trimmed), sdk::size), CGSizeMake(2, 2));
+    EXPECT_EQ(send(send(square, trimmedRequiringFullOpacity, true), sdk::size), CGSizeMake(2, 2));
+    EXPECT_EQ(send(send(square, imageScaledToHeight, 8.0f), sdk::size), CGSizeMake(12, 8));
+    EXPECT_EQ(send(send(square, imageScaledToSize, CGSizeMake(3, 3)), sdk::size), CGSizeMake(3, 3));
+    Ref<UIColor> clear = send(color, sdk::colorWithRedGreenBlueAlpha, 0.0, 0.0, 0.0, 0.0);
     Ref<UIImage> blurred = send(square, blurredImage, clear.get(), 1.0, 1.0, 0.0, 1.0);
     ASSERT_NE(blurred, nullptr);
-    EXPECT_EQ(send(blurred, ::msg::size), CGSizeMake(6, 4));
+    EXPECT_EQ(send(blurred, sdk::size), CGSizeMake(6, 4));
 
     Class* font = UIFont::staticClass();
     EXPECT_TRUE(send(font, fullFontCollectionSupport));

@@ -24,7 +24,7 @@ using pictures::Pixel;
 namespace m = messages;
 
 objc::Ref<UIColor> rgba(double r, double g, double b, double a) {
-    return objc::send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, r, g, b, a);
+    return objc::send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, r, g, b, a);
 }
 
 objc::Ref<NSArray> strings(int count) {
@@ -91,10 +91,10 @@ TEST(HalvaneUtils, PicturesAViewsLayerTreeOverItsBoundsAtTheScreensScale) {
     uikit::setDefaultImageScale(2);
     // Away from the origin: the picture is of the view's own space.
     auto view = UIView::create(CGRectMake(30, 40, 10, 6));
-    objc::send(view, msg::setBackgroundColor, rgba(0, 0, 1, 1).get());
+    objc::send(view, sdk::setBackgroundColor, rgba(0, 0, 1, 1).get());
     auto inner = UIView::create(CGRectMake(5, 0, 5, 3));
-    objc::send(inner, msg::setBackgroundColor, rgba(1, 0, 0, 1).get());
-    objc::send(view, msg::addSubview, inner.get());
+    objc::send(inner, sdk::setBackgroundColor, rgba(1, 0, 0, 1).get());
+    objc::send(view, sdk::addSubview, inner.get());
 
     auto picture = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, view.get());
     ASSERT_TRUE(picture);
@@ -113,13 +113,13 @@ TEST(HalvaneUtils, PicturesAViewsLayerTreeOverItsBoundsAtTheScreensScale) {
     // transparent; an opaque one gives an opaque picture, whatever alpha
     // its layers draw with.
     auto empty = UIView::create(CGRectMake(0, 0, 4, 4));
-    objc::send(empty, msg::setOpaque, false);
+    objc::send(empty, sdk::setOpaque, false);
     auto uncovered = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, empty.get());
     ASSERT_TRUE(uncovered);
     for (uint8_t byte : uncovered->cgImage()->pixels()) ASSERT_EQ(byte, 0);
     auto opaque = UIView::create(CGRectMake(0, 0, 4, 4));
-    objc::send(opaque, msg::setOpaque, true);
-    objc::send(opaque, msg::setBackgroundColor, rgba(0, 0, 1, 0.5).get());
+    objc::send(opaque, sdk::setOpaque, true);
+    objc::send(opaque, sdk::setBackgroundColor, rgba(0, 0, 1, 0.5).get());
     auto covered = objc::send(HalvaneUtils::sharedInstance(), m::imageWithView, opaque.get());
     ASSERT_TRUE(covered);
     const CGImage& solid = *covered->cgImage();

@@ -13,8 +13,8 @@ using objc::send;
 const double kMoment = foundation::kDefaultVirtualStartSince1970 + 7;
 
 std::string formatted(NSDateFormatter* formatter, const char* pattern, double since1970 = kMoment) {
-    send(formatter, msg::setDateFormat, pattern ? NSString::from(pattern).get() : nullptr);
-    Ref<NSString> text = send(formatter, msg::stringFromDate, NSDate::withTimeIntervalSince1970(since1970).get());
+    send(formatter, sdk::setDateFormat, pattern ? NSString::from(pattern).get() : nullptr);
+    Ref<NSString> text = send(formatter, sdk::stringFromDate, NSDate::withTimeIntervalSince1970(since1970).get());
     return text ? text->utf8() : "<nil>";
 }
 
@@ -43,7 +43,7 @@ TEST(Dates, PatternsFormatWithTheDeviceLocaleAndZone) {
     // An unknown pattern letter gives nil, not a crash.
     EXPECT_EQ(formatted(formatter, "h:mm '-temp' ü"), "9:41 -temp ü");
     EXPECT_EQ(formatted(formatter, "h:mm I"), "<nil>");
-    EXPECT_EQ(send(formatter, msg::stringFromDate, nullptr), nullptr);
+    EXPECT_EQ(send(formatter, sdk::stringFromDate, nullptr), nullptr);
 }
 
 TEST(Dates, FormattersAndCalendarsFollowTheDeviceSettingsWhenMade) {
@@ -116,7 +116,7 @@ TEST(Dates, ANewLocaleKeepsThePatternAndZone) {
 }
 
 TEST(Dates, DescriptionsUseUtc) {
-    EXPECT_EQ(stringText(send(NSDate::withTimeIntervalSince1970(kMoment), msg::description)), "2026-12-18 09:41:07 +0000");
+    EXPECT_EQ(stringText(send(NSDate::withTimeIntervalSince1970(kMoment), sdk::description)), "2026-12-18 09:41:07 +0000");
 }
 
 } // namespace

@@ -60,12 +60,12 @@ protected:
 TEST_F(NotificationCenterTest, DeliversSynchronouslyInRegistrationOrderToEitherSignature) {
     auto a = listener("a"), b = listener("b");
     created = {a, b};
-    send(center, msg::addObserverSelectorNameObject, a.get(), heard.sel(), name("kQVLStateChanged").get(), nullptr);
-    send(center, msg::addObserverSelectorNameObject, b.get(), heardPlain.sel(), name("kQVLStateChanged").get(), nullptr);
-    send(center, msg::addObserverSelectorNameObject, a.get(), heard.sel(), name("kQVLStateChanged").get(), nullptr);
-    send(center, msg::addObserverSelectorNameObject, b.get(), heard.sel(), name("other").get(), nullptr);
+    send(center, sdk::addObserverSelectorNameObject, a.get(), heard.sel(), name("kQVLStateChanged").get(), nullptr);
+    send(center, sdk::addObserverSelectorNameObject, b.get(), heardPlain.sel(), name("kQVLStateChanged").get(), nullptr);
+    send(center, sdk::addObserverSelectorNameObject, a.get(), heard.sel(), name("kQVLStateChanged").get(), nullptr);
+    send(center, sdk::addObserverSelectorNameObject, b.get(), heard.sel(), name("other").get(), nullptr);
     auto info = NSDictionary::with({{"kState", NSNumber::withInt(3)}});
-    send(center, msg::postNotificationNameObjectUserInfo, name("kQVLStateChanged").get(), nullptr, info.get());
+    send(center, sdk::postNotificationNameObjectUserInfo, name("kQVLStateChanged").get(), nullptr, info.get());
     // Twice-registered observers hear twice; every call happened before post returned.
     EXPECT_EQ(journal, (std::vector<std::string>{"a:kQVLStateChanged", "b:plain", "a:kQVLStateChanged"}));
     EXPECT_EQ(foundation::intOf(a->last->userInfo()->get("kState")), 3);
@@ -110,7 +110,7 @@ TEST_F(NotificationCenterTest, RemovalOfAllNamesOrOneName) {
     center->post(name("y"));
     EXPECT_EQ(journal, (std::vector<std::string>{"l:y"}));
     center->addObserver(l, heard.sel(), name("x"), nullptr);
-    send(center, msg::removeObserver, l.get());
+    send(center, sdk::removeObserver, l.get());
     center->post(name("x"));
     center->post(name("y"));
     EXPECT_EQ(journal.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(NotificationCenterTest, FreedObserversAreNotCalled) {
 
 TEST_F(NotificationCenterTest, BlockObserversUntilTheirTokenIsRemoved) {
     std::vector<std::string> recorded;
-    Ref<objc::Object> token = send(center, msg::addObserverForNameObjectQueueUsingBlock, nullptr, nullptr, nullptr,
+    Ref<objc::Object> token = send(center, sdk::addObserverForNameObjectQueueUsingBlock, nullptr, nullptr, nullptr,
                                    std::function<void(NSNotification*)>([&](NSNotification* n) {
                                        recorded.push_back(stringText(n->name()));
                                    }));

@@ -13,7 +13,7 @@ using objc::Ref;
 using objc::send;
 
 TEST(ProcessInfo, LowPowerChangesPostOnTheChangingThreadWithTheInfoAsObject) {
-    NSProcessInfo* info = send(NSProcessInfo::staticClass(), msg::processInfo);
+    NSProcessInfo* info = send(NSProcessInfo::staticClass(), sdk::processInfo);
     std::atomic<int> posts{0};
     std::atomic<bool> objectWasInfo{false};
     std::atomic<bool> onMain{true};
@@ -31,7 +31,7 @@ TEST(ProcessInfo, LowPowerChangesPostOnTheChangingThreadWithTheInfoAsObject) {
         done.set_value();
     });
     done.get_future().wait();
-    EXPECT_TRUE(send(info, msg::isLowPowerModeEnabled));
+    EXPECT_TRUE(send(info, sdk::isLowPowerModeEnabled));
     info->setLowPowerModeEnabled(false);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_EQ(posts.load(), 2);

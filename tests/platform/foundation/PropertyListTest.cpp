@@ -54,9 +54,9 @@ TEST_F(PropertyListTest, RoundTripsInBothFormats) {
         SCOPED_TRACE(format == foundation::PropertyListFormat::Xml ? "xml" : "binary");
         const char* path = "/Library/Preferences/com.halvane.quorvel.plist";
         ASSERT_TRUE(foundation::writePropertyListFile(sample(), path, format));
-        Ref<NSDictionary> read = send(NSDictionary::staticClass(), msg::dictionaryWithContentsOfFile, NSString::from(path).get());
+        Ref<NSDictionary> read = send(NSDictionary::staticClass(), sdk::dictionaryWithContentsOfFile, NSString::from(path).get());
         ASSERT_TRUE(read);
-        EXPECT_TRUE(send(read, msg::isEqual, sample().get())) << foundation::describe(read);
+        EXPECT_TRUE(send(read, sdk::isEqual, sample().get())) << foundation::describe(read);
         // Kinds survive, so typed reads answer as they did before writing.
         EXPECT_TRUE(foundation::boolOf(read->get("LockScreenEnabled")));
         EXPECT_EQ(read->getAs<NSNumber>("count")->kind(), NSNumber::Kind::Integer);
@@ -115,7 +115,7 @@ TEST_F(PropertyListTest, BadFilesAreRejectedWithALogLineAndNoDictionary) {
         SCOPED_TRACE(c.what);
         log.clear();
         writeRaw("/Library/Preferences/bad.plist", c.bytes);
-        Ref<NSDictionary> read = send(NSDictionary::staticClass(), msg::dictionaryWithContentsOfFile,
+        Ref<NSDictionary> read = send(NSDictionary::staticClass(), sdk::dictionaryWithContentsOfFile,
                                       NSString::from("/Library/Preferences/bad.plist").get());
         EXPECT_EQ(read, nullptr);
         ASSERT_EQ(log.size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(PropertyListTest, ValuesAPropertyListCannotHoldAreRefusedOnWrite) {
     EXPECT_FALSE(foundation::writePropertyListFile(withValue, "/Library/Preferences/x.plist", foundation::PropertyListFormat::Xml));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("NSValue"), std::string::npos);
-    EXPECT_FALSE(send(NSFileManager::defaultManager(), msg::fileExistsAtPath, NSString::from("/Library/Preferences/x.plist").get()));
+    EXPECT_FALSE(send(NSFileManager::defaultManager(), sdk::fileExistsAtPath, NSString::from("/Library/Preferences/x.plist").get()));
 }
 
 // A writer that must not wait: while another holder (here another open of

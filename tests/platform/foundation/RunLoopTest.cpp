@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(RunLoopTest, MediaClockAndNowMoveTogether) {
-    double date = send(send(NSDate::staticClass(), msg::date), msg::timeIntervalSince1970);
+    double date = send(send(NSDate::staticClass(), sdk::date), sdk::timeIntervalSince1970);
     EXPECT_EQ(date, kAt120045);
     EXPECT_EQ(foundation::currentMediaTime(), 100.0);
     loop->advance(2.5);
@@ -90,9 +90,9 @@ TEST_F(RunLoopTest, MediaClockAndNowMoveTogether) {
 TEST_F(RunLoopTest, TimersDelaysAndBlocksRunInTimeOrder) {
     auto t = ticker("t");
     NSTimer::scheduled(1.0, t, tick.sel(), nullptr, false);
-    send(t, msg::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 0.5);
+    send(t, sdk::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 0.5);
     dispatch_async(dispatch_get_main_queue(), [&] { journal.push_back({"block", foundation::currentMediaTime()}); });
-    send(t, msg::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 0.0);  // still queued, after the block
+    send(t, sdk::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 0.0);  // still queued, after the block
     EXPECT_TRUE(journal.empty());
     uint64_t itemsBefore = loop->itemsRun();
     loop->advance(2);
@@ -107,22 +107,22 @@ TEST_F(RunLoopTest, TimersDelaysAndBlocksRunInTimeOrder) {
 }
 
 TEST_F(RunLoopTest, TimerForTheNextWholeMinuteFiresAtTwelveOhOne) {
-    Ref<NSDateComponents> parts = send(NSCalendar::current(), msg::componentsFromDate, NSCalendarUnitSecond, NSDate::now().get());
-    NSInteger seconds = send(parts, msg::second);
+    Ref<NSDateComponents> parts = send(NSCalendar::current(), sdk::componentsFromDate, NSCalendarUnitSecond, NSDate::now().get());
+    NSInteger seconds = send(parts, sdk::second);
     ASSERT_EQ(seconds, 45);
     auto t = ticker("label");
-    send(t, msg::performSelectorWithObjectAfterDelay, update.sel(), nullptr, double((60 - seconds) % 60));
+    send(t, sdk::performSelectorWithObjectAfterDelay, update.sel(), nullptr, double((60 - seconds) % 60));
     loop->advance(14.999);
     EXPECT_TRUE(journal.empty());
     loop->advance(0.001);
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(send(NSCalendar::current(), msg::componentFromDate, NSCalendarUnitMinute, NSDate::now().get()), 1);
-    EXPECT_EQ(send(NSCalendar::current(), msg::componentFromDate, NSCalendarUnitSecond, NSDate::now().get()), 0);
+    EXPECT_EQ(send(NSCalendar::current(), sdk::componentFromDate, NSCalendarUnitMinute, NSDate::now().get()), 1);
+    EXPECT_EQ(send(NSCalendar::current(), sdk::componentFromDate, NSCalendarUnitSecond, NSDate::now().get()), 0);
 }
 
 TEST_F(RunLoopTest, RepeatingTimersKeepTheirScheduleAndSkipMissedSlots) {
     auto t = ticker("t");
-    Ref<NSTimer> timer = send(NSTimer::staticClass(), msg::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
+    Ref<NSTimer> timer = send(NSTimer::staticClass(), sdk::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats,
                               1.0, t.get(), tick.sel(), nullptr, true);
     // One advance fires every slot it covers, each at its own time.
     loop->advance(3.5);
@@ -136,8 +136,8 @@ TEST_F(RunLoopTest, RepeatingTimersKeepTheirScheduleAndSkipMissedSlots) {
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].second, 107.2);
     EXPECT_EQ(timer->fireTime(), 108.0);
-    send(timer, msg::invalidate);
-    EXPECT_FALSE(send(timer, msg::isValid));
+    send(timer, sdk::invalidate);
+    EXPECT_FALSE(send(timer, sdk::isValid));
     loop->advance(5);
     EXPECT_EQ(journal.size(), 1u);
 }
@@ -178,12 +178,12 @@ TEST_F(RunLoopTest, DelayedPerformsRetainTargetAndArgumentAndCanBeCancelled) {
     {
         auto argument = NSString::from("payload");
         weakArgument = objc::Weak<objc::Object>(argument.get());
-        send(t, msg::performSelectorWithObjectAfterDelay, takeArgument.sel(), argument, 1.0);
+        send(t, sdk::performSelectorWithObjectAfterDelay, takeArgument.sel(), argument, 1.0);
     }
     EXPECT_NE(weakArgument.lock(), nullptr);
     auto other = ticker("other");
-    send(other, msg::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 1.0);
-    send(objc::Object::staticClass(), msg::cancelPreviousPerformRequestsWithTarget, other.get());
+    send(other, sdk::performSelectorWithObjectAfterDelay, update.sel(), nullptr, 1.0);
+    send(objc::Object::staticClass(), sdk::cancelPreviousPerformRequestsWithTarget, other.get());
     loop->advance(1.0);
     EXPECT_EQ(tags(), std::vector<std::string>{"t.arg"});
     EXPECT_EQ(t->lastArgument, "payload");
@@ -192,7 +192,7 @@ TEST_F(RunLoopTest, DelayedPerformsRetainTargetAndArgumentAndCanBeCancelled) {
 
 TEST_F(RunLoopTest, AnActionWithAnotherSignatureIsAProgrammingError) {
     auto t = ticker("t");
-    send(t, msg::performSelectorWithObjectAfterDelay, wrongShape.sel(), nullptr, 0);
+    send(t, sdk::performSelectorWithObjectAfterDelay, wrongShape.sel(), nullptr, 0);
     EXPECT_DEATH(loop->runDue(), "wrongShape");
 }
 

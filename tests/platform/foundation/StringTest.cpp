@@ -31,20 +31,20 @@ TEST(StringSearch, CaseInsensitiveReplaceFoldsUnicode) {
 
 TEST(StringSearch, RangesAreUtf16AndMessagesHonourOptions) {
     Ref<NSString> text = NSString::from("😀 Weather -ICON here -icon");
-    NSRange first = send(text, msg::rangeOfStringOptions, NSString::from("-icon").get(), NSCaseInsensitiveSearch);
+    NSRange first = send(text, sdk::rangeOfStringOptions, NSString::from("-icon").get(), NSCaseInsensitiveSearch);
     EXPECT_EQ(first, NSMakeRange(11, 5));  // the emoji counts two units
-    NSRange last = send(text, msg::rangeOfStringOptions, NSString::from("-icon").get(),
+    NSRange last = send(text, sdk::rangeOfStringOptions, NSString::from("-icon").get(),
                         NSCaseInsensitiveSearch | NSBackwardsSearch);
     EXPECT_EQ(last, NSMakeRange(22, 5));
-    EXPECT_EQ(send(text, msg::rangeOfString, NSString::from("-Icon").get()).location, NSUInteger(NSNotFound));
-    EXPECT_TRUE(send(text, msg::localizedCaseInsensitiveContainsString, NSString::from("WEATHER").get()));
+    EXPECT_EQ(send(text, sdk::rangeOfString, NSString::from("-Icon").get()).location, NSUInteger(NSNotFound));
+    EXPECT_TRUE(send(text, sdk::localizedCaseInsensitiveContainsString, NSString::from("WEATHER").get()));
 
     // Replacing only within a range leaves the rest alone.
-    Ref<NSString> replaced = send(NSString::from("*a*b*"), msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
+    Ref<NSString> replaced = send(NSString::from("*a*b*"), sdk::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
                                   NSString::from("*").get(), NSString::from("\n").get(), NSLiteralSearch,
                                   NSMakeRange(1, 3));
     EXPECT_EQ(replaced->utf8(), "*a\nb*");
-    EXPECT_DEATH(send(NSString::from("ab"), msg::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
+    EXPECT_DEATH(send(NSString::from("ab"), sdk::stringByReplacingOccurrencesOfStringWithStringOptionsRange,
                       NSString::from("a").get(), NSString::from("b").get(), NSLiteralSearch, NSMakeRange(1, 5)),
                  "range beyond the end");
 }
@@ -101,14 +101,14 @@ TEST(StringFormat, FormatsObjectsAndScalarsSafely) {
 
 TEST(StringPaths, PathHelpersWorkOnDevicePaths) {
     Ref<NSString> path = NSString::from("/Library/Fonts/Custom.ttf");
-    EXPECT_EQ(send(path, msg::pathExtension)->utf8(), "ttf");
-    EXPECT_EQ(send(path, msg::lastPathComponent)->utf8(), "Custom.ttf");
-    EXPECT_EQ(send(path, msg::stringByDeletingLastPathComponent)->utf8(), "/Library/Fonts");
-    EXPECT_EQ(send(path, msg::stringByDeletingPathExtension)->utf8(), "/Library/Fonts/Custom");
-    EXPECT_EQ(send(NSString::from("/Library/"), msg::stringByAppendingPathComponent, NSString::from("x").get())->utf8(),
+    EXPECT_EQ(send(path, sdk::pathExtension)->utf8(), "ttf");
+    EXPECT_EQ(send(path, sdk::lastPathComponent)->utf8(), "Custom.ttf");
+    EXPECT_EQ(send(path, sdk::stringByDeletingLastPathComponent)->utf8(), "/Library/Fonts");
+    EXPECT_EQ(send(path, sdk::stringByDeletingPathExtension)->utf8(), "/Library/Fonts/Custom");
+    EXPECT_EQ(send(NSString::from("/Library/"), sdk::stringByAppendingPathComponent, NSString::from("x").get())->utf8(),
               "/Library/x");
-    Ref<NSArray> parts = send(NSString::from("a,,b"), msg::componentsSeparatedByString, NSString::from(",").get());
-    EXPECT_EQ(send(parts, msg::count), 3u);
+    Ref<NSArray> parts = send(NSString::from("a,,b"), sdk::componentsSeparatedByString, NSString::from(",").get());
+    EXPECT_EQ(send(parts, sdk::count), 3u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class BackdropView : public UIView {
 public:
     static objc::Class* staticClass() {
         static objc::Class* cls = objc::defineClass<BackdropView>("TestBackdropView", UIView::staticClass(), [](objc::Class* c) {
-            addMethod(c->metaclass(), msg::layerClass, &layerClass);
+            addMethod(c->metaclass(), sdk::layerClass, &layerClass);
         });
         return cls;
     }

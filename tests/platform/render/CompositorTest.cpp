@@ -32,8 +32,8 @@ protected:
 
     Ref<UIView> addView(UIView* parent, CGRect frame, UIColor* color) {
         Ref<UIView> view = UIView::create(frame);
-        send(view, msg::setBackgroundColor, color);
-        send(parent, msg::addSubview, view.get());
+        send(view, sdk::setBackgroundColor, color);
+        send(parent, sdk::addSubview, view.get());
         return view;
     }
     Ref<CGImage> render(std::optional<double> at = std::nullopt) { return render::renderLayerTree(root, 2, at); }
@@ -64,7 +64,7 @@ using rendertest::BackdropView;
 Ref<UIView> addBackdrop(UIView* parent, CGRect frame, double blurRadius) {
     Ref<UIView> view = UIView::create<BackdropView>(frame);
     dynamic_cast<CABackdropLayer&>(*view->layer()).setBlurRadius(blurRadius);
-    send(parent, msg::addSubview, view.get());
+    send(parent, sdk::addSubview, view.get());
     return view;
 }
 
@@ -72,7 +72,7 @@ Ref<UIView> addBackdrop(UIView* parent, CGRect frame, double blurRadius) {
 
 TEST_F(Compositor, PictureIsTheRootBoundsAtTheScale) {
     root = UIView::create(CGRectMake(0, 0, 10.25, 7));
-    send(root, msg::setBounds, CGRectMake(5, 5, 10.25, 7));
+    send(root, sdk::setBounds, CGRectMake(5, 5, 10.25, 7));
     Ref<CGImage> image = render::renderLayerTree(root, 3);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 31);
@@ -85,18 +85,18 @@ TEST_F(Compositor, PictureIsTheRootBoundsAtTheScale) {
 }
 
 TEST_F(Compositor, LabelWithLegibilityShadowFollowsItsGlyphs) {
-    send(root, msg::setBackgroundColor, UIColor::rgb(0.45, 0.6, 0.8, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::rgb(0.45, 0.6, 0.8, 1).get());
     Ref<UILabel> label = UIView::create<UILabel>(CGRectMake(0, 5, 50, 40));
-    send(label, msg::setText, NSString::from("Qv").get());
-    send(label, msg::setFont, UIFont::systemFont(30, UIFontWeightBold).get());
-    send(label, msg::setTextColor, UIColor::white(1, 1).get());
-    send(label, msg::setTextAlignment, long(NSTextAlignmentCenter));
+    send(label, sdk::setText, NSString::from("Qv").get());
+    send(label, sdk::setFont, UIFont::systemFont(30, UIFontWeightBold).get());
+    send(label, sdk::setTextColor, UIColor::white(1, 1).get());
+    send(label, sdk::setTextAlignment, long(NSTextAlignmentCenter));
     CALayer* layer = label->layer();
-    send(layer, msg::setLayerShadowColor, CGColor::createGrey(0, 1).get());
-    send(layer, msg::setShadowOpacity, 0.9f);
-    send(layer, msg::setShadowRadius, 3.0);
-    send(layer, msg::setShadowOffset, CGSizeMake(0, 2));
-    send(root, msg::addSubview, static_cast<UIView*>(label.get()));
+    send(layer, sdk::setLayerShadowColor, CGColor::createGrey(0, 1).get());
+    send(layer, sdk::setShadowOpacity, 0.9f);
+    send(layer, sdk::setShadowRadius, 3.0);
+    send(layer, sdk::setShadowOffset, CGSizeMake(0, 2));
+    send(root, sdk::addSubview, static_cast<UIView*>(label.get()));
     Ref<CGImage> image = render();
     EXPECT_TRUE(golden::matches(image, "label-shadow"));
     // The label's background is clear: away from the glyphs nothing darkens.
@@ -104,7 +104,7 @@ TEST_F(Compositor, LabelWithLegibilityShadowFollowsItsGlyphs) {
 }
 
 TEST_F(Compositor, ViewMaskedByAnImageShowsOnlyWhereTheMaskIsOpaque) {
-    send(root, msg::setBackgroundColor, UIColor::white(1, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::white(1, 1).get());
     Ref<UIView> view = addView(root, CGRectMake(5, 5, 40, 40), UIColor::rgb(0.9, 0.2, 0.1, 1).get());
     // A disc fading to nothing at the right: the mask's alpha, not its colour, counts.
     Ref<UIImage> disc = drawnImage({20, 20}, 2, [](CGContext* c) {
@@ -115,9 +115,9 @@ TEST_F(Compositor, ViewMaskedByAnImageShowsOnlyWhereTheMaskIsOpaque) {
         CGContextFillRect(c, CGRectMake(10, 0, 10, 20));
     });
     Ref<CALayer> mask = objc::make<CALayer>();
-    send(mask, msg::setFrame, CGRectMake(5, 5, 30, 30));
-    send(mask, msg::setContents, static_cast<objc::id>(disc->cgImage()));
-    send(view->layer(), msg::setMask, mask.get());
+    send(mask, sdk::setFrame, CGRectMake(5, 5, 30, 30));
+    send(mask, sdk::setContents, static_cast<objc::id>(disc->cgImage()));
+    send(view->layer(), sdk::setMask, mask.get());
     Ref<CGImage> image = render();
     EXPECT_TRUE(golden::matches(image, "masked-by-image"));
     expectPixel(image, 12, 50, {255, 255, 255, 255});  // inside the view, outside the mask's frame
@@ -126,10 +126,10 @@ TEST_F(Compositor, ViewMaskedByAnImageShowsOnlyWhereTheMaskIsOpaque) {
 }
 
 TEST_F(Compositor, RoundedViewMasksItsSubviewsToTheCorners) {
-    send(root, msg::setBackgroundColor, UIColor::white(0.15, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::white(0.15, 1).get());
     Ref<UIView> card = addView(root, CGRectMake(5, 5, 40, 40), UIColor::rgb(0.1, 0.4, 0.9, 1).get());
-    send(card->layer(), msg::setCornerRadius, 14.0);
-    send(card, msg::setClipsToBounds, true);
+    send(card->layer(), sdk::setCornerRadius, 14.0);
+    send(card, sdk::setClipsToBounds, true);
     addView(card, CGRectMake(-10, 20, 60, 30), UIColor::rgb(0.2, 0.8, 0.3, 1).get());
     Ref<CGImage> image = render();
     EXPECT_TRUE(golden::matches(image, "rounded-masks-to-bounds"));
@@ -138,12 +138,12 @@ TEST_F(Compositor, RoundedViewMasksItsSubviewsToTheCorners) {
     expectPixel(image, 50, 70, {51, 204, 77, 255});
 
     // Without masking the same subview spills out.
-    send(card, msg::setClipsToBounds, false);
+    send(card, sdk::setClipsToBounds, false);
     expectPixel(render().get(), 4, 60, {51, 204, 77, 255});
 }
 
 TEST_F(Compositor, TemplateImageIsItsAlphaInTheTintColour) {
-    send(root, msg::setBackgroundColor, UIColor::white(1, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::white(1, 1).get());
     // A black arrow on transparency; shown aspect-fit in a wide view.
     Ref<UIImage> arrow = drawnImage({20, 20}, 2, [](CGContext* c) {
         CGContextSetRGBFillColor(c, 0, 0, 0, 1);
@@ -154,10 +154,10 @@ TEST_F(Compositor, TemplateImageIsItsAlphaInTheTintColour) {
         CGContextFillPath(c);
     });
     Ref<UIImageView> view = UIView::create<UIImageView>(CGRectMake(0, 10, 50, 30));
-    send(view, msg::setImage, arrow->withRenderingMode(UIImageRenderingModeAlwaysTemplate).get());
-    send(view, msg::setContentMode, long(UIViewContentModeScaleAspectFit));
-    send(view, msg::setTintColor, UIColor::rgb(1, 0.5, 0, 1).get());
-    send(root, msg::addSubview, static_cast<UIView*>(view.get()));
+    send(view, sdk::setImage, arrow->withRenderingMode(UIImageRenderingModeAlwaysTemplate).get());
+    send(view, sdk::setContentMode, long(UIViewContentModeScaleAspectFit));
+    send(view, sdk::setTintColor, UIColor::rgb(1, 0.5, 0, 1).get());
+    send(root, sdk::addSubview, static_cast<UIView*>(view.get()));
     Ref<CGImage> image = render();
     EXPECT_TRUE(golden::matches(image, "template-tinted"));
     expectPixel(image, 24, 50, {255, 128, 0, 255});   // inside the arrow: tint, not black
@@ -165,12 +165,12 @@ TEST_F(Compositor, TemplateImageIsItsAlphaInTheTintColour) {
 }
 
 TEST_F(Compositor, HalfTransparentGroupFadesAsOnePicture) {
-    send(root, msg::setBackgroundColor, UIColor::rgb(1, 0.9, 0.2, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::rgb(1, 0.9, 0.2, 1).get());
     Ref<UIView> group = addView(root, CGRectMake(5, 5, 40, 40), nullptr);
-    send(group, msg::setAlpha, 0.5);
+    send(group, sdk::setAlpha, 0.5);
     addView(group, CGRectMake(0, 0, 25, 25), UIColor::rgb(1, 0, 0, 1).get());
     Ref<UIView> rotated = addView(group, CGRectMake(15, 15, 25, 25), UIColor::rgb(0, 0, 1, 1).get());
-    send(rotated, msg::setTransform, CGAffineTransformMakeRotation(M_PI / 8));
+    send(rotated, sdk::setTransform, CGAffineTransformMakeRotation(M_PI / 8));
     Ref<CGImage> image = render();
     EXPECT_TRUE(golden::matches(image, "group-opacity"));
     // Where the two overlap only the front one shows, at half strength:
@@ -196,7 +196,7 @@ TEST_F(Compositor, BackdropBlursWhatLiesBehindItsBounds) {
     expectPixel(image, 50, 49, {255, 0, 0, 255});      // its subview over the blur
 
     root = UIView::create(CGRectMake(0, 0, 50, 50));
-    send(root, msg::setBackgroundColor, UIColor::rgb(0.2, 0.4, 0.8, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::rgb(0.2, 0.4, 0.8, 1).get());
     addBackdrop(root, CGRectMake(0, 0, 50, 50), 10);
     image = render();
     for (int corner : {0, 99}) expectPixel(image, corner, corner, {51, 102, 204, 255});
@@ -207,7 +207,7 @@ TEST_F(Compositor, BackdropBlursWhatLiesBehindItsBounds) {
 // blur kept gives the bytes of the one it keeps.
 TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
     root = UIView::create(CGRectMake(0, 0, 100, 50));
-    send(root, msg::setBackgroundColor, UIColor::rgb(0.9, 0.9, 0.9, 1).get());
+    send(root, sdk::setBackgroundColor, UIColor::rgb(0.9, 0.9, 0.9, 1).get());
     Ref<UIView> behind = addView(root, CGRectMake(5, 5, 20, 20), UIColor::rgb(0.8, 0.1, 0.1, 1).get());
     Ref<UIView> backdrop = addBackdrop(root, CGRectMake(10, 10, 30, 30), 3);  // reaches 12 points around it
     Ref<UIView> above = addView(backdrop, CGRectMake(2, 2, 6, 6), UIColor::rgb(0, 0, 1, 1).get());
@@ -221,16 +221,16 @@ TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
     const Step steps[] = {
         {"the first frame", [] {}, true, true},
         {"nothing", [] {}, false, false},
-        {"the contents behind", [&] { send(behind, msg::setBackgroundColor, UIColor::rgb(0.1, 0.7, 0.2, 1).get()); }, true, true},
-        {"a transform behind", [&] { send(behind, msg::setTransform, CGAffineTransformMakeRotation(0.3)); }, true, true},
-        {"an alpha behind", [&] { send(behind, msg::setAlpha, 0.5); }, true, true},
+        {"the contents behind", [&] { send(behind, sdk::setBackgroundColor, UIColor::rgb(0.1, 0.7, 0.2, 1).get()); }, true, true},
+        {"a transform behind", [&] { send(behind, sdk::setTransform, CGAffineTransformMakeRotation(0.3)); }, true, true},
+        {"an alpha behind", [&] { send(behind, sdk::setAlpha, 0.5); }, true, true},
         {"a layer added behind", [&] {
              Ref<UIView> added = UIView::create(CGRectMake(30, 30, 5, 5));
-             send(added, msg::setBackgroundColor, UIColor::rgb(1, 1, 0, 1).get());
-             send(root, msg::insertSubviewBelowSubview, added.get(), backdrop.get());
+             send(added, sdk::setBackgroundColor, UIColor::rgb(1, 1, 0, 1).get());
+             send(root, sdk::insertSubviewBelowSubview, added.get(), backdrop.get());
          }, true, true},
-        {"a view above the backdrop", [&] { send(above, msg::setBackgroundColor, UIColor::rgb(1, 0, 1, 1).get()); }, false, false},
-        {"the backdrop's tint", [&] { send(backdrop, msg::setBackgroundColor, UIColor::white(1, 0.3).get()); }, false, true},
+        {"a view above the backdrop", [&] { send(above, sdk::setBackgroundColor, UIColor::rgb(1, 0, 1, 1).get()); }, false, false},
+        {"the backdrop's tint", [&] { send(backdrop, sdk::setBackgroundColor, UIColor::white(1, 0.3).get()); }, false, true},
         {"a layer added beyond the blur's reach", [&] { addView(root, CGRectMake(70, 10, 20, 20), UIColor::rgb(0, 0, 0, 1).get()); }, false, false},
         {"the backdrop's radius", [&] { dynamic_cast<CABackdropLayer&>(*backdrop->layer()).setBlurRadius(4); }, true, true},
     };
@@ -252,8 +252,8 @@ TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
 
     // Moments of an animation behind: each shows its own blur, and the model
     // after them is blurred again.
-    send(UIView::staticClass(), msg::animateWithDurationAnimations, 1.0,
-         std::function<void()>([&] { send(behind, msg::setFrame, CGRectMake(15, 5, 20, 20)); }));
+    send(UIView::staticClass(), sdk::animateWithDurationAnimations, 1.0,
+         std::function<void()>([&] { send(behind, sdk::setFrame, CGRectMake(15, 5, 20, 20)); }));
     uint64_t before = blurs();
     Ref<CGImage> model = render(), halfway = render(0.5), halfwayAgain = render(0.5);
     EXPECT_EQ(blurs() - before, 2u);
@@ -264,7 +264,7 @@ TEST_F(Compositor, BackdropIsBlurredAgainOnlyWhenWhatLiesBehindItChanges) {
 
 TEST_F(Compositor, TransformsTurnAboutTheCentre) {
     Ref<UIView> view = addView(root, CGRectMake(10, 10, 30, 30), UIColor::rgb(0, 1, 0, 1).get());
-    send(view, msg::setTransform, CGAffineTransformMakeScale(0.5, 0.5));
+    send(view, sdk::setTransform, CGAffineTransformMakeScale(0.5, 0.5));
     Ref<CGImage> image = render();
     // Half the size, same centre: 17.5...32.5 points.
     expectPixel(image, 50, 50, {0, 255, 0, 255});
@@ -275,10 +275,10 @@ TEST_F(Compositor, TransformsTurnAboutTheCentre) {
 
 TEST_F(Compositor, HiddenAndTransparentViewsDrawNothing) {
     Ref<UIView> hidden = addView(root, CGRectMake(0, 0, 20, 20), UIColor::rgb(1, 0, 0, 1).get());
-    send(hidden, msg::setHidden, true);
+    send(hidden, sdk::setHidden, true);
     addView(hidden, CGRectMake(0, 0, 10, 10), UIColor::rgb(0, 1, 0, 1).get());
     Ref<UIView> clear = addView(root, CGRectMake(30, 30, 20, 20), UIColor::rgb(1, 0, 0, 1).get());
-    send(clear, msg::setAlpha, 0.0);
+    send(clear, sdk::setAlpha, 0.0);
     Ref<CGImage> image = render();
     expectPixel(image, 5, 5, {0, 0, 0, 0});
     expectPixel(image, 80, 80, {0, 0, 0, 0});
@@ -286,11 +286,11 @@ TEST_F(Compositor, HiddenAndTransparentViewsDrawNothing) {
 
 TEST_F(Compositor, SliderDrawsTrackAndThumbAtItsValue) {
     Ref<UISlider> slider = UIView::create<UISlider>(CGRectMake(0, 10, 50, 30));
-    send(slider, msg::setValue, 0.25f);
-    send(slider, msg::setMinimumTrackTintColor, UIColor::rgb(1, 0, 0, 1).get());
-    send(slider, msg::setMaximumTrackTintColor, UIColor::rgb(0, 0, 1, 1).get());
-    send(slider, msg::setThumbTintColor, UIColor::rgb(0, 1, 0, 1).get());
-    send(root, msg::addSubview, static_cast<UIView*>(slider.get()));
+    send(slider, sdk::setValue, 0.25f);
+    send(slider, sdk::setMinimumTrackTintColor, UIColor::rgb(1, 0, 0, 1).get());
+    send(slider, sdk::setMaximumTrackTintColor, UIColor::rgb(0, 0, 1, 1).get());
+    send(slider, sdk::setThumbTintColor, UIColor::rgb(0, 1, 0, 1).get());
+    send(root, sdk::addSubview, static_cast<UIView*>(slider.get()));
     Ref<CGImage> image = render();
     // A 28-point thumb centred at 14 + 0.25 x 22 = 19.5 points; the track
     // on the slider's middle line, red before the thumb, blue after it.
@@ -302,10 +302,10 @@ TEST_F(Compositor, SliderDrawsTrackAndThumbAtItsValue) {
 
 TEST_F(Compositor, LayerRendersItselfIntoAContext) {
     Ref<UIView> view = UIView::create(CGRectMake(20, 20, 10, 10));
-    send(view, msg::setBackgroundColor, UIColor::rgb(0, 0, 1, 1).get());
+    send(view, sdk::setBackgroundColor, UIColor::rgb(0, 0, 1, 1).get());
     UIGraphicsBeginImageContextWithOptions({10, 10}, false, 1);
     // The layer draws in its own space: its position does not move it.
-    send(view->layer(), msg::renderInContext, UIGraphicsGetCurrentContext());
+    send(view->layer(), sdk::renderInContext, UIGraphicsGetCurrentContext());
     Ref<UIImage> picture = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     ASSERT_TRUE(picture);
@@ -338,10 +338,10 @@ TEST_F(Compositor, SpringMovesMonotonicallyOrOvershootsAsItsDampingSays) {
     };
     for (Case c : {Case{1.0, false}, Case{0.3, true}}) {
         SCOPED_TRACE(c.damping);
-        send(view, msg::setFrame, CGRectMake(0, 0, 20, 10));
+        send(view, sdk::setFrame, CGRectMake(0, 0, 20, 10));
         send(UIView::staticClass(),
-             msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 1.0, 0.0,
-             c.damping, 0.0, 0ul, [&] { send(view, msg::setFrame, CGRectMake(100, 0, 20, 10)); }, nullptr);
+             sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 1.0, 0.0,
+             c.damping, 0.0, 0ul, [&] { send(view, sdk::setFrame, CGRectMake(100, 0, 20, 10)); }, nullptr);
         std::vector<double> edges;
         for (double at = 0; at <= 1.2; at += 0.05) edges.push_back(redLeftEdge(render::renderLayerTree(root, 1, at), 1));
         EXPECT_NEAR(edges.front(), 0, 1);
@@ -359,15 +359,15 @@ TEST_F(Compositor, SpringMovesMonotonicallyOrOvershootsAsItsDampingSays) {
 
 TEST_F(Compositor, ModelIgnoresRunningAnimations) {
     Ref<UIView> view = addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(1, 0, 0, 1).get());
-    send(UIView::staticClass(), msg::animateWithDurationAnimations, 1.0, [&] { send(view, msg::setAlpha, 0.0); });
+    send(UIView::staticClass(), sdk::animateWithDurationAnimations, 1.0, [&] { send(view, sdk::setAlpha, 0.0); });
     EXPECT_EQ(render()->pixel(50, 50).alpha, 0);
     EXPECT_EQ(render(0.0)->pixel(50, 50).alpha, 255);
 }
 
 TEST_F(Compositor, PlainCurvesFollowTheOptionsAndTheDelay) {
     Ref<UIView> view = addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(1, 0, 0, 1).get());
-    send(UIView::staticClass(), msg::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.5,
-         static_cast<unsigned long>(UIViewAnimationOptionCurveLinear), [&] { send(view, msg::setAlpha, 0.0); }, nullptr);
+    send(UIView::staticClass(), sdk::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.5,
+         static_cast<unsigned long>(UIViewAnimationOptionCurveLinear), [&] { send(view, sdk::setAlpha, 0.0); }, nullptr);
     EXPECT_EQ(render(0.25)->pixel(50, 50).alpha, 255);  // still waiting for its delay
     EXPECT_NEAR(render(0.75)->pixel(50, 50).alpha, 191, 2);
     EXPECT_NEAR(render(1.25)->pixel(50, 50).alpha, 64, 2);
@@ -382,11 +382,11 @@ TEST_F(Compositor, CrossDissolveBlendsOldContentIntoNew) {
         });
     };
     Ref<UIImageView> view = UIView::create<UIImageView>(CGRectMake(0, 0, 50, 50));
-    send(view, msg::setImage, solid(1, 0, 0).get());
-    send(root, msg::addSubview, static_cast<UIView*>(view.get()));
+    send(view, sdk::setImage, solid(1, 0, 0).get());
+    send(root, sdk::addSubview, static_cast<UIView*>(view.get()));
     unsigned long options = UIViewAnimationOptionTransitionCrossDissolve | UIViewAnimationOptionCurveLinear;
-    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(view.get()),
-         1.0, options, [&] { send(view, msg::setImage, solid(0, 0, 1).get()); }, nullptr);
+    send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(view.get()),
+         1.0, options, [&] { send(view, sdk::setImage, solid(0, 0, 1).get()); }, nullptr);
     expectPixel(render(0.25).get(), 50, 50, {191, 0, 64, 255});
     expectPixel(render(0.5).get(), 50, 50, {128, 0, 128, 255});
     expectPixel(render().get(), 50, 50, {0, 0, 255, 255});
@@ -397,8 +397,8 @@ TEST_F(Compositor, CrossDissolveBlendsOldContentIntoNew) {
     NSRunLoop::main()->advance(1.5);
     Ref<UIView> container = addView(root, CGRectMake(0, 0, 50, 50), nullptr);
     Ref<UIView> child = addView(container, CGRectMake(0, 0, 50, 50), UIColor::rgb(0, 1, 0, 1).get());
-    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, container.get(), 1.0, options,
-         [&] { send(child, msg::setBackgroundColor, UIColor::white(1, 1).get()); }, nullptr);
+    send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, container.get(), 1.0, options,
+         [&] { send(child, sdk::setBackgroundColor, UIColor::white(1, 1).get()); }, nullptr);
     expectPixel(render(0.25).get(), 50, 50, {64, 255, 64, 255});
     expectPixel(render(0.5).get(), 50, 50, {128, 255, 128, 255});
 }
@@ -410,16 +410,16 @@ TEST_F(Compositor, CrossDissolveBlendsOldContentIntoNew) {
 TEST_F(Compositor, ADissolveIntoTheSameContentShowsNoChange) {
     addView(root, CGRectMake(0, 0, 50, 50), UIColor::rgb(0.1, 0.2, 0.3, 1).get());
     Ref<UILabel> label = UIView::create<UILabel>(CGRectMake(5, 15, 40, 20));
-    send(label, msg::setText, NSString::from("80%").get());
-    send(label, msg::setTextColor, UIColor::white(1, 1).get());
-    send(root, msg::addSubview, static_cast<UIView*>(label.get()));
+    send(label, sdk::setText, NSString::from("80%").get());
+    send(label, sdk::setTextColor, UIColor::white(1, 1).get());
+    send(root, sdk::addSubview, static_cast<UIView*>(label.get()));
     Ref<CGImage> before = render();
     // A second write before the first dissolve ends begins from where it is.
     for (double gap : {0.0, 0.05}) {
         NSRunLoop::main()->advance(gap);
-        send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion,
+        send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion,
              static_cast<UIView*>(label.get()), 0.15, static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve),
-             [&] { send(label, msg::setText, NSString::from("80%").get()); }, nullptr);
+             [&] { send(label, sdk::setText, NSString::from("80%").get()); }, nullptr);
         for (double at : {0.0, 0.03, 0.075, 0.12}) {
             Ref<CGImage> during = render(at);
             int differing = 0;
@@ -430,9 +430,9 @@ TEST_F(Compositor, ADissolveIntoTheSameContentShowsNoChange) {
         }
     }
     NSRunLoop::main()->advance(1);
-    send(UIView::staticClass(), msg::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(label.get()),
+    send(UIView::staticClass(), sdk::transitionWithViewDurationOptionsAnimationsCompletion, static_cast<UIView*>(label.get()),
          1.0, static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve | UIViewAnimationOptionCurveLinear),
-         [&] { send(label, msg::setText, NSString::from("15%").get()); }, nullptr);
+         [&] { send(label, sdk::setText, NSString::from("15%").get()); }, nullptr);
     Ref<CGImage> after = render(), halfway = render(0.5);
     int fromOld = 0, fromNew = 0;
     for (int y = 0; y < before->height(); ++y)

@@ -42,12 +42,12 @@ protected:
     }
 
     Ref<UIView> add(UIView* parent, Ref<UIView> view) {
-        send(parent, msg::addSubview, view.get());
+        send(parent, sdk::addSubview, view.get());
         return view;
     }
     Ref<UIView> addView(UIView* parent, CGRect frame, UIColor* color) {
         Ref<UIView> view = add(parent, UIView::create(frame));
-        send(view, msg::setBackgroundColor, color);
+        send(view, sdk::setBackgroundColor, color);
         return view;
     }
     // The square, drawn after whatever a test adds before it.
@@ -79,7 +79,7 @@ TEST_F(UnreachableGeometry, SliderScaledBeyondAnyScreenIsLeftOutAndSaidOnce) {
         root = UIView::create(CGRectMake(0, 0, 50, 50));
         Ref<UIView> controls = add(root, UIView::create(CGRectMake(0, 0, 50, 30)));
         add(controls, UIView::create<UISlider>(CGRectMake(0, 0, 50, 30)));
-        send(controls, msg::setTransform, CGAffineTransformMakeScale(scale, scale));
+        send(controls, sdk::setTransform, CGAffineTransformMakeScale(scale, scale));
         addGreenSquare();
         expectGreenSquare(render());
         expectGreenSquare(render());
@@ -92,8 +92,8 @@ TEST_F(UnreachableGeometry, SliderScaledBeyondAnyScreenIsLeftOutAndSaidOnce) {
 TEST_F(UnreachableGeometry, SliderScaledFarButWithinReachIsDrawn) {
     Ref<UIView> controls = add(root, UIView::create(CGRectMake(0, 0, 50, 50)));
     Ref<UISlider> slider = objc::static_ref_cast<UISlider>(add(controls, UIView::create<UISlider>(CGRectMake(24, 24, 2, 2))));
-    send(slider, msg::setValue, 0.5f);
-    send(controls, msg::setTransform, CGAffineTransformMakeScale(1000, 1000));
+    send(slider, sdk::setValue, 0.5f);
+    send(controls, sdk::setTransform, CGAffineTransformMakeScale(1000, 1000));
     Ref<CGImage> image = render();
     ASSERT_TRUE(image);
     // The thumb, 28 points scaled a thousand times about the picture's
@@ -126,9 +126,9 @@ TEST_F(UnreachableGeometry, BackdropOfNoScreenSizeBlursNothingAndTheRestIsDrawn)
 TEST_F(UnreachableGeometry, TextAtASizeNoScreenHoldsLeavesLaterTextDrawn) {
     auto label = [&](CGRect frame, double size) {
         Ref<UILabel> view = UIView::create<UILabel>(frame);
-        send(view, msg::setText, NSString::from("Qv").get());
-        send(view, msg::setFont, UIFont::systemFont(size, UIFontWeightBold).get());
-        send(view, msg::setTextColor, UIColor::white(1, 1).get());
+        send(view, sdk::setText, NSString::from("Qv").get());
+        send(view, sdk::setFont, UIFont::systemFont(size, UIFontWeightBold).get());
+        send(view, sdk::setTextColor, UIColor::white(1, 1).get());
         return add(root, view);
     };
     label(CGRectMake(0, 0, 50, 20), 1e17);

@@ -20,7 +20,7 @@ protected:
         view = UIView::create(CGRectMake(0, 0, 100, 100));
     }
     void TearDown() override {
-        send(send(view, msg::layer), msg::removeAllAnimations);
+        send(send(view, sdk::layer), sdk::removeAllAnimations);
         advance(100);
     }
     void advance(double seconds) { NSRunLoop::main()->advance(seconds); }
@@ -38,14 +38,14 @@ protected:
 TEST_F(Animation, ASpringSetsTheModelAtOnceAndCompletesOnVirtualTime) {
     advance(2);  // the record keeps the start time of the call
     std::optional<bool> finished;
-    send(viewClass, msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 0.4,
+    send(viewClass, sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 0.4,
          0.1, 0.7, 0.5, static_cast<unsigned long>(UIViewAnimationOptionAllowUserInteraction), [&] {
-             send(view, msg::setFrame, CGRectMake(10, 20, 50, 60));
-             send(view, msg::setAlpha, 0.5);
+             send(view, sdk::setFrame, CGRectMake(10, 20, 50, 60));
+             send(view, sdk::setAlpha, 0.5);
          },
          recordInto(finished));
-    EXPECT_EQ(send(view, msg::frame), CGRectMake(10, 20, 50, 60));
-    EXPECT_EQ(send(view, msg::alpha), 0.5);
+    EXPECT_EQ(send(view, sdk::frame), CGRectMake(10, 20, 50, 60));
+    EXPECT_EQ(send(view, sdk::alpha), 0.5);
     ASSERT_EQ(records().size(), 1u);
     const auto& record = records()[0];
     EXPECT_EQ(record.kind, "spring");
@@ -68,13 +68,13 @@ TEST_F(Animation, ASpringSetsTheModelAtOnceAndCompletesOnVirtualTime) {
 
 TEST_F(Animation, RemovingAnimationsCompletesAtOnceUnfinished) {
     std::optional<bool> finished;
-    send(viewClass, msg::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, msg::setCenter, CGPointMake(0, 0)); },
+    send(viewClass, sdk::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, sdk::setCenter, CGPointMake(0, 0)); },
          recordInto(finished));
     ASSERT_EQ(records().size(), 1u);
-    send(send(view, msg::layer), msg::removeAllAnimations);
+    send(send(view, sdk::layer), sdk::removeAllAnimations);
     EXPECT_EQ(finished, false);
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(send(view, msg::center), CGPointMake(0, 0));  // the model stays
+    EXPECT_EQ(send(view, sdk::center), CGPointMake(0, 0));  // the model stays
     finished.reset();
     advance(2);
     EXPECT_FALSE(finished.has_value());  // no second call when the time passes
@@ -82,21 +82,21 @@ TEST_F(Animation, RemovingAnimationsCompletesAtOnceUnfinished) {
 
 TEST_F(Animation, RepeatingAnimationsStayUntilRemoved) {
     std::optional<bool> finished;
-    send(viewClass, msg::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.0,
+    send(viewClass, sdk::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.0,
          static_cast<unsigned long>(UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse),
-         [&] { send(view, msg::setTransform, CGAffineTransformMakeScale(0.5, 0.5)); }, recordInto(finished));
+         [&] { send(view, sdk::setTransform, CGAffineTransformMakeScale(0.5, 0.5)); }, recordInto(finished));
     advance(60);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records()[0].repeats());
     EXPECT_FALSE(finished.has_value());
-    send(send(view, msg::layer), msg::removeAllAnimations);
+    send(send(view, sdk::layer), sdk::removeAllAnimations);
     EXPECT_EQ(finished, false);
 }
 
 TEST_F(Animation, AutoreverseAloneEndsAfterGoingThereAndBack) {
     std::optional<bool> finished;
-    send(viewClass, msg::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.0,
-         static_cast<unsigned long>(UIViewAnimationOptionAutoreverse), [&] { send(view, msg::setAlpha, 0.0); },
+    send(viewClass, sdk::animateWithDurationDelayOptionsAnimationsCompletion, 1.0, 0.0,
+         static_cast<unsigned long>(UIViewAnimationOptionAutoreverse), [&] { send(view, sdk::setAlpha, 0.0); },
          recordInto(finished));
     advance(1.5);
     EXPECT_FALSE(finished.has_value());
@@ -106,9 +106,9 @@ TEST_F(Animation, AutoreverseAloneEndsAfterGoingThereAndBack) {
 
 TEST_F(Animation, ZeroDurationAppliesWithoutRecordsAndCompletesOnTheRunLoop) {
     std::optional<bool> finished;
-    send(viewClass, msg::animateWithDurationAnimationsCompletion, 0.0, [&] { send(view, msg::setAlpha, 0.2); },
+    send(viewClass, sdk::animateWithDurationAnimationsCompletion, 0.0, [&] { send(view, sdk::setAlpha, 0.2); },
          recordInto(finished));
-    EXPECT_FLOAT_EQ(send(view, msg::alpha), 0.2);  // kept as the layer's float opacity
+    EXPECT_FLOAT_EQ(send(view, sdk::alpha), 0.2);  // kept as the layer's float opacity
     EXPECT_TRUE(records().empty());
     EXPECT_FALSE(finished.has_value());  // never inside the call
     advance(0);
@@ -117,12 +117,12 @@ TEST_F(Animation, ZeroDurationAppliesWithoutRecordsAndCompletesOnTheRunLoop) {
 
 TEST_F(Animation, ATransitionRecordsOnTheContainerWhatTheBlockChanged) {
     Ref<UILabel> label = UIView::create<UILabel>(CGRectMake(0, 0, 50, 20));
-    send(view, msg::addSubview, label.get());
+    send(view, sdk::addSubview, label.get());
     std::optional<bool> finished;
-    send(viewClass, msg::transitionWithViewDurationOptionsAnimationsCompletion, view.get(), 0.15,
+    send(viewClass, sdk::transitionWithViewDurationOptionsAnimationsCompletion, view.get(), 0.15,
          static_cast<unsigned long>(UIViewAnimationOptionTransitionCrossDissolve), [&] {
-             send(view, msg::setAlpha, 0.5);
-             send(label, msg::setFrame, CGRectMake(0, 0, 60, 20));
+             send(view, sdk::setAlpha, 0.5);
+             send(label, sdk::setFrame, CGRectMake(0, 0, 60, 20));
          },
          recordInto(finished));
     ASSERT_EQ(records().size(), 1u);
@@ -137,9 +137,9 @@ TEST_F(Animation, ATransitionRecordsOnTheContainerWhatTheBlockChanged) {
 
 TEST_F(Animation, ANewAnimationOfTheSameKeyStopsTheOlderOne) {
     std::optional<bool> first, second;
-    send(viewClass, msg::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, msg::setAlpha, 0.5); },
+    send(viewClass, sdk::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, sdk::setAlpha, 0.5); },
          recordInto(first));
-    send(viewClass, msg::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, msg::setAlpha, 0.0); },
+    send(viewClass, sdk::animateWithDurationAnimationsCompletion, 1.0, [&] { send(view, sdk::setAlpha, 0.0); },
          recordInto(second));
     EXPECT_EQ(first, false);
     ASSERT_EQ(records().size(), 1u);
@@ -150,29 +150,29 @@ TEST_F(Animation, ANewAnimationOfTheSameKeyStopsTheOlderOne) {
 
 TEST_F(Animation, ACallNeverThrowsAndUnanimatedChangesLeaveNoRecord) {
     std::optional<bool> finished;
-    EXPECT_NO_THROW(send(viewClass, msg::animateWithDurationAnimationsCompletion, 0.3, [&] {
-        send(view, msg::setAlpha, 0.3);
+    EXPECT_NO_THROW(send(viewClass, sdk::animateWithDurationAnimationsCompletion, 0.3, [&] {
+        send(view, sdk::setAlpha, 0.3);
         throw std::runtime_error("boom");
     }, recordInto(finished)));
-    EXPECT_FLOAT_EQ(send(view, msg::alpha), 0.3);
+    EXPECT_FLOAT_EQ(send(view, sdk::alpha), 0.3);
     advance(0.4);
     EXPECT_EQ(finished, true);
 
-    send(viewClass, msg::animateWithDurationAnimations, 0.3, [&] {
-        send(viewClass, msg::performWithoutAnimation, [&] { send(view, msg::setAlpha, 1.0); });
+    send(viewClass, sdk::animateWithDurationAnimations, 0.3, [&] {
+        send(viewClass, sdk::performWithoutAnimation, [&] { send(view, sdk::setAlpha, 1.0); });
     });
     EXPECT_TRUE(records().empty());
-    EXPECT_NO_THROW(send(viewClass, msg::animateWithDurationAnimationsCompletion, 0.1, [] {},
+    EXPECT_NO_THROW(send(viewClass, sdk::animateWithDurationAnimationsCompletion, 0.1, [] {},
                          [](bool) { throw std::runtime_error("completion"); }));
     EXPECT_NO_THROW(advance(0.2));
 }
 
 TEST_F(Animation, LayerPropertiesChangedInABlockAreRecordedOnThatLayer) {
-    Ref<CALayer> layer = send(view, msg::layer);
-    send(viewClass, msg::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 0.5,
+    Ref<CALayer> layer = send(view, sdk::layer);
+    send(viewClass, sdk::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion, 0.5,
          0.0, 1.0, 0.0, 2ul, [&] {
-             send(layer, msg::setShadowRadius, 0.9);
-             send(layer, msg::setLayerShadowColor, CGColor::createRGB(1, 0, 0, 1).get());
+             send(layer, sdk::setShadowRadius, 0.9);
+             send(layer, sdk::setLayerShadowColor, CGColor::createRGB(1, 0, 0, 1).get());
          },
          std::function<void(bool)>{});
     ASSERT_EQ(records().size(), 1u);

@@ -10,7 +10,7 @@ namespace {
 
 Ref<NSLayoutConstraint> constrain(UIView* first, long firstAttribute, UIView* second, long secondAttribute,
                                   double multiplier = 1, double constant = 0) {
-    return send(NSLayoutConstraint::staticClass(), msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
+    return send(NSLayoutConstraint::staticClass(), sdk::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant,
                 first, firstAttribute, long(NSLayoutRelationEqual), second, secondAttribute, multiplier, constant);
 }
 
@@ -27,13 +27,13 @@ class Gauge : public UIView {
 public:
     static objc::Class* staticClass() {
         static objc::Class* cls = objc::defineClass<Gauge>("TestGaugeView", UIView::staticClass(), [](objc::Class* c) {
-            addMethod(c, msg::updateConstraints, objc::implementation<&Gauge::buildConstraints>);
+            addMethod(c, sdk::updateConstraints, objc::implementation<&Gauge::buildConstraints>);
         });
         return cls;
     }
 
     void buildConstraints() {
-        objc::sendSuper(this, staticClass(), msg::updateConstraints);
+        objc::sendSuper(this, staticClass(), sdk::updateConstraints);
         ++updates;
         CGRect b = bounds();
         if (b.size.width <= 0 || b.size.height <= 0) return;
@@ -57,7 +57,7 @@ public:
             constrain(bolt, NSLayoutAttributeBottom, this, NSLayoutAttributeBottom, 0.8),
             constrain(bolt, NSLayoutAttributeTop, this, NSLayoutAttributeTop, 1.1),
         };
-        send(this, msg::addConstraints, NSArray::with(all).get());
+        send(this, sdk::addConstraints, NSArray::with(all).get());
     }
 
     Ref<UIView> charging, fill, label, bolt;
@@ -71,11 +71,11 @@ Ref<Gauge> makeGauge(CGRect frame) {
     gauge->fill = UIView::create();
     gauge->label = UIView::create<UILabel>();
     gauge->bolt = UIView::create<UIImageView>();
-    send(gauge->bolt, msg::setTransform, CGAffineTransformMakeScale(0.7, 0.7));
+    send(gauge->bolt, sdk::setTransform, CGAffineTransformMakeScale(0.7, 0.7));
     long index = 0;
     for (UIView* sub : {gauge->charging.get(), gauge->fill.get(), gauge->label.get(), gauge->bolt.get()}) {
-        send(sub, msg::setTranslatesAutoresizingMaskIntoConstraints, false);
-        send(gauge, msg::insertSubviewAtIndex, sub, index++);
+        send(sub, sdk::setTranslatesAutoresizingMaskIntoConstraints, false);
+        send(gauge, sdk::insertSubviewAtIndex, sub, index++);
     }
     return gauge;
 }
@@ -84,39 +84,39 @@ Ref<Gauge> makeGauge(CGRect frame) {
 
 TEST(Constraint, TheBatteryGaugesSixteenConstraintsSolveToItsFrames) {
     Ref<Gauge> gauge = makeGauge(CGRectMake(100, 100, 40, 80));
-    send(gauge, msg::layoutIfNeeded);
+    send(gauge, sdk::layoutIfNeeded);
     ASSERT_EQ(gauge->updates, 1);
     EXPECT_EQ(gauge->constraints().size(), 16u);
-    send(gauge->fillHeight, msg::setConstant, 40.0);
-    send(gauge->labelHeight, msg::setConstant, 80 * 0.25);
-    send(gauge, msg::layoutIfNeeded);
+    send(gauge->fillHeight, sdk::setConstant, 40.0);
+    send(gauge->labelHeight, sdk::setConstant, 80 * 0.25);
+    send(gauge, sdk::layoutIfNeeded);
 
-    expectRect(send(gauge->fill, msg::frame), CGRectMake(0, 40, 40, 40));
-    expectRect(send(gauge->label, msg::frame), CGRectMake(0, 60, 40, 20));
-    expectRect(send(gauge->charging, msg::frame), CGRectMake(0, 0, 40, 80));
+    expectRect(send(gauge->fill, sdk::frame), CGRectMake(0, 40, 40, 40));
+    expectRect(send(gauge->label, sdk::frame), CGRectMake(0, 60, 40, 20));
+    expectRect(send(gauge->charging, sdk::frame), CGRectMake(0, 0, 40, 80));
     // Top is 1.1 x 0 = 0 and bottom 0.8 x 80 = 64: bounds 40 x 64, and the
     // 0.7 scale shrinks the drawn frame around its centre.
-    expectRect(send(gauge->bolt, msg::bounds), CGRectMake(0, 0, 40, 64));
-    EXPECT_EQ(send(gauge->bolt, msg::center), CGPointMake(20, 32));
-    expectRect(send(gauge->bolt, msg::frame), CGRectMake(6, 32 - 0.7 * 32, 28, 0.7 * 64));
+    expectRect(send(gauge->bolt, sdk::bounds), CGRectMake(0, 0, 40, 64));
+    EXPECT_EQ(send(gauge->bolt, sdk::center), CGPointMake(20, 32));
+    expectRect(send(gauge->bolt, sdk::frame), CGRectMake(6, 32 - 0.7 * 32, 28, 0.7 * 64));
 
     // A new size re-solves against the new bounds; constants stay.
-    send(gauge, msg::setFrame, CGRectMake(0, 0, 100, 200));
-    send(gauge, msg::layoutIfNeeded);
-    expectRect(send(gauge->fill, msg::frame), CGRectMake(0, 160, 100, 40));
-    expectRect(send(gauge->bolt, msg::bounds), CGRectMake(0, 0, 100, 160));
+    send(gauge, sdk::setFrame, CGRectMake(0, 0, 100, 200));
+    send(gauge, sdk::layoutIfNeeded);
+    expectRect(send(gauge->fill, sdk::frame), CGRectMake(0, 160, 100, 40));
+    expectRect(send(gauge->bolt, sdk::bounds), CGRectMake(0, 0, 100, 160));
     EXPECT_EQ(gauge->updates, 1);  // constraints are not rebuilt by a resize
 
-    send(gauge, msg::setNeedsUpdateConstraints);
-    send(gauge, msg::layoutIfNeeded);
+    send(gauge, sdk::setNeedsUpdateConstraints);
+    send(gauge, sdk::layoutIfNeeded);
     EXPECT_EQ(gauge->updates, 2);
     // The newer height constraint (constant 0) wins over the older one.
-    expectRect(send(gauge->fill, msg::frame), CGRectMake(0, 200, 100, 0));
+    expectRect(send(gauge->fill, sdk::frame), CGRectMake(0, 200, 100, 0));
 }
 
 TEST(Constraint, AGaugeWithNoSizeAddsNoConstraints) {
     Ref<Gauge> gauge = makeGauge(CGRectZero);
-    send(gauge, msg::layoutIfNeeded);
+    send(gauge, sdk::layoutIfNeeded);
     EXPECT_EQ(gauge->updates, 1);
     EXPECT_TRUE(gauge->constraints().empty());
 }
@@ -153,12 +153,12 @@ TEST(Constraint, SingleViewPlacements) {
         SCOPED_TRACE(c.name);
         Ref<UIView> parent = UIView::create(CGRectMake(50, 50, 200, 100));
         Ref<UIView> child = UIView::create(CGRectMake(3, 3, 7, 9));
-        send(child, msg::setTranslatesAutoresizingMaskIntoConstraints, false);
-        send(parent, msg::addSubview, child.get());
+        send(child, sdk::setTranslatesAutoresizingMaskIntoConstraints, false);
+        send(parent, sdk::addSubview, child.get());
         for (auto [first, second, multiplier, constant] : c.rows)
-            send(parent, msg::addConstraint, constrain(child, first, second == none ? nullptr : parent.get(), second, multiplier, constant).get());
-        send(parent, msg::layoutIfNeeded);
-        expectRect(send(child, msg::frame), c.expected);
+            send(parent, sdk::addConstraint, constrain(child, first, second == none ? nullptr : parent.get(), second, multiplier, constant).get());
+        send(parent, sdk::layoutIfNeeded);
+        expectRect(send(child, sdk::frame), c.expected);
     }
 }
 
@@ -167,34 +167,34 @@ TEST(Constraint, SiblingsIntrinsicSizesAndWhatIsLeftAlone) {
     Ref<UIView> left = UIView::create(CGRectMake(0, 0, 1, 1));
     Ref<UIImageView> right = UIView::create<UIImageView>(CGRectMake(0, 0, 1, 1));
     Ref<UIImage> image = UIImage::withCGImage(CGImage::createBlank(40, 20), 2);
-    send(right, msg::setImage, image.get());
+    send(right, sdk::setImage, image.get());
     Ref<UIView> translating = UIView::create(CGRectMake(7, 7, 7, 7));
-    for (UIView* v : std::initializer_list<UIView*>{left.get(), right.get(), translating.get()}) send(parent, msg::addSubview, v);
-    send(left, msg::setTranslatesAutoresizingMaskIntoConstraints, false);
-    send(right, msg::setTranslatesAutoresizingMaskIntoConstraints, false);
+    for (UIView* v : std::initializer_list<UIView*>{left.get(), right.get(), translating.get()}) send(parent, sdk::addSubview, v);
+    send(left, sdk::setTranslatesAutoresizingMaskIntoConstraints, false);
+    send(right, sdk::setTranslatesAutoresizingMaskIntoConstraints, false);
     // Added out of order: the sibling's own placement comes later.
-    send(parent, msg::addConstraint, constrain(right, NSLayoutAttributeLeading, left, NSLayoutAttributeTrailing, 1, 8).get());
-    send(parent, msg::addConstraint, constrain(right, NSLayoutAttributeTop, left, NSLayoutAttributeTop).get());
-    send(parent, msg::addConstraint, constrain(left, NSLayoutAttributeLeading, parent, NSLayoutAttributeLeading, 1, 10).get());
-    send(parent, msg::addConstraint, constrain(left, NSLayoutAttributeTop, parent, NSLayoutAttributeTop, 1, 5).get());
-    send(left, msg::addConstraint, constrain(left, NSLayoutAttributeWidth, nullptr, NSLayoutAttributeNotAnAttribute, 1, 50).get());
-    send(left, msg::addConstraint, constrain(left, NSLayoutAttributeHeight, nullptr, NSLayoutAttributeNotAnAttribute, 1, 30).get());
-    send(parent, msg::addConstraint, constrain(translating, NSLayoutAttributeWidth, nullptr, NSLayoutAttributeNotAnAttribute, 1, 99).get());
+    send(parent, sdk::addConstraint, constrain(right, NSLayoutAttributeLeading, left, NSLayoutAttributeTrailing, 1, 8).get());
+    send(parent, sdk::addConstraint, constrain(right, NSLayoutAttributeTop, left, NSLayoutAttributeTop).get());
+    send(parent, sdk::addConstraint, constrain(left, NSLayoutAttributeLeading, parent, NSLayoutAttributeLeading, 1, 10).get());
+    send(parent, sdk::addConstraint, constrain(left, NSLayoutAttributeTop, parent, NSLayoutAttributeTop, 1, 5).get());
+    send(left, sdk::addConstraint, constrain(left, NSLayoutAttributeWidth, nullptr, NSLayoutAttributeNotAnAttribute, 1, 50).get());
+    send(left, sdk::addConstraint, constrain(left, NSLayoutAttributeHeight, nullptr, NSLayoutAttributeNotAnAttribute, 1, 30).get());
+    send(parent, sdk::addConstraint, constrain(translating, NSLayoutAttributeWidth, nullptr, NSLayoutAttributeNotAnAttribute, 1, 99).get());
     auto inequality = send(NSLayoutConstraint::staticClass(),
-                           msg::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant, left.get(),
+                           sdk::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant, left.get(),
                            long(NSLayoutAttributeWidth), long(NSLayoutRelationLessThanOrEqual), nullptr,
                            long(NSLayoutAttributeNotAnAttribute), 1.0, 5.0);
-    send(parent, msg::addConstraint, inequality.get());
-    send(parent, msg::layoutIfNeeded);
-    expectRect(send(left, msg::frame), CGRectMake(10, 5, 50, 30));
+    send(parent, sdk::addConstraint, inequality.get());
+    send(parent, sdk::layoutIfNeeded);
+    expectRect(send(left, sdk::frame), CGRectMake(10, 5, 50, 30));
     // The image view's size is its image's, 20 x 10 points.
-    expectRect(send(right, msg::frame), CGRectMake(68, 5, 20, 10));
-    expectRect(send(translating, msg::frame), CGRectMake(7, 7, 7, 7));
+    expectRect(send(right, sdk::frame), CGRectMake(68, 5, 20, 10));
+    expectRect(send(translating, sdk::frame), CGRectMake(7, 7, 7, 7));
 
     // Removing and deactivating take constraints out of the solution.
     Ref<NSLayoutConstraint> width = left->constraints()[0];
-    send(width, msg::setActive, false);
+    send(width, sdk::setActive, false);
     EXPECT_EQ(width->owner(), nullptr);
-    send(width, msg::setActive, true);
+    send(width, sdk::setActive, true);
     EXPECT_EQ(width->owner(), left);  // no second item: it lives on the item
 }

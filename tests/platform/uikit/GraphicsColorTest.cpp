@@ -11,21 +11,21 @@ using objc::send;
 
 std::array<double, 4> rgbaOf(UIColor* color) {
     std::array<double, 4> c{-1, -1, -1, -1};
-    EXPECT_TRUE(send(color, msg::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
+    EXPECT_TRUE(send(color, sdk::getRedGreenBlueAlpha, &c[0], &c[1], &c[2], &c[3]));
     return c;
 }
 
 TEST(GraphicsColor, GreyColoursConvertToRgbButRgbColoursGiveNoWhite) {
-    auto grey = send(UIColor::staticClass(), msg::colorWithWhiteAlpha, 0.5, 0.8);
+    auto grey = send(UIColor::staticClass(), sdk::colorWithWhiteAlpha, 0.5, 0.8);
     EXPECT_EQ(rgbaOf(grey), (std::array<double, 4>{0.5, 0.5, 0.5, 0.8}));
     double white = -1, alpha = -1;
-    EXPECT_TRUE(send(grey, msg::getWhiteAlpha, &white, &alpha));
+    EXPECT_TRUE(send(grey, sdk::getWhiteAlpha, &white, &alpha));
     EXPECT_EQ(white, 0.5);
     EXPECT_EQ(alpha, 0.8);
 
-    auto red = send(UIColor::staticClass(), msg::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, 1.0);
+    auto red = send(UIColor::staticClass(), sdk::colorWithRedGreenBlueAlpha, 1.0, 0.0, 0.0, 1.0);
     white = alpha = -1;
-    EXPECT_FALSE(send(red, msg::getWhiteAlpha, &white, &alpha));
+    EXPECT_FALSE(send(red, sdk::getWhiteAlpha, &white, &alpha));
     EXPECT_EQ(white, -1);  // outputs untouched
     EXPECT_EQ(alpha, -1);
 }
@@ -45,13 +45,13 @@ TEST(GraphicsColor, HueSaturationBrightnessIsStandardHsv) {
     for (const auto& c : cases) {
         auto color = UIColor::rgb(c.rgb[0], c.rgb[1], c.rgb[2], 0.25);
         double h, s, b, a;
-        ASSERT_TRUE(send(color, msg::getHueSaturationBrightnessAlpha, &h, &s, &b, &a));
+        ASSERT_TRUE(send(color, sdk::getHueSaturationBrightnessAlpha, &h, &s, &b, &a));
         EXPECT_NEAR(h, c.hsb[0], 1e-12) << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2];
         EXPECT_NEAR(s, c.hsb[1], 1e-12);
         EXPECT_NEAR(b, c.hsb[2], 1e-12);
         EXPECT_EQ(a, 0.25);
     }
-    auto back = send(UIColor::staticClass(), msg::colorWithHueSaturationBrightnessAlpha, 7.0 / 12, 2.0 / 3, 0.6, 1.0);
+    auto back = send(UIColor::staticClass(), sdk::colorWithHueSaturationBrightnessAlpha, 7.0 / 12, 2.0 / 3, 0.6, 1.0);
     auto rgba = rgbaOf(back);
     EXPECT_NEAR(rgba[0], 0.2, 1e-12);
     EXPECT_NEAR(rgba[1], 0.4, 1e-12);
@@ -63,24 +63,24 @@ TEST(GraphicsColor, FixedColoursAlphaReplacementAndClamping) {
     const struct {
         const objc::Message<objc::Ref<UIColor>()>& message;
         double white, alpha;
-    } greys[] = {{msg::clearColor, 0, 0},         {msg::blackColor, 0, 1},     {msg::whiteColor, 1, 1},
-                 {msg::lightGrayColor, 2.0 / 3, 1}, {msg::grayColor, 0.5, 1},   {msg::darkTextColor, 0, 1},
-                 {msg::lightTextColor, 1, 0.6}};
+    } greys[] = {{sdk::clearColor, 0, 0},         {sdk::blackColor, 0, 1},     {sdk::whiteColor, 1, 1},
+                 {sdk::lightGrayColor, 2.0 / 3, 1}, {sdk::grayColor, 0.5, 1},   {sdk::darkTextColor, 0, 1},
+                 {sdk::lightTextColor, 1, 0.6}};
     for (const auto& g : greys) {
         auto color = send(cls, g.message);
         EXPECT_TRUE(color->isGrey()) << objc::sel_getName(g.message.sel());
         EXPECT_EQ(color->red(), g.white) << objc::sel_getName(g.message.sel());
         EXPECT_EQ(color->alpha(), g.alpha) << objc::sel_getName(g.message.sel());
     }
-    auto half = send(UIColor::rgb(0.1, 0.2, 0.3, 0.5), msg::colorWithAlphaComponent, 0.2);
+    auto half = send(UIColor::rgb(0.1, 0.2, 0.3, 0.5), sdk::colorWithAlphaComponent, 0.2);
     EXPECT_EQ(rgbaOf(half), (std::array<double, 4>{0.1, 0.2, 0.3, 0.2}));  // replaced, not multiplied
     EXPECT_EQ(rgbaOf(UIColor::rgb(1.5, -0.2, 0.5, 2)), (std::array<double, 4>{1, 0, 0.5, 1}));
 
-    EXPECT_TRUE(send(UIColor::rgb(0.1, 0.2, 0.3, 1), msg::isEqual, UIColor::rgb(0.1, 0.2, 0.3, 1).get()));
-    EXPECT_FALSE(send(UIColor::white(1, 1), msg::isEqual, UIColor::rgb(1, 1, 1, 1).get()));
+    EXPECT_TRUE(send(UIColor::rgb(0.1, 0.2, 0.3, 1), sdk::isEqual, UIColor::rgb(0.1, 0.2, 0.3, 1).get()));
+    EXPECT_FALSE(send(UIColor::white(1, 1), sdk::isEqual, UIColor::rgb(1, 1, 1, 1).get()));
     UIColor* none = nullptr;
     double r = 7;
-    EXPECT_FALSE(send(none, msg::getRedGreenBlueAlpha, &r, &r, &r, &r));
+    EXPECT_FALSE(send(none, sdk::getRedGreenBlueAlpha, &r, &r, &r, &r));
     EXPECT_EQ(r, 7);
 }
 

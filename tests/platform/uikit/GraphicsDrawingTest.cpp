@@ -26,9 +26,9 @@ int alphaAt(UIImage* image, double x, double y) {
 
 TEST(GraphicsDrawing, RoundedRectangleFillsInsideAndLeavesItsCornersClear) {
     auto image = render({40, 20}, 2, [] {
-        send(UIColor::rgb(1, 0, 0, 1), msg::setFill);
-        send(send(UIBezierPath::staticClass(), msg::bezierPathWithRoundedRectCornerRadius, CGRectMake(0, 0, 40, 20), 10.0),
-             msg::fill);
+        send(UIColor::rgb(1, 0, 0, 1), sdk::setFill);
+        send(send(UIBezierPath::staticClass(), sdk::bezierPathWithRoundedRectCornerRadius, CGRectMake(0, 0, 40, 20), 10.0),
+             sdk::fill);
     });
     ASSERT_TRUE(image);
     EXPECT_EQ(image->cgImage()->width(), 80);
@@ -41,13 +41,13 @@ TEST(GraphicsDrawing, RoundedRectangleFillsInsideAndLeavesItsCornersClear) {
 
 TEST(GraphicsDrawing, CurvedPathFillsTheQuarterDiscItBounds) {
     auto image = render({20, 20}, 1, [] {
-        auto path = send(UIBezierPath::staticClass(), msg::bezierPath);
-        send(path, msg::moveToPoint, CGPoint{0, 0});
-        send(path, msg::addLineToPoint, CGPoint{20, 0});
-        send(path, msg::addCurveToPointControlPoint1ControlPoint2, CGPoint{0, 20}, CGPoint{20, 11}, CGPoint{11, 20});
-        send(path, msg::closePath);
-        send(UIColor::white(0, 1), msg::setFill);
-        send(path, msg::fill);
+        auto path = send(UIBezierPath::staticClass(), sdk::bezierPath);
+        send(path, sdk::moveToPoint, CGPoint{0, 0});
+        send(path, sdk::addLineToPoint, CGPoint{20, 0});
+        send(path, sdk::addCurveToPointControlPoint1ControlPoint2, CGPoint{0, 20}, CGPoint{20, 11}, CGPoint{11, 20});
+        send(path, sdk::closePath);
+        send(UIColor::white(0, 1), sdk::setFill);
+        send(path, sdk::fill);
     });
     ASSERT_TRUE(image);
     EXPECT_EQ(alphaAt(image, 2, 2), 255);
@@ -60,13 +60,13 @@ TEST(GraphicsDrawing, StrokeUsesTheLineWidthAndTheRoundJoin) {
     auto strokeV = [](long join) {
         return render({40, 40}, 1, [join] {
             auto path = UIBezierPath::make();
-            send(path, msg::moveToPoint, CGPoint{5, 30});
-            send(path, msg::addLineToPoint, CGPoint{20, 5});
-            send(path, msg::addLineToPoint, CGPoint{35, 30});
-            send(path, msg::setLineWidth, 8.0);
-            send(path, msg::setLineJoinStyle, join);
-            send(UIColor::white(0, 1), msg::setStroke);
-            send(path, msg::stroke);
+            send(path, sdk::moveToPoint, CGPoint{5, 30});
+            send(path, sdk::addLineToPoint, CGPoint{20, 5});
+            send(path, sdk::addLineToPoint, CGPoint{35, 30});
+            send(path, sdk::setLineWidth, 8.0);
+            send(path, sdk::setLineJoinStyle, join);
+            send(UIColor::white(0, 1), sdk::setStroke);
+            send(path, sdk::stroke);
         });
     };
     auto mitred = strokeV(kCGLineJoinMiter), rounded = strokeV(kCGLineJoinRound);
@@ -89,7 +89,7 @@ TEST(GraphicsDrawing, ImageContextScaleZeroIsTheScreensAndOpaqueDropsAlpha) {
     EXPECT_EQ(image->size(), (CGSize{10, 5}));
 
     UIGraphicsBeginImageContextWithOptions({4, 4}, true, 1);
-    send(UIColor::white(1, 0.5), msg::setFill);
+    send(UIColor::white(1, 0.5), sdk::setFill);
     UIRectFill(CGRectMake(0, 0, 2, 2));
     auto opaque = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();

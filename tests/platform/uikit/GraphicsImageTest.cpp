@@ -83,20 +83,20 @@ TEST_F(BundleFolder, ImageNamedInBundleMessage) {
     auto bundle = objc::make<TestBundle>();
     bundle->path = folder.string();
     uikit::setDefaultImageScale(2);
-    auto image = send(UIImage::staticClass(), msg::imageNamedInBundle, NSString::from("Play").get(), bundle.get());
+    auto image = send(UIImage::staticClass(), sdk::imageNamedInBundle, NSString::from("Play").get(), bundle.get());
     uikit::setDefaultImageScale(1);
     ASSERT_TRUE(image);
-    EXPECT_EQ(send(image, msg::scale), 2);
-    EXPECT_FALSE(send(UIImage::staticClass(), msg::imageNamedInBundle, NSString::from("Nope").get(), bundle.get()));
+    EXPECT_EQ(send(image, sdk::scale), 2);
+    EXPECT_FALSE(send(UIImage::staticClass(), sdk::imageNamedInBundle, NSString::from("Nope").get(), bundle.get()));
 }
 
 TEST(GraphicsImage, SidewaysOrientationsSwapTheSizeAndDrawUpright) {
     // 4 x 2 pixels at scale 2 with the top left pixel marked.
-    auto right = send(UIImage::staticClass(), msg::imageWithCGImageScaleOrientation, marked(4, 2, 0, 0).get(), 2.0,
+    auto right = send(UIImage::staticClass(), sdk::imageWithCGImageScaleOrientation, marked(4, 2, 0, 0).get(), 2.0,
                       long(UIImageOrientationRight));
     ASSERT_TRUE(right);
-    EXPECT_EQ(send(right, msg::size), (CGSize{1, 2}));
-    EXPECT_EQ(send(right, msg::imageOrientation), UIImageOrientationRight);
+    EXPECT_EQ(send(right, sdk::size), (CGSize{1, 2}));
+    EXPECT_EQ(send(right, sdk::imageOrientation), UIImageOrientationRight);
     // Turned a quarter clockwise, the top left pixel ends at the top right.
     auto upright = right->uprightBitmap();
     ASSERT_EQ(upright->width(), 2);
@@ -105,7 +105,7 @@ TEST(GraphicsImage, SidewaysOrientationsSwapTheSizeAndDrawUpright) {
     EXPECT_EQ(upright->pixel(0, 0).red, 0);
 
     UIGraphicsBeginImageContextWithOptions({1, 2}, false, 2);
-    send(right, msg::drawInRect, CGRectMake(0, 0, 1, 2));
+    send(right, sdk::drawInRect, CGRectMake(0, 0, 1, 2));
     auto drawn = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     EXPECT_EQ(drawn->cgImage()->pixel(1, 0).red, 255);
@@ -116,19 +116,19 @@ TEST(GraphicsImage, DataRoundTripsAndTemplateModeKeepsTheBitmap) {
     auto image = UIImage::withCGImage(marked(6, 4, 5, 3), 2);
     auto png = UIImagePNGRepresentation(image);
     ASSERT_TRUE(png);
-    auto decoded = send(UIImage::staticClass(), msg::imageWithDataScale, png.get(), 2.0);
+    auto decoded = send(UIImage::staticClass(), sdk::imageWithDataScale, png.get(), 2.0);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->size(), (CGSize{3, 2}));
     EXPECT_EQ(decoded->cgImage()->pixel(5, 3).red, 255);
 
     auto jpeg = UIImageJPEGRepresentation(image, 0.8);
     ASSERT_TRUE(jpeg);
-    EXPECT_TRUE(send(UIImage::staticClass(), msg::imageWithData, jpeg.get()));
+    EXPECT_TRUE(send(UIImage::staticClass(), sdk::imageWithData, jpeg.get()));
     EXPECT_FALSE(UIImageJPEGRepresentation(nullptr, 0.8));
-    EXPECT_FALSE(send(UIImage::staticClass(), msg::imageWithData, NSData::with({1, 2, 3}).get()));
+    EXPECT_FALSE(send(UIImage::staticClass(), sdk::imageWithData, NSData::with({1, 2, 3}).get()));
 
-    auto shape = send(image, msg::imageWithRenderingMode, long(UIImageRenderingModeAlwaysTemplate));
-    EXPECT_EQ(send(shape, msg::renderingMode), UIImageRenderingModeAlwaysTemplate);
+    auto shape = send(image, sdk::imageWithRenderingMode, long(UIImageRenderingModeAlwaysTemplate));
+    EXPECT_EQ(send(shape, sdk::renderingMode), UIImageRenderingModeAlwaysTemplate);
     EXPECT_EQ(shape->cgImage(), image->cgImage());
     EXPECT_EQ(image->renderingMode(), UIImageRenderingModeAutomatic);
 }

@@ -61,13 +61,13 @@ TEST(GraphicsText, TextDrawnIntoItsMeasuredBoxStaysInsideIt) {
     auto font = UIFont::systemFont(20, UIFontWeightThin);
     for (const auto& c : cases) {
         auto string = NSAttributedString::with(NSString::from(c.text), attributes(font, c.alignment, c.lineBreakMode));
-        CGRect measured = send(string, msg::boundingRectWithSizeOptionsContext, CGSize{c.width, 1e9},
+        CGRect measured = send(string, sdk::boundingRectWithSizeOptionsContext, CGSize{c.width, 1e9},
                                NSStringDrawingUsesLineFragmentOrigin, static_cast<objc::id>(nullptr));
         EXPECT_EQ(measured.origin, CGPointZero) << c.name;
         EXPECT_LE(measured.size.width, c.width) << c.name;
         CGRect box = CGRectIntegral(CGRectOffset(measured, 10, 10));
         UIGraphicsBeginImageContextWithOptions({box.size.width + 20, box.size.height + 20}, false, 2);
-        send(string, msg::drawInRect, box);
+        send(string, sdk::drawInRect, box);
         auto image = UIGraphicsGetImageFromCurrentImageContext();
         UIGraphicsEndImageContext();
         CGRect painted = paintedExtent(image);
@@ -160,22 +160,22 @@ TEST(GraphicsText, MutableRunsSplitAndMerge) {
 }
 
 TEST(GraphicsText, StringMeasuringThroughMessagesAndFontsByName) {
-    auto font = send(UIFont::staticClass(), msg::systemFontOfSizeWeight, 24.0, UIFontWeightThin);
-    EXPECT_EQ(send(font, msg::fontName)->utf8(), "DejaVuSans-ExtraLight");
-    EXPECT_LT(send(font, msg::descender), 0);
+    auto font = send(UIFont::staticClass(), sdk::systemFontOfSizeWeight, 24.0, UIFontWeightThin);
+    EXPECT_EQ(send(font, sdk::fontName)->utf8(), "DejaVuSans-ExtraLight");
+    EXPECT_LT(send(font, sdk::descender), 0);
     auto dictionary = NSDictionary::with({{NSFontAttributeName.c_str(), Ref<objc::Object>(font)}});
-    CGSize size = send(NSString::from("Hg"), msg::sizeWithAttributes, dictionary.get());
+    CGSize size = send(NSString::from("Hg"), sdk::sizeWithAttributes, dictionary.get());
     EXPECT_GT(size.height, 24);
     EXPECT_GT(size.width, 0);
-    CGRect single = send(NSString::from("Hg"), msg::boundingRectWithSizeOptionsAttributesContext, CGSize{1000, 1000}, 0ul,
+    CGRect single = send(NSString::from("Hg"), sdk::boundingRectWithSizeOptionsAttributesContext, CGSize{1000, 1000}, 0ul,
                          dictionary.get(), static_cast<objc::id>(nullptr));
     EXPECT_LT(single.origin.y, 0);  // without the line fragment origin the box starts above the baseline
 
-    auto missing = send(UIFont::staticClass(), msg::fontWithNameSize, NSString::from("NoSuchFont-Regular").get(), 12.0);
+    auto missing = send(UIFont::staticClass(), sdk::fontWithNameSize, NSString::from("NoSuchFont-Regular").get(), 12.0);
     EXPECT_FALSE(missing);
-    auto named = send(UIFont::staticClass(), msg::fontWithNameSize, NSString::from("DejaVuSerif").get(), 12.0);
+    auto named = send(UIFont::staticClass(), sdk::fontWithNameSize, NSString::from("DejaVuSerif").get(), 12.0);
     ASSERT_TRUE(named);
-    EXPECT_EQ(send(send(named, msg::fontWithSize, 30.0), msg::pointSize), 30);
+    EXPECT_EQ(send(send(named, sdk::fontWithSize, 30.0), sdk::pointSize), 30);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct Log {
 Log* current = nullptr;
 
 void record(objc::id self, char what, std::map<long, std::function<void()>>& actions) {
-    long tag = send(self, msg::tag);
+    long tag = send(self, sdk::tag);
     current->entries.push_back(what + std::to_string(tag));
     if (auto it = actions.find(tag); it != actions.end()) it->second();
 }
@@ -35,8 +35,8 @@ void record(objc::id self, char what, std::map<long, std::function<void()>>& act
 objc::Class* loggingView() {
     static objc::Class* cls = [] {
         objc::Class* c = objc::Class::define("TestLayoutPassView", UIView::staticClass());
-        addMethod(c, msg::layoutSubviews, +[](objc::id self, objc::SEL) { record(self, 'L', current->onLayout); });
-        addMethod(c, msg::updateConstraints, +[](objc::id self, objc::SEL) { record(self, 'U', current->onUpdate); });
+        addMethod(c, sdk::layoutSubviews, +[](objc::id self, objc::SEL) { record(self, 'L', current->onLayout); });
+        addMethod(c, sdk::updateConstraints, +[](objc::id self, objc::SEL) { record(self, 'U', current->onUpdate); });
         return c;
     }();
     return cls;
@@ -48,8 +48,8 @@ struct LayoutPass : ::testing::Test {
 
     Ref<UIView> view(long tag, UIView* parent = nullptr) {
         Ref<UIView> made = UIView::createOfClass(loggingView(), CGRectMake(0, 0, 10, 10));
-        send(made, msg::setTag, tag);
-        if (parent) send(parent, msg::addSubview, made.get());
+        send(made, sdk::setTag, tag);
+        if (parent) send(parent, sdk::addSubview, made.get());
         views[tag] = made.get();
         return made;
     }
@@ -57,10 +57,10 @@ struct LayoutPass : ::testing::Test {
     // logged.
     std::vector<std::string> pass() {
         log.entries.clear();
-        send(window, msg::layoutIfNeeded);
+        send(window, sdk::layoutIfNeeded);
         return log.entries;
     }
-    void mark(long tag) { send(views.at(tag), msg::setNeedsLayout); }
+    void mark(long tag) { send(views.at(tag), sdk::setNeedsLayout); }
 
     Log log;
     std::map<long, UIView*> views;
@@ -88,9 +88,9 @@ TEST_F(Tree, AMarkDeepInTheTreeReachesThePassAndNothingElseIsLaidOut) {
     mark(3);
     mark(4);
     EXPECT_EQ(pass(), (Entries{"L4", "L3"}));  // tree order, not the order marked
-    send(views.at(5), msg::setNeedsUpdateConstraints);
-    send(views.at(3), msg::setNeedsUpdateConstraints);
-    send(views.at(2), msg::setNeedsUpdateConstraints);
+    send(views.at(5), sdk::setNeedsUpdateConstraints);
+    send(views.at(3), sdk::setNeedsUpdateConstraints);
+    send(views.at(2), sdk::setNeedsUpdateConstraints);
     EXPECT_EQ(pass(), (Entries{"U5", "U2", "U3"}));  // bottom-up
     EXPECT_EQ(pass(), Entries{});
 }
@@ -99,15 +99,15 @@ TEST_F(Tree, ASubtreeBuiltAwayFromTheWindowBringsItsPendingWorkAlong) {
     // Made outside the window: all three still need both passes.
     Ref<UIView> six = view(6);
     view(8, view(7, six.get()).get());
-    send(views.at(3), msg::addSubview, six.get());
+    send(views.at(3), sdk::addSubview, six.get());
     EXPECT_EQ(pass(), (Entries{"U8", "U7", "U6", "L3", "L6", "L7", "L8"}));
 
     // Laid out on its own, then one deep view marked before it moves in.
     Ref<UIView> nine = view(9);
     view(11, view(10, nine.get()).get());
-    send(nine, msg::layoutIfNeeded);
+    send(nine, sdk::layoutIfNeeded);
     mark(11);
-    send(views.at(4), msg::addSubview, nine.get());
+    send(views.at(4), sdk::addSubview, nine.get());
     EXPECT_EQ(pass(), (Entries{"L4", "L11"}));
 }
 
@@ -138,10 +138,10 @@ TEST_F(Tree, MarksMadeDuringAPassAreLaidOutOnceInTreeOrder) {
 TEST_F(Tree, ConstraintUpdatesMarkedDuringTheirPassKeepBottomUpOrder) {
     // A subview asking for its superview's update gets it in this pass; a
     // superview asking for a subview's gets it in the next.
-    log.onUpdate[4] = [&] { send(views.at(2), msg::setNeedsUpdateConstraints); };
-    log.onUpdate[1] = [&] { send(views.at(3), msg::setNeedsUpdateConstraints); };
-    send(views.at(4), msg::setNeedsUpdateConstraints);
-    send(views.at(1), msg::setNeedsUpdateConstraints);
+    log.onUpdate[4] = [&] { send(views.at(2), sdk::setNeedsUpdateConstraints); };
+    log.onUpdate[1] = [&] { send(views.at(3), sdk::setNeedsUpdateConstraints); };
+    send(views.at(4), sdk::setNeedsUpdateConstraints);
+    send(views.at(1), sdk::setNeedsUpdateConstraints);
     EXPECT_EQ(pass(), (Entries{"U4", "U2", "U1"}));
     log.onUpdate.clear();
     EXPECT_EQ(pass(), Entries{"U3"});
@@ -157,19 +157,19 @@ TEST_F(LayoutPass, SubviewsChangingUnderThePassLoseNothingAndFreeNothingInUse) {
     };
     const std::vector<Case> cases{
         {"the view removes itself, dropping its last owner",
-         [](LayoutPass& t) { send(t.views.at(2), msg::removeFromSuperview); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
+         [](LayoutPass& t) { send(t.views.at(2), sdk::removeFromSuperview); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
         {"the view removes the marked sibling after it",
-         [](LayoutPass& t) { send(t.views.at(3), msg::removeFromSuperview); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
+         [](LayoutPass& t) { send(t.views.at(3), sdk::removeFromSuperview); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
         {"a marked view is added before it",
-         [](LayoutPass& t) { send(t.views.at(1), msg::insertSubviewAtIndex, t.view(9).get(), 0L); }, {"L1", "L2", "L3", "L4"},
+         [](LayoutPass& t) { send(t.views.at(1), sdk::insertSubviewAtIndex, t.view(9).get(), 0L); }, {"L1", "L2", "L3", "L4"},
          {"U9", "L1", "L9"}},
         {"a marked view is added after it",
-         [](LayoutPass& t) { send(t.views.at(1), msg::addSubview, t.view(9).get()); }, {"L1", "L2", "L3", "L4"},
+         [](LayoutPass& t) { send(t.views.at(1), sdk::addSubview, t.view(9).get()); }, {"L1", "L2", "L3", "L4"},
          {"U9", "L1", "L9"}},
         {"the sibling after it moves in front",
-         [](LayoutPass& t) { send(t.views.at(1), msg::sendSubviewToBack, t.views.at(3)); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
+         [](LayoutPass& t) { send(t.views.at(1), sdk::sendSubviewToBack, t.views.at(3)); }, {"L1", "L2", "L3", "L4"}, {"L1"}},
         {"the subviews are swapped",
-         [](LayoutPass& t) { send(t.views.at(1), msg::exchangeSubviewAtIndexWithSubviewAtIndex, 0L, 2L); },
+         [](LayoutPass& t) { send(t.views.at(1), sdk::exchangeSubviewAtIndexWithSubviewAtIndex, 0L, 2L); },
          {"L1", "L2", "L3", "L4"}, {}},
     };
     for (const Case& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(LayoutPass, SubviewsChangingUnderThePassLoseNothingAndFreeNothingInUse) {
         // window: 1 [2, 3, 4], only 1 holding them.
         Ref<UIView> one = view(1, window.get());
         for (long tag : {2, 3, 4}) view(tag, one.get());
-        send(one, msg::updateConstraintsIfNeeded);
+        send(one, sdk::updateConstraintsIfNeeded);
         bool armed = true;
         log.onLayout[2] = [&] {
             if (std::exchange(armed, false)) c.change(*this);
@@ -186,7 +186,7 @@ TEST_F(LayoutPass, SubviewsChangingUnderThePassLoseNothingAndFreeNothingInUse) {
         EXPECT_EQ(pass(), c.first);
         EXPECT_EQ(pass(), c.second);
         EXPECT_EQ(pass(), Entries{});
-        send(one, msg::removeFromSuperview);
+        send(one, sdk::removeFromSuperview);
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(LayoutPass, LayoutIfNeededDuringAPassLaysOutWhatThePassHasYetToReach) {
     view(3, one.get());
     log.onLayout[4] = [&] {
         log.entries.push_back("(");
-        send(one, msg::layoutIfNeeded);
+        send(one, sdk::layoutIfNeeded);
         log.entries.push_back(")");
     };
     EXPECT_EQ(pass(), (Entries{"U4", "U5", "U2", "U3", "U1", "L1", "L2", "L4", "(", "L5", "L3", ")"}));

@@ -14,25 +14,25 @@ namespace {
 
 std::vector<std::string>* journal = nullptr;
 
-std::string nameOf(objc::id view) { return view ? std::to_string(send(view, msg::tag)) : "nil"; }
+std::string nameOf(objc::id view) { return view ? std::to_string(send(view, sdk::tag)) : "nil"; }
 
 // A runtime subclass whose hierarchy callbacks write to the journal, as a
 // host class overriding them would.
 objc::Class* journalViewClass() {
     static objc::Class* cls = [] {
         objc::Class* c = objc::Class::define("TestJournalView", UIView::staticClass());
-        addMethod(c, msg::willMoveToSuperview, +[](objc::id self, objc::SEL, UIView* to) {
+        addMethod(c, sdk::willMoveToSuperview, +[](objc::id self, objc::SEL, UIView* to) {
             journal->push_back(nameOf(self) + " willMoveToSuperview " + nameOf(to));
         });
-        addMethod(c, msg::didMoveToSuperview, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToSuperview"); });
-        addMethod(c, msg::willMoveToWindow, +[](objc::id self, objc::SEL, UIWindow* to) {
+        addMethod(c, sdk::didMoveToSuperview, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToSuperview"); });
+        addMethod(c, sdk::willMoveToWindow, +[](objc::id self, objc::SEL, UIWindow* to) {
             journal->push_back(nameOf(self) + " willMoveToWindow " + (to ? "window" : "nil"));
         });
-        addMethod(c, msg::didMoveToWindow, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToWindow"); });
-        addMethod(c, msg::didAddSubview, +[](objc::id self, objc::SEL, UIView* sub) {
+        addMethod(c, sdk::didMoveToWindow, +[](objc::id self, objc::SEL) { journal->push_back(nameOf(self) + " didMoveToWindow"); });
+        addMethod(c, sdk::didAddSubview, +[](objc::id self, objc::SEL, UIView* sub) {
             journal->push_back(nameOf(self) + " didAddSubview " + nameOf(sub));
         });
-        addMethod(c, msg::willRemoveSubview, +[](objc::id self, objc::SEL, UIView* sub) {
+        addMethod(c, sdk::willRemoveSubview, +[](objc::id self, objc::SEL, UIView* sub) {
             journal->push_back(nameOf(self) + " willRemoveSubview " + nameOf(sub));
         });
         return c;
@@ -42,7 +42,7 @@ objc::Class* journalViewClass() {
 
 Ref<UIView> tagged(long tag, objc::Class* cls = UIView::staticClass()) {
     Ref<UIView> view = UIView::createOfClass(cls);
-    send(view, msg::setTag, tag);
+    send(view, sdk::setTag, tag);
     return view;
 }
 
@@ -100,16 +100,16 @@ TEST_F(ViewHierarchy, InsertionAndReorderingKeepThePlatformOrder) {
         Ref<UIView> parent = tagged(0);
         std::map<long, Ref<UIView>> views;
         for (long tag : {1, 2, 3, 4, 5, 9}) views[tag] = tagged(tag);
-        for (long tag : {1, 2, 3, 4}) send(parent, msg::addSubview, views[tag].get());
+        for (long tag : {1, 2, 3, 4}) send(parent, sdk::addSubview, views[tag].get());
         auto view = [&] { return views.at(c.view).get(); };
         auto other = [&] { return views.at(c.other).get(); };
         switch (c.op) {
-        case Op::AtIndex: send(parent, msg::insertSubviewAtIndex, view(), c.other); break;
-        case Op::Below: send(parent, msg::insertSubviewBelowSubview, view(), other()); break;
-        case Op::Above: send(parent, msg::insertSubviewAboveSubview, view(), other()); break;
-        case Op::ToFront: send(parent, msg::bringSubviewToFront, view()); break;
-        case Op::ToBack: send(parent, msg::sendSubviewToBack, view()); break;
-        case Op::Exchange: send(parent, msg::exchangeSubviewAtIndexWithSubviewAtIndex, c.view, c.other); break;
+        case Op::AtIndex: send(parent, sdk::insertSubviewAtIndex, view(), c.other); break;
+        case Op::Below: send(parent, sdk::insertSubviewBelowSubview, view(), other()); break;
+        case Op::Above: send(parent, sdk::insertSubviewAboveSubview, view(), other()); break;
+        case Op::ToFront: send(parent, sdk::bringSubviewToFront, view()); break;
+        case Op::ToBack: send(parent, sdk::sendSubviewToBack, view()); break;
+        case Op::Exchange: send(parent, sdk::exchangeSubviewAtIndexWithSubviewAtIndex, c.view, c.other); break;
         }
         EXPECT_EQ(tags(parent), c.order) << c.what;
         for (const auto& sub : parent->subviews()) EXPECT_EQ(sub->superview(), parent) << c.what;
@@ -119,15 +119,15 @@ TEST_F(ViewHierarchy, InsertionAndReorderingKeepThePlatformOrder) {
 TEST_F(ViewHierarchy, RemovedViewsLeaveTheTreeAndNoViewJoinsItsOwnDescendant) {
     Ref<UIView> parent = tagged(0);
     Ref<UIView> a = tagged(1), c = tagged(3);
-    send(parent, msg::addSubview, a.get());
-    send(parent, msg::addSubview, c.get());
-    send(a, msg::removeFromSuperview);
+    send(parent, sdk::addSubview, a.get());
+    send(parent, sdk::addSubview, c.get());
+    send(a, sdk::removeFromSuperview);
     EXPECT_EQ(tags(parent), (std::vector<long>{3}));
-    EXPECT_EQ(send(a, msg::superview), nullptr);
-    EXPECT_EQ(send(parent, msg::viewWithTag, 3L), c);
-    EXPECT_EQ(send(parent, msg::viewWithTag, 1L), nullptr);
-    send(c, msg::addSubview, parent.get());
-    EXPECT_EQ(send(parent, msg::superview), nullptr);
+    EXPECT_EQ(send(a, sdk::superview), nullptr);
+    EXPECT_EQ(send(parent, sdk::viewWithTag, 3L), c);
+    EXPECT_EQ(send(parent, sdk::viewWithTag, 1L), nullptr);
+    send(c, sdk::addSubview, parent.get());
+    EXPECT_EQ(send(parent, sdk::superview), nullptr);
     EXPECT_EQ(tags(c), (std::vector<long>{}));
 }
 
@@ -138,63 +138,63 @@ TEST_F(ViewHierarchy, ParentHoldsChildrenStronglyAndChildrenHoldTheParentWeakly)
         Ref<UIView> parent = tagged(0);
         {
             Ref<UIView> made = tagged(1);
-            send(parent, msg::addSubview, made.get());
+            send(parent, sdk::addSubview, made.get());
             child = made;
         }
         EXPECT_FALSE(child.expired());
-        send(parent, msg::addSubview, survivor.get());
+        send(parent, sdk::addSubview, survivor.get());
     }
     EXPECT_TRUE(child.expired());
-    EXPECT_EQ(send(survivor, msg::superview), nullptr);
+    EXPECT_EQ(send(survivor, sdk::superview), nullptr);
 }
 
 TEST_F(ViewHierarchy, MoveCallbacksGoThroughTheRuntimeInThePlatformsOrder) {
     Ref<UIWindow> window = UIView::create<UIWindow>(CGRectMake(0, 0, 100, 100));
     Ref<UIView> parent = tagged(1, journalViewClass());
     Ref<UIView> child = tagged(2, journalViewClass());
-    send(parent, msg::addSubview, child.get());
+    send(parent, sdk::addSubview, child.get());
     EXPECT_EQ(lines, (std::vector<std::string>{"2 willMoveToSuperview 1", "2 didMoveToSuperview", "1 didAddSubview 2"}));
 
     lines.clear();
-    send(window, msg::addSubview, parent.get());
+    send(window, sdk::addSubview, parent.get());
     EXPECT_EQ(lines, (std::vector<std::string>{"1 willMoveToSuperview 0", "1 willMoveToWindow window", "2 willMoveToWindow window",
                                               "1 didMoveToWindow", "2 didMoveToWindow", "1 didMoveToSuperview"}));
-    EXPECT_EQ(send(child, msg::window), window);
+    EXPECT_EQ(send(child, sdk::window), window);
 
     lines.clear();
-    send(child, msg::removeFromSuperview);
+    send(child, sdk::removeFromSuperview);
     EXPECT_EQ(lines, (std::vector<std::string>{"2 willMoveToSuperview nil", "2 willMoveToWindow nil", "1 willRemoveSubview 2",
                                               "2 didMoveToWindow", "2 didMoveToSuperview"}));
-    EXPECT_EQ(send(child, msg::window), nullptr);
+    EXPECT_EQ(send(child, sdk::window), nullptr);
 }
 
 TEST_F(ViewHierarchy, NextResponderIsTheOwningControllerElseTheSuperview) {
     Ref<UIView> root = tagged(0);
     Ref<UIView> plain = tagged(1);
     auto controller = objc::static_ref_cast<UIViewController>(objc::allocInit(UIViewController::staticClass()));
-    Ref<UIView> owned = send(controller, msg::view);
-    send(root, msg::addSubview, plain.get());
-    send(root, msg::addSubview, owned.get());
-    EXPECT_EQ(send(plain, msg::nextResponder), root);
-    EXPECT_EQ(send(owned, msg::nextResponder), controller);
-    EXPECT_EQ(send(controller, msg::nextResponder), root);
-    EXPECT_EQ(send(root, msg::nextResponder), nullptr);
+    Ref<UIView> owned = send(controller, sdk::view);
+    send(root, sdk::addSubview, plain.get());
+    send(root, sdk::addSubview, owned.get());
+    EXPECT_EQ(send(plain, sdk::nextResponder), root);
+    EXPECT_EQ(send(owned, sdk::nextResponder), controller);
+    EXPECT_EQ(send(controller, sdk::nextResponder), root);
+    EXPECT_EQ(send(root, sdk::nextResponder), nullptr);
 }
 
 TEST_F(ViewHierarchy, TintColourIsInheritedUntilAViewSetsItsOwn) {
     Ref<UIView> root = tagged(0), middle = tagged(1), leaf = tagged(2);
-    send(root, msg::addSubview, middle.get());
-    send(middle, msg::addSubview, leaf.get());
-    Ref<UIColor> systemTint = send(leaf, msg::tintColor);
+    send(root, sdk::addSubview, middle.get());
+    send(middle, sdk::addSubview, leaf.get());
+    Ref<UIColor> systemTint = send(leaf, sdk::tintColor);
     ASSERT_TRUE(systemTint);
     EXPECT_NEAR(systemTint->blue(), 1.0, 1e-9);
     Ref<UIColor> red = UIColor::rgb(1, 0, 0, 1);
-    send(root, msg::setTintColor, red.get());
-    EXPECT_EQ(send(leaf, msg::tintColor), red);
+    send(root, sdk::setTintColor, red.get());
+    EXPECT_EQ(send(leaf, sdk::tintColor), red);
     Ref<UIColor> green = UIColor::rgb(0, 1, 0, 1);
-    send(middle, msg::setTintColor, green.get());
-    EXPECT_EQ(send(leaf, msg::tintColor), green);
-    EXPECT_EQ(send(root, msg::tintColor), red);
+    send(middle, sdk::setTintColor, green.get());
+    EXPECT_EQ(send(leaf, sdk::tintColor), green);
+    EXPECT_EQ(send(root, sdk::tintColor), red);
 }
 
 TEST_F(ViewHierarchy, AReplacedSetterSeesTheCallsPlatformCodeMakes) {
@@ -204,14 +204,14 @@ TEST_F(ViewHierarchy, AReplacedSetterSeesTheCallsPlatformCodeMakes) {
     framesSeen = 0;
     static objc::Class* cls;
     cls = freshClass("TestFrameCountingView", UIView::staticClass());
-    addMethod(cls, msg::setFrame, +[](objc::id self, objc::SEL, CGRect rect) {
+    addMethod(cls, sdk::setFrame, +[](objc::id self, objc::SEL, CGRect rect) {
         ++framesSeen;
-        objc::sendSuper(self, cls, msg::setFrame, rect);
+        objc::sendSuper(self, cls, sdk::setFrame, rect);
     });
-    addMethod(cls, msg::sizeThatFits, +[](objc::id, objc::SEL, CGSize) { return CGSize{30, 20}; });
+    addMethod(cls, sdk::sizeThatFits, +[](objc::id, objc::SEL, CGSize) { return CGSize{30, 20}; });
     Ref<UIView> view = UIView::createOfClass(cls, CGRectMake(5, 5, 1, 1));
     EXPECT_EQ(framesSeen, 1);  // initWithFrame:
-    send(view, msg::sizeToFit);
+    send(view, sdk::sizeToFit);
     EXPECT_EQ(framesSeen, 2);
-    EXPECT_EQ(send(view, msg::frame), CGRectMake(5, 5, 30, 20));
+    EXPECT_EQ(send(view, sdk::frame), CGRectMake(5, 5, 30, 20));
 }
