@@ -63,19 +63,53 @@ def machine(core):
             f"commit {commit}; {when}.")
 
 
-def dispatch_table(results):
-    virtual = results["BM_VirtualCall/0"]["seconds"]
+# Every repetition of every row run in one shuffled order, so that no row's
+# state depends on which benchmark ran before it. A row's i-th repetition is
+# then set against the i-th of its reference: rounds of pairs, each pair
+# measured in the same run.
+INTERLEAVED = ("--benchmark_enable_random_interleaving=true",)
+
+
+def run_interleaved_rounds(program, core, repetitions):
+    """Each benchmark's CPU time in every repetition, in seconds, in repetition order."""
+    out = subprocess.run(["taskset", "-c", str(core), program, "--benchmark_format=json",
+                          f"--benchmark_repetitions={repetitions}", *INTERLEAVED],
+                         check=True, capture_output=True, text=True).stdout
+    rounds = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+            rounds.setdefault(b["run_name"], []).append(b["cpu_time"] * scale)
+    return rounds
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def dispatch_table(rounds):
+    virtual = rounds["BM_VirtualCall/0"]
     rows = [("direct call (not inlined)", "BM_DirectCall", ""),
             ("C++ virtual call (not inlined)", "BM_VirtualCall/0", ""),
-            ("cached `send` (one receiver class at the site)", "BM_CachedSend", "1.5"),
-            ("`send` at a site that sees two classes", "BM_PolymorphicSend", ""),
+            ("cached `send` at a site that only ever sees one class", "BM_CachedSend", "1.5"),
+            ("the same, the message constant having met one other class first", "BM_CachedSendAfterOtherClasses/1", "1.5"),
+            ("the same, three other classes first (the site's fourth record)", "BM_CachedSendAfterOtherClasses/3", "1.5"),
+            ("the same, after the site's method was replaced (hooked after first use)",
+             "BM_CachedSendAfterMethodChange", "1.5"),
+            ("`send` at a site that sees two classes in turn", "BM_PolymorphicSend", ""),
+            ("`send` at a site that sees eight classes in turn (more than its records)", "BM_MegamorphicSend", ""),
             ("`send` to nil", "BM_NilSend", ""),
             ("`send` to a replaced method that calls its saved slot", "BM_HookedSendCallingSlot", "3"),
             ("the same, the slot following an inherited method", "BM_HookedSendCallingInheritedSlot", "")]
-    lines = ["| case | time | against a virtual call | target |", "|---|---|---|---|"]
+    lines = [f"{len(virtual)} rounds, shuffled; against a virtual call: min / median / max of the rounds' ratios "
+             "(each row's i-th repetition over the virtual call's i-th).", "",
+             "| case | time | against a virtual call | target |", "|---|---|---|---|"]
     for label, name, target in rows:
-        t = results[name]["seconds"]
-        lines.append(f"| {label} | {fmt_time(t)} | {t / virtual:.2f} | {target and 'at most ' + target} |")
+        ratios = sorted(t / v for t, v in zip(rounds[name], virtual))
+        spread = f"{ratios[0]:.2f} / {median(ratios):.2f} / {ratios[-1]:.2f}"
+        lines.append(f"| {label} | {fmt_time(median(rounds[name]))} | {spread} | {target and 'at most ' + target} |")
     return lines
 
 
@@ -181,17 +215,22 @@ def main():
     bin_dir = os.path.join(args.build, "bin")
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
-    programs = [("dispatch", "bench_dispatch", dispatch_table), ("render", "bench_render", render_table),
-                ("coreimage", "bench_coreimage", coreimage_tables), ("labels", "bench_labels", labels_table)]
-    for name, program, table in programs:
+    # Each program: its block, its binary, the table it makes, how it runs
+    # and the flags the table's command shows.
+    aggregated = ("--benchmark_report_aggregates_only=true",)
+    programs = [("dispatch", "bench_dispatch", dispatch_table, run_interleaved_rounds, INTERLEAVED),
+                ("render", "bench_render", render_table, run_benchmark, aggregated),
+                ("coreimage", "bench_coreimage", coreimage_tables, run_benchmark, aggregated),
+                ("labels", "bench_labels", labels_table, run_benchmark, aggregated)]
+    for name, program, table, run, flags in programs:
         path = os.path.join(bin_dir, program)
         if not os.path.exists(path):
             print(f"bench: {program} is not built here, its table stays as it was", file=sys.stderr)
             continue
         print(f"bench: running {program}", file=sys.stderr)
         command = (f"taskset -c {args.core} {os.path.relpath(path, ROOT)} --benchmark_repetitions={args.repetitions} "
-                   "--benchmark_report_aggregates_only=true")
-        lines = table(run_benchmark(path, args.core, args.repetitions))
+                   + " ".join(flags))
+        lines = table(run(path, args.core, args.repetitions))
         text = replace_block(text, name, [f"Measured with `{command}` (medians of CPU time):", ""] + lines)
     sim = os.path.join(bin_dir, "quorvel-sim")
     if os.path.exists(sim):

@@ -100,6 +100,7 @@ private:
     const char* name_;
     mutable std::atomic<SEL> sel_{nullptr};
     mutable std::atomic<const Signature*> signature_{nullptr};
+    static_assert(kSiteClasses == 4, "the records' initialiser and the send's unrolling name four");
     mutable std::atomic<const SiteRecord*> records_[kSiteClasses]{&noSiteRecord, &noSiteRecord, &noSiteRecord,
                                                                    &noSiteRecord};
 };

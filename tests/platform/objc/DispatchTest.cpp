@@ -102,6 +102,14 @@ std::vector<Class*> kinds(const std::string& prefix, const Message<std::string()
 std::string kindName(int i) { return "kind" + std::to_string(i); }
 } // namespace
 
+// A literal message constant stays constant-initialised, records and all:
+// a load-time constructor in any library may send through one.
+constinit const Message<std::string()> speakAtLoadTime{"speak"};
+
+TEST(MessageSites, ALiteralConstantSendsBeforeAnythingResolvedIt) {
+    EXPECT_EQ(send(allocInit(Dog::staticClass()), speakAtLoadTime), "woof");
+}
+
 TEST(MessageSites, ASiteAnswersEveryClassItMeetsInAnyOrder) {
     const Message<std::string()> name{std::string_view("testKindName")};
     std::vector<Class*> classes = kinds("TestKind", name, 7);
@@ -125,22 +133,23 @@ TEST(MessageSites, AChangeAfterFirstUseIsSeenAtOnceAndOnlyWhereItApplies) {
     // three, one change, and what each then answers.
     struct Case {
         const char* what;
+        bool childOwnsMethod;
         void (*change)(Class* parent, Class* child, SEL sel, const Signature* signature);
         const char* parentAnswer;
         const char* childAnswer;
     };
     const Case cases[] = {
-        {"the child's own method replaced",
+        {"the child's own method replaced", true,
          [](Class*, Class* child, SEL sel, const Signature* sig) {
              child->replaceMethod(sel, reinterpret_cast<IMP>(&answerOne), sig);
          },
          "parent", "one"},
-        {"the inherited method replaced on the parent",
+        {"the inherited method replaced on the parent", false,
          [](Class* parent, Class*, SEL sel, const Signature* sig) {
              parent->replaceMethod(sel, reinterpret_cast<IMP>(&answerTwo), sig);
          },
          "two", "two"},
-        {"an override added to the child over the inherited one",
+        {"an override added to the child over the inherited one", false,
          [](Class*, Class* child, SEL sel, const Signature* sig) {
              child->addMethod(sel, reinterpret_cast<IMP>(&answerThree), sig);
          },
@@ -156,10 +165,9 @@ TEST(MessageSites, AChangeAfterFirstUseIsSeenAtOnceAndOnlyWhereItApplies) {
         Class* child = Class::define(prefix + "Child", parent);
         Class* sibling = Class::define(prefix + "Sibling", parent);
         addMethod(sibling, site, +[](id, SEL) { return std::string("sibling"); });
-        bool replacesOwn = c.childAnswer == std::string("one");
-        if (replacesOwn) addMethod(child, site, +[](id, SEL) { return std::string("child"); });
+        if (c.childOwnsMethod) addMethod(child, site, +[](id, SEL) { return std::string("child"); });
         Ref<Object> p = allocInit(parent), k = allocInit(child), s = allocInit(sibling);
-        EXPECT_EQ(send(k, site), replacesOwn ? "child" : "parent");
+        EXPECT_EQ(send(k, site), c.childOwnsMethod ? "child" : "parent");
         EXPECT_EQ(send(p, site), "parent");
         EXPECT_EQ(send(s, site), "sibling");
         c.change(parent, child, site.sel(), site.signature());
