@@ -104,7 +104,8 @@ def dispatch_table(rounds):
             ("`send` to a replaced method that calls its saved slot", "BM_HookedSendCallingSlot", "3"),
             ("the same, the slot following an inherited method", "BM_HookedSendCallingInheritedSlot", "")]
     lines = [f"{len(virtual)} rounds, shuffled; against a virtual call: min / median / max of the rounds' ratios "
-             "(each row's i-th repetition over the virtual call's i-th).", "",
+             "(each row's i-th repetition over the virtual call's i-th). The virtual call's own repetitions ran from "
+             f"{fmt_time(min(virtual))} to {fmt_time(max(virtual))}.", "",
              "| case | time | against a virtual call | target |", "|---|---|---|---|"]
     for label, name, target in rows:
         ratios = sorted(t / v for t, v in zip(rounds[name], virtual))
