@@ -69,7 +69,8 @@ std::atomic<uint64_t> methodGeneration{1};
 const SiteRecord noSiteRecord{nullptr, nullptr, nullptr, {0}};
 
 namespace {
-// Kept together, away from the objects that sends write to.
+// Every site record ever made: a reader on another thread may still hold
+// one its site has replaced. A deque keeps their addresses.
 struct SiteRecords {
     std::mutex lock;
     std::deque<SiteRecord> records;
