@@ -103,6 +103,10 @@ private:
     static_assert(kSiteClasses == 4, "the records' initialiser and the send's unrolling name four");
     mutable std::atomic<const SiteRecord*> records_[kSiteClasses]{&noSiteRecord, &noSiteRecord, &noSiteRecord,
                                                                    &noSiteRecord};
+    // The generation in which every record was found current and of another
+    // class than the receiver's (zero: never), so that a site meeting more
+    // classes than it keeps records for does not search them on every send.
+    mutable std::atomic<uint64_t> fullIn_{0};
 };
 
 [[noreturn]] void fatalUnrecognizedSelector(const Object* receiver, SEL sel);
@@ -136,6 +140,9 @@ typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver,
     // this runs advances it, so the record filled here is stale at once.
     uint64_t generation = methodGeneration.load(std::memory_order_acquire);
     Imp imp = detail::checkedImp(receiver, cls->entryFor(sel()), *this);
+    // Records only fill or go stale when the generation moves, so a site
+    // found full of current records stays full until it does.
+    if (fullIn_.load(std::memory_order_relaxed) == generation) return imp;
     // This class's record, else a free one, else one left stale by a
     // method-table change (its class may never come back). A site whose
     // records all belong to other current classes goes on through the
@@ -154,7 +161,10 @@ typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver,
             replaced = record;
         }
     }
-    if (!target) return imp;
+    if (!target) {
+        fullIn_.store(generation, std::memory_order_relaxed);
+        return imp;
+    }
     if (replaced->cls == cls && replaced->imp == reinterpret_cast<IMP>(imp)) {
         replaced->generation.store(generation, std::memory_order_relaxed);
         return imp;

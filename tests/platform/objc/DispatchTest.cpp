@@ -199,6 +199,8 @@ TEST(MessageSites, RecordsRefillAfterAMethodTableChange) {
     // Fill the site, change a method, then meet only new classes: records
     // left stale by classes that do not come back are taken over.
     for (int i = 2; i < 4; ++i) send(allocInit(kinds[i]), name);
+    EXPECT_EQ(send(allocInit(kinds[5]), name), "kind5");  // one class too many: no record
+    EXPECT_FALSE(name.dispatchesFromRecord(kinds[5]));
     kinds[7]->replaceMethod(name.sel(), reinterpret_cast<IMP>(&answerTwo), name.signature());
     for (int i = 4; i < 8; ++i) {
         EXPECT_EQ(send(allocInit(kinds[i]), name), i == 7 ? "two" : kindName(i));
