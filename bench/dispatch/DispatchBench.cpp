@@ -85,10 +85,14 @@ void sendInLoop(benchmark::State& state, const Message<int(int)>& message) {
     Counter* raw = counter.get();
     benchmark::DoNotOptimize(raw);
     send(raw, message, 1);  // fills the site's record
+    if (!message.dispatchesFromRecord(Counter::staticClass())) state.SkipWithError("the site keeps no record for its class");
     for (auto _ : state) benchmark::DoNotOptimize(send(raw, message, 1));
 }
 
-void BM_CachedSend(benchmark::State& state) { sendInLoop(state, addMessage); }
+void BM_CachedSend(benchmark::State& state) {
+    static const Message<int(int)> message{"add:"};
+    sendInLoop(state, message);
+}
 
 // A one-class site whose message constant met receivers of other classes
 // first, elsewhere: its class's record is not the first the site keeps.
