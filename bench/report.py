@@ -91,19 +91,32 @@ def machine(core):
             f"commit {commit}; {when}.")
 
 
-def dispatch_table(results):
-    virtual = results["BM_VirtualCall/0"]["seconds"]
+# Every repetition of every row run in one shuffled order, so that no row's
+# state depends on which benchmark ran before it. A row's i-th repetition is
+# then set against the i-th of its reference: rounds of pairs, each pair
+# measured in the same run.
+def dispatch_table(rounds):
+    virtual = rounds["BM_VirtualCall/0"]
     rows = [("direct call (not inlined)", "BM_DirectCall", ""),
             ("C++ virtual call (not inlined)", "BM_VirtualCall/0", ""),
-            ("cached `send` (one receiver class at the site)", "BM_CachedSend", "1.5"),
-            ("`send` at a site that sees two classes", "BM_PolymorphicSend", ""),
+            ("cached `send` at a site that only ever sees one class", "BM_CachedSend", "1.5"),
+            ("the same, the message constant having met one other class first", "BM_CachedSendAfterOtherClasses/1", "1.5"),
+            ("the same, three other classes first (the site's fourth record)", "BM_CachedSendAfterOtherClasses/3", "1.5"),
+            ("the same, after the site's method was replaced (hooked after first use)",
+             "BM_CachedSendAfterMethodChange", "1.5"),
+            ("`send` at a site that sees two classes in turn", "BM_PolymorphicSend", ""),
+            ("`send` at a site that sees eight classes in turn (more than its records)", "BM_MegamorphicSend", ""),
             ("`send` to nil", "BM_NilSend", ""),
             ("`send` to a replaced method that calls its saved slot", "BM_HookedSendCallingSlot", "3"),
             ("the same, the slot following an inherited method", "BM_HookedSendCallingInheritedSlot", "")]
-    lines = ["| case | time | against a virtual call | target |", "|---|---|---|---|"]
+    lines = [f"{len(virtual)} rounds, shuffled; against a virtual call: min / median / max of the rounds' ratios "
+             "(each row's i-th repetition over the virtual call's i-th). The virtual call's own repetitions ran from "
+             f"{fmt_time(min(virtual))} to {fmt_time(max(virtual))}.", "",
+             "| case | time | against a virtual call | target |", "|---|---|---|---|"]
     for label, name, target in rows:
-        t = results[name]["seconds"]
-        lines.append(f"| {label} | {fmt_time(t)} | {t / virtual:.2f} | {target and 'at most ' + target} |")
+        ratios = sorted(t / v for t, v in zip(rounds[name], virtual))
+        spread = f"{ratios[0]:.2f} / {median(ratios):.2f} / {ratios[-1]:.2f}"
+        lines.append(f"| {label} | {fmt_time(median(rounds[name]))} | {spread} | {target and 'at most ' + target} |")
     return lines
 
 
@@ -317,7 +330,7 @@ def main():
     measured = {}  # what the plots are drawn from: each program's results, the scenarios' costs
     text = open(args.doc).read()
     text = replace_block(text, "machine", [machine(args.core)])
-    programs = [("dispatch", "bench_dispatch", dispatch_table, False), ("render", "bench_render", render_table, False),
+    programs = [("dispatch", "bench_dispatch", dispatch_table, True), ("render", "bench_render", render_table, False),
                 ("coreimage", "bench_coreimage", coreimage_tables, False), ("labels", "bench_labels", labels_table, True)]
     for name, program, table, in_rounds in programs:
         if name not in args.only:

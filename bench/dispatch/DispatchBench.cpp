@@ -1,6 +1,9 @@
-// A cached message send beside a C++ virtual call and a direct call, and a
-// hooked method that calls its saved slot, in one run, so the ratios are
-// measured on the same machine at the same moment.
+// A cached message send beside a C++ virtual call and a direct call, in
+// each state a site can be in (the message constant met other classes
+// first, a method table changed after the site had cached), and a hooked
+// method that calls its saved slot, in one run, so the ratios are measured
+// on the same machine at the same moment. Each state has a message constant
+// of its own, so the order the benchmarks run in cannot change the state.
 
 #include "objc/Runtime.h"
 #include "substrate/Hook.h"
@@ -72,24 +75,71 @@ void BM_VirtualCall(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(raw->add(1));
 }
 
-void BM_CachedSend(benchmark::State& state) {
+// Runtime-only subclasses of the counter: receivers of other classes.
+Class* counterKind(int index) {
+    return Class::define("BenchCounterKind" + std::to_string(index), Counter::staticClass());
+}
+
+void sendInLoop(benchmark::State& state, const Message<int(int)>& message) {
     auto counter = make<Counter>();
     Counter* raw = counter.get();
     benchmark::DoNotOptimize(raw);
-    send(raw, addMessage, 1);  // fills the cache
-    for (auto _ : state) benchmark::DoNotOptimize(send(raw, addMessage, 1));
+    send(raw, message, 1);  // fills the site's record
+    if (!message.dispatchesFromRecord(Counter::staticClass())) state.SkipWithError("the site keeps no record for its class");
+    for (auto _ : state) benchmark::DoNotOptimize(send(raw, message, 1));
 }
 
-// One site, receivers of two classes: the site's own cache gives way to the
-// class caches.
+void BM_CachedSend(benchmark::State& state) {
+    static const Message<int(int)> message{"add:"};
+    sendInLoop(state, message);
+}
+
+// A one-class site whose message constant met receivers of other classes
+// first, elsewhere: its class's record is not the first the site keeps.
+void BM_CachedSendAfterOtherClasses(benchmark::State& state) {
+    static const Message<int(int)> afterOne{"add:"};
+    static const Message<int(int)> afterThree{"add:"};
+    const Message<int(int)>& message = state.range(0) == 1 ? afterOne : afterThree;
+    for (int i = 0; i < state.range(0); ++i) send(allocInit(counterKind(i)), message, 1);
+    sendInLoop(state, message);
+}
+
+// A method table changed after the site had cached: the site's own method
+// replaced, as hooking after first use does, by an implementation that
+// alternates from run to run, so half the runs refill a new record and
+// half revalidate the one they hold.
+int addAgainImp(id self, SEL, int amount) { return static_cast<Counter*>(self)->value += amount; }
+void BM_CachedSendAfterMethodChange(benchmark::State& state) {
+    static const Message<int(int)> message{"add:"};
+    static bool again = false;
+    send(make<Counter>(), message, 1);  // the site caches before the change
+    again = !again;
+    Counter::staticClass()->replaceMethod(message.sel(), reinterpret_cast<IMP>(again ? &addAgainImp : &addImp),
+                                          message.signature());
+    sendInLoop(state, message);
+}
+
+// One site, receivers of two classes taking turns.
 void BM_PolymorphicSend(benchmark::State& state) {
-    static Class* other = Class::define("BenchOtherCounter", Counter::staticClass());
+    static const Message<int(int)> message{"add:"};
     Ref<Object> first = make<Counter>();
-    Ref<Object> second = allocInit(other);
+    Ref<Object> second = allocInit(counterKind(0));
     Object* receivers[2] = {first.get(), second.get()};
     benchmark::DoNotOptimize(receivers);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(send(receivers[i++ & 1], addMessage, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(send(receivers[i++ & 1], message, 1));
+}
+
+// One site, receivers of more classes than a site keeps records for: the
+// classes without a record go through their class caches.
+void BM_MegamorphicSend(benchmark::State& state) {
+    static const Message<int(int)> message{"add:"};
+    constexpr int kinds = 8;
+    std::vector<Ref<Object>> receivers;
+    for (int i = 0; i < kinds; ++i) receivers.push_back(allocInit(counterKind(i)));
+    benchmark::DoNotOptimize(receivers.data());
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(send(receivers[i++ % kinds], message, 1));
 }
 
 void BM_NilSend(benchmark::State& state) {
@@ -156,7 +206,10 @@ void BM_HookedSendCallingInheritedSlot(benchmark::State& state) {
 BENCHMARK(BM_DirectCall);
 BENCHMARK(BM_VirtualCall)->Arg(0);
 BENCHMARK(BM_CachedSend);
+BENCHMARK(BM_CachedSendAfterOtherClasses)->Arg(1)->Arg(3);
+BENCHMARK(BM_CachedSendAfterMethodChange);
 BENCHMARK(BM_PolymorphicSend);
+BENCHMARK(BM_MegamorphicSend);
 BENCHMARK(BM_NilSend);
 BENCHMARK(BM_HookedSendCallingSlot);
 BENCHMARK(BM_HookedSendCallingInheritedSlot);

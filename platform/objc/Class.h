@@ -9,6 +9,7 @@
 #include "objc/Weak.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,17 +60,29 @@ struct DispatchCache {
     static size_t slotFor(SEL sel, size_t mask) { return (reinterpret_cast<uintptr_t>(sel) >> 4) & mask; }
 };
 
-// What one message site last dispatched to: the receiver's class, the
-// implementation it answered with and the selector. When a method table
-// changes, every record forgets its class, so no site matches a stale one.
-struct InlineCacheRecord {
-    std::atomic<Class*> cls;
+// The runtime's method generation: advanced after every method-table
+// change, once the class caches are dropped. A site record is trusted only
+// while the generation it was resolved in is current, so a change reaches
+// every site at once without visiting the records.
+extern std::atomic<uint64_t> methodGeneration;
+
+// What one message site dispatches to for one receiver class: the
+// implementation and the selector, valid in `generation`. Class,
+// implementation and selector never change once published, so a reader on
+// another thread sees a consistent record; a refill that resolves to the
+// same implementation only moves the generation on.
+struct SiteRecord {
+    Class* cls;
     IMP imp;
     SEL sel;
+    mutable std::atomic<uint64_t> generation;
 };
-// A new record for the lifetime of the process (sites refill rarely: on a
-// new receiver class before they turn polymorphic, or after hooking).
-const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, SEL sel);
+// A new record for the lifetime of the process (a reader may still hold a
+// replaced one). Sites allocate one per receiver class they keep, and again
+// only when a method-table change gives that class another implementation.
+const SiteRecord* newSiteRecord(Class* cls, IMP imp, SEL sel, uint64_t generation);
+// What an unfilled slot of a site holds: a record of no class, never current.
+extern const SiteRecord noSiteRecord;
 
 class Class final : public Object {
 public:
@@ -119,7 +132,8 @@ public:
     // A new instance of this class (alloc): retained once, owned by the Ref.
     Ref<Object> createInstance();
 
-    // For every class: the method table changed, drop the caches.
+    // For every class: the method table changed, drop the caches and
+    // advance the method generation.
     static void flushAllCaches();
 
     // Instances that exist now, of exactly this class, and of this class

@@ -1,5 +1,5 @@
 // Dispatch records: the per-class caches that message sends probe, the
-// inline cache records of call sites, and the flush after a method changes.
+// records of message sites, and the flush after a method changes.
 
 #include "objc/ClassTable.h"
 
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace objc {
 
@@ -41,9 +42,11 @@ const DispatchEntry* findEntry(const DispatchCache* cache, SEL sel) {
 } // namespace
 
 const DispatchEntry* Class::fillCache(SEL sel) {
-    Method* method = resolve(sel);
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);
+    // Resolved under the lock that a flush takes: a method added while this
+    // fill runs is either seen here or flushed after it, never lost.
+    Method* method = resolve(sel);
     DispatchCache* current = cache_.load(std::memory_order_acquire);
     if (const DispatchEntry* entry = findEntry(current, sel)) return entry;
     size_t capacity = std::max<size_t>(16, current->mask + 1);
@@ -62,41 +65,39 @@ const DispatchEntry* Class::fillCache(SEL sel) {
     return findEntry(grown, sel);
 }
 
-namespace {
-struct InlineCacheRecords {
-    std::mutex lock;
-    std::vector<std::unique_ptr<InlineCacheRecord>> records;
+std::atomic<uint64_t> methodGeneration{1};
+const SiteRecord noSiteRecord{nullptr, nullptr, nullptr, {0}};
 
-    static InlineCacheRecords& shared() {
-        static InlineCacheRecords* all = new InlineCacheRecords;
+namespace {
+// Every site record ever made: a reader on another thread may still hold
+// one its site has replaced. A deque keeps their addresses.
+struct SiteRecords {
+    std::mutex lock;
+    std::deque<SiteRecord> records;
+
+    static SiteRecords& shared() {
+        static SiteRecords* all = new SiteRecords;
         return *all;
     }
 };
 } // namespace
 
-const InlineCacheRecord* newInlineCacheRecord(Class* cls, IMP imp, SEL sel) {
-    InlineCacheRecords& all = InlineCacheRecords::shared();
-    auto record = std::make_unique<InlineCacheRecord>();
-    record->cls.store(cls, std::memory_order_relaxed);
-    record->imp = imp;
-    record->sel = sel;
+const SiteRecord* newSiteRecord(Class* cls, IMP imp, SEL sel, uint64_t generation) {
+    SiteRecords& all = SiteRecords::shared();
     std::lock_guard guard(all.lock);
-    all.records.push_back(std::move(record));
-    return all.records.back().get();
+    return &all.records.emplace_back(cls, imp, sel, generation);
 }
 
 void Class::flushAllCaches() {
     ClassTable& table = ClassTable::shared();
     std::lock_guard guard(table.lock);
-    {
-        InlineCacheRecords& all = InlineCacheRecords::shared();
-        std::lock_guard recordsGuard(all.lock);
-        for (auto& record : all.records) record->cls.store(nullptr, std::memory_order_release);
-    }
     for (auto& [name, cls] : table.byName) {
         cls->cache_.store(table.empty, std::memory_order_release);
         cls->metaclass()->cache_.store(table.empty, std::memory_order_release);
     }
+    // After the caches are dropped: a site that reads the new generation
+    // resolves through an emptied cache and so sees the change.
+    methodGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void fatalUnrecognizedSelector(const Object* receiver, SEL sel) {

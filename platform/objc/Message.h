@@ -55,28 +55,58 @@ public:
     }
 
     // The implementation this site dispatches to for a receiver of `cls`:
-    // from the site's own one-class cache when it matches, else from the
-    // class's cache (checking the signature), refilling the site's cache
-    // until the site has seen a second class.
+    // from the site's record for that class while the method generation it
+    // was resolved in is current, else from the class's cache (checking the
+    // signature), refilling the record. A site keeps records for up to
+    // `kSiteClasses` receiver classes, so a site that only ever sees one
+    // class stays on its record whatever other classes the same message
+    // constant meets elsewhere.
     struct Resolved {
         Imp imp;
         SEL sel;
     };
+    static constexpr size_t kSiteClasses = 4;
     [[gnu::always_inline]] Resolved resolve(Object* receiver, Class* cls) const {
-        const InlineCacheRecord* cached = inlineCache_.load(std::memory_order_acquire);
-        if (cached && cached->cls.load(std::memory_order_relaxed) == cls) [[likely]]
-            return {reinterpret_cast<Imp>(cached->imp), cached->sel};
-        return {resolveSlowly(receiver, cls, cached), sel()};
+        uint64_t generation = methodGeneration.load(std::memory_order_relaxed);
+        // Unrolled and without a test for empty slots (they hold a record of
+        // no class), so a site's fourth class costs little more than its first.
+#pragma GCC unroll 4
+        for (const auto& slot : records_) {
+            const SiteRecord* record = slot.load(std::memory_order_acquire);
+            if (record->cls == cls) {
+                if (record->generation.load(std::memory_order_relaxed) == generation) [[likely]]
+                    return {reinterpret_cast<Imp>(record->imp), record->sel};
+                break;
+            }
+        }
+        return {resolveSlowly(receiver, cls), sel()};
+    }
+
+    // Whether a send to a receiver of `cls` would take this site's record
+    // now, without resolving: how a test or a benchmark tells the state of
+    // a site.
+    bool dispatchesFromRecord(Class* cls) const {
+        uint64_t generation = methodGeneration.load(std::memory_order_acquire);
+        for (const auto& slot : records_) {
+            const SiteRecord* record = slot.load(std::memory_order_acquire);
+            if (record->cls == cls) return record->generation.load(std::memory_order_relaxed) == generation;
+        }
+        return false;
     }
 
 private:
-    Imp resolveSlowly(Object* receiver, Class* cls, const InlineCacheRecord* cached) const;
+    Imp resolveSlowly(Object* receiver, Class* cls) const;
 
     const char* name_;
     mutable std::atomic<SEL> sel_{nullptr};
     mutable std::atomic<const Signature*> signature_{nullptr};
-    mutable std::atomic<const InlineCacheRecord*> inlineCache_{nullptr};
-    mutable std::atomic<bool> polymorphic_{false};
+    static_assert(kSiteClasses == 4, "the records' initialiser and the send's unrolling name four");
+    mutable std::atomic<const SiteRecord*> records_[kSiteClasses]{&noSiteRecord, &noSiteRecord, &noSiteRecord,
+                                                                   &noSiteRecord};
+    // The generation in which every record was found current and of another
+    // class than the receiver's (zero: never), so that a site meeting more
+    // classes than it keeps records for does not search them on every send.
+    mutable std::atomic<uint64_t> fullIn_{0};
 };
 
 [[noreturn]] void fatalUnrecognizedSelector(const Object* receiver, SEL sel);
@@ -105,18 +135,44 @@ Object* asObject(const Ref<T>& ref) { return ref.get(); }
 } // namespace detail
 
 template <class R, class... A>
-typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver, Class* cls,
-                                                               const InlineCacheRecord* cached) const {
+typename Message<R(A...)>::Imp Message<R(A...)>::resolveSlowly(Object* receiver, Class* cls) const {
+    // The generation is read before resolving: a change that lands while
+    // this runs advances it, so the record filled here is stale at once.
+    uint64_t generation = methodGeneration.load(std::memory_order_acquire);
     Imp imp = detail::checkedImp(receiver, cls->entryFor(sel()), *this);
-    if (!polymorphic_.load(std::memory_order_relaxed)) {
-        // A record that still knows its class belongs to another receiver
-        // class: the site is polymorphic and stays on the class caches.
-        Class* cachedClass = cached ? cached->cls.load(std::memory_order_relaxed) : nullptr;
-        if (cachedClass && cachedClass != cls)
-            polymorphic_.store(true, std::memory_order_relaxed);
-        else
-            inlineCache_.store(newInlineCacheRecord(cls, reinterpret_cast<IMP>(imp), sel()), std::memory_order_release);
+    // Records only fill or go stale when the generation moves, so a site
+    // found full of current records stays full until it does.
+    if (fullIn_.load(std::memory_order_relaxed) == generation) return imp;
+    // This class's record, else a free one, else one left stale by a
+    // method-table change (its class may never come back). A site whose
+    // records all belong to other current classes goes on through the
+    // class caches without allocating.
+    std::atomic<const SiteRecord*>* target = nullptr;
+    const SiteRecord* replaced = &noSiteRecord;
+    for (auto& slot : records_) {
+        const SiteRecord* record = slot.load(std::memory_order_acquire);
+        if (record == &noSiteRecord || record->cls == cls) {
+            target = &slot;
+            replaced = record;
+            break;
+        }
+        if (!target && record->generation.load(std::memory_order_relaxed) != generation) {
+            target = &slot;
+            replaced = record;
+        }
     }
+    if (!target) {
+        fullIn_.store(generation, std::memory_order_relaxed);
+        return imp;
+    }
+    if (replaced->cls == cls && replaced->imp == reinterpret_cast<IMP>(imp)) {
+        replaced->generation.store(generation, std::memory_order_relaxed);
+        return imp;
+    }
+    // Losing the race to another thread's refill only costs this send its
+    // record: the winner's is as good.
+    const SiteRecord* fresh = newSiteRecord(cls, reinterpret_cast<IMP>(imp), sel(), generation);
+    target->compare_exchange_strong(replaced, fresh, std::memory_order_acq_rel);
     return imp;
 }
 
