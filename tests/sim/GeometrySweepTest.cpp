@@ -46,7 +46,10 @@ double peakResidentBytes() {
     return 0;
 }
 
-class GeometrySweep : public ::testing::Test {
+// One value a case: each case is a process of its own (the module installs
+// once per process), so the sweep's values run side by side and each stays
+// within a test's time under the sanitizers.
+class GeometrySweep : public ::testing::TestWithParam<double> {
 protected:
     void SetUp() override {
         sim::root::layOutDevice(root.path(), sim::root::builtModuleLibrary());
@@ -80,9 +83,8 @@ protected:
     std::unique_ptr<sim::Session> session;
 };
 
-TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDefaultCost) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<double> values{1e17, 1e40, -1e18, 3e38, std::nan(""), inf, -inf};
+TEST_P(GeometrySweep, EveryNumericSettingAtAValueNoScreenHoldsDrawsAtAboutTheDefaultCost) {
+    const double value = GetParam();
 
     // The default frame, measured after the caches it fills are warm: the
     // median of several, so one slow frame does not set the bar.
@@ -120,19 +122,17 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
     };
     simhost::Host& host = session->host();
     for (const std::string& key : numericKeys) {
-        for (double value : values) {
-            std::ostringstream what;
-            what << key << " = " << value;
-            // The module meets the value twice: re-reading it with the
-            // notification listed, and laying out a notification that
-            // arrives after it.
-            host.setSetting(key, value);
-            check(what.str());
-            host.advance(kSettle);
-            notifyAgain();
-            check(what.str() + ", then a notification");
-            host.advance(kSettle);
-        }
+        std::ostringstream what;
+        what << key << " = " << value;
+        // The module meets the value twice: re-reading it with the
+        // notification listed, and laying out a notification that arrives
+        // after it.
+        host.setSetting(key, value);
+        check(what.str());
+        host.advance(kSettle);
+        notifyAgain();
+        check(what.str() + ", then a notification");
+        host.advance(kSettle);
         host.unsetSetting(key);
         notifyAgain();
         host.advance(kSettle);
@@ -155,5 +155,13 @@ TEST_F(GeometrySweep, EveryNumericSettingAtValuesNoScreenHoldsDrawsAtAboutTheDef
     RecordProperty("peakGrowthMB", std::to_string(grown / 1e6));
     EXPECT_LT(grown, 200e6) << "peak resident memory grew by " << grown / 1e6 << " MB";
 }
+
+const double kInfinity = std::numeric_limits<double>::infinity();
+const double kSweptValues[] = {1e17, 1e40, -1e18, 3e38, std::nan(""), kInfinity, -kInfinity};
+const char* const kSweptNames[] = {"Huge", "Vast", "HugeNegative", "NearFloatMax", "NaN", "Infinity", "MinusInfinity"};
+
+std::string sweptName(const ::testing::TestParamInfo<double>& info) { return kSweptNames[info.index]; }
+
+INSTANTIATE_TEST_SUITE_P(Values, GeometrySweep, ::testing::ValuesIn(kSweptValues), sweptName);
 
 } // namespace
