@@ -605,7 +605,9 @@ class ServeTest(unittest.TestCase):
             # new duration the setting itself gave them: 3 s after the
             # springs' delay, from the turn in which the host heard of the
             # setting, so no fixed wait is sure to outlast them.
-            self.assertTrue(stream.settle(0.5, 60), "the labels' springs never end")
+            # Still means longer than the springs' delay (0.5 s), or the
+            # wait could end inside it, before a spring has begun.
+            self.assertTrue(stream.settle(1.5, 60), "the labels' springs never end")
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames while nothing moves")
             self.play("play Song Artist artwork-dusk.png")
             # The state that says the controls show comes in the turn that
@@ -618,7 +620,7 @@ class ServeTest(unittest.TestCase):
             pace = (moving[-1] - moving[0]) / (len(moving) - 1)
             self.assertGreaterEqual(pace, 0.8 / 30, "faster than the frame rate")
             self.play("stop")
-            self.assertTrue(stream.settle(0.5, 60), "frames go on after everything stopped")
+            self.assertTrue(stream.settle(1.5, 60), "frames go on after everything stopped")
             self.assertLessEqual(len(stream.frames_within(1.5)), 1, "frames go on after everything stopped")
         self.request("DELETE", "/api/settings/kQVLAnimationDuration")
 
