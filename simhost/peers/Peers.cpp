@@ -13,6 +13,9 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace objc;
@@ -44,8 +47,18 @@ bool installLibrary(const fs::path& root, const char* devicePath, bool installed
         return false;
     }
     fs::create_directories(target.parent_path(), error);
-    fs::copy_file(built, target, fs::copy_options::overwrite_existing, error);
-    if (error) platformLog("peers: cannot install " + target.string() + ": " + error.message());
+    // Copied beside the target, then renamed over it: a process that has the
+    // library loaded keeps the file it mapped, which writing over it in place
+    // would change under its feet (and crash it at its next call into it).
+    fs::path copy = target;
+    copy += ".installing-" + std::to_string(getpid());
+    fs::copy_file(built, copy, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(copy, target, error);
+    if (error) {
+        platformLog("peers: cannot install " + target.string() + ": " + error.message());
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+    }
     return !error;
 }
 

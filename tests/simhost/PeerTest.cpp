@@ -11,6 +11,11 @@
 #include "uikit/UIColor.h"
 #include "uikit/UIKitMessages.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
 using objc::Ref;
 namespace peers = simhost::peers;
 
@@ -88,6 +93,20 @@ TEST_F(Peers, CalendarLibraryRegistersItsClassesAndJoinsTheMainPage) {
     EXPECT_EQ(loaded[0].name, "CalendarforLockscreen2.dylib");
     for (const char* name : {"CFLSBDashBoardViewControllerBase", "CFLEventTable", "CFLCollectionFooterView"})
         EXPECT_NE(objc::objc_getClass(name), nullptr) << name;
+
+    // Another boot on this root installs the library again while this
+    // process has it loaded: a new file takes its name and the mapped one
+    // stays as it is (written over in place, it changed under this
+    // process, which crashed at its next call into it); no copy is left.
+    const std::filesystem::path library = underRoot(peers::kCalendarLibraryPath);
+    struct stat mapped {};
+    ASSERT_EQ(stat(library.c_str(), &mapped), 0);
+    ASSERT_TRUE(peers::installCalendar(root(), true));
+    struct stat installed {};
+    ASSERT_EQ(stat(library.c_str(), &installed), 0);
+    EXPECT_NE(installed.st_ino, mapped.st_ino);
+    for (const auto& entry : std::filesystem::directory_iterator(library.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".installing-"), std::string::npos) << entry.path();
 
     Ref<SBDashBoardMainPageView> page = UIView::create<SBDashBoardMainPageView>(CGRectMake(0, 0, 375, 667));
     size_t before = page->subviews().size();
