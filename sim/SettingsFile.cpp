@@ -66,11 +66,7 @@ SettingsChange changeUserSettings(const std::function<void(NSMutableDictionary&)
     std::error_code error;
     if (unreadable) fs::copy_file(userFile(), kept, fs::copy_options::overwrite_existing, error);
     foundation::DictionaryUpdate update =
-        wait == foundation::LockWait::Try
-            ? foundation::tryUpdateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change)
-            : foundation::updateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change)
-                  ? foundation::DictionaryUpdate::Done
-                  : foundation::DictionaryUpdate::Failed;
+        foundation::updateDictionaryFile(root::kUserSettingsPath, foundation::PropertyListFormat::Xml, change, wait);
     if (update == foundation::DictionaryUpdate::Busy)
         return {false, "another process holds the settings file's lock; nothing was written", {}, true};
     if (update == foundation::DictionaryUpdate::Failed) return {false, "cannot write " + userFile().string(), {}};

@@ -62,11 +62,7 @@ std::optional<std::vector<uint8_t>> fileBytes(const std::filesystem::path& path)
 foundation::DictionaryUpdate changeUserSettings(const std::function<void(NSMutableDictionary&)>& change,
                                                 foundation::LockWait wait = foundation::LockWait::Block) {
     using foundation::DictionaryUpdate;
-    constexpr auto format = foundation::PropertyListFormat::Xml;
-    DictionaryUpdate update = wait == foundation::LockWait::Try
-                                  ? foundation::tryUpdateDictionaryFile(kUserSettingsPath, format, change)
-                                  : (foundation::updateDictionaryFile(kUserSettingsPath, format, change) ? DictionaryUpdate::Done
-                                                                                                         : DictionaryUpdate::Failed);
+    DictionaryUpdate update = foundation::updateDictionaryFile(kUserSettingsPath, foundation::PropertyListFormat::Xml, change, wait);
     if (update == DictionaryUpdate::Busy) return update;
     if (update == DictionaryUpdate::Failed) platformLog(std::string("host: cannot write the settings of ").append(kSettingsDomain));
     foundation::DarwinNotifyCenter::shared().post(kSettingsChangedNotification);

@@ -406,17 +406,12 @@ bool changeDictionaryFile(std::string_view devicePath, PropertyListFormat format
 
 bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
                           const std::function<void(NSMutableDictionary&)>& change) {
-    DeviceFileLock lock(devicePath);
-    if (!lock.held()) {
-        objc::platformLog("property list: cannot lock " + std::string(devicePath));
-        return false;
-    }
-    return changeDictionaryFile(devicePath, format, change);
+    return updateDictionaryFile(devicePath, format, change, LockWait::Block) == DictionaryUpdate::Done;
 }
 
-DictionaryUpdate tryUpdateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
-                                         const std::function<void(NSMutableDictionary&)>& change) {
-    DeviceFileLock lock(devicePath, LockWait::Try);
+DictionaryUpdate updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                                      const std::function<void(NSMutableDictionary&)>& change, LockWait wait) {
+    DeviceFileLock lock(devicePath, wait);
     if (lock.busy()) return DictionaryUpdate::Busy;
     if (!lock.held()) {
         objc::platformLog("property list: cannot lock " + std::string(devicePath));

@@ -4,6 +4,7 @@
 // Bad input never crashes: a missing, truncated or malformed file, or a top
 // level of the wrong kind, gives one clear log line and no value.
 
+#include "foundation/Files.h"
 #include "objc/Ref.h"
 
 #include <cstdint>
@@ -34,11 +35,12 @@ bool writePropertyListFile(objc::Object* root, std::string_view devicePath, Prop
 // line, when the file cannot be locked or written.
 bool updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
                           const std::function<void(NSMutableDictionary&)>& change);
-// The same without waiting for the lock: Busy, with nothing read, changed
-// or written, while another writer holds it.
+// The same, waiting for the lock or only trying it: with LockWait::Try,
+// Busy, with nothing read, changed or written, while another writer holds
+// it.
 enum class DictionaryUpdate { Done, Busy, Failed };
-DictionaryUpdate tryUpdateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
-                                         const std::function<void(NSMutableDictionary&)>& change);
+DictionaryUpdate updateDictionaryFile(std::string_view devicePath, PropertyListFormat format,
+                                      const std::function<void(NSMutableDictionary&)>& change, LockWait wait);
 
 // The file's top level if it is a T (NSDictionary for
 // dictionaryWithContentsOfFile:), else nothing with a log line.

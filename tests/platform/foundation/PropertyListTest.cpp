@@ -352,18 +352,18 @@ TEST_F(PropertyListTest, ATryingWriterNeverWaitsAndWritesNothingWhileTheLockIsHe
         foundation::DeviceFileLock second(path, foundation::LockWait::Try);
         EXPECT_FALSE(second.held());
         EXPECT_TRUE(second.busy());
-        EXPECT_EQ(foundation::tryUpdateDictionaryFile(path, foundation::PropertyListFormat::Xml, change),
+        EXPECT_EQ(foundation::updateDictionaryFile(path, foundation::PropertyListFormat::Xml, change, foundation::LockWait::Try),
                   foundation::DictionaryUpdate::Busy);
         EXPECT_EQ(changes, 0);
         EXPECT_EQ(foundation::readDeviceFile(path), before);
     }
-    EXPECT_EQ(foundation::tryUpdateDictionaryFile(path, foundation::PropertyListFormat::Xml, change),
+    EXPECT_EQ(foundation::updateDictionaryFile(path, foundation::PropertyListFormat::Xml, change, foundation::LockWait::Try),
               foundation::DictionaryUpdate::Done);
     Ref<NSDictionary> after = foundation::readPropertyListFile<NSDictionary>(path);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->entries().size(), 2u);
     // A lock file that cannot be made is a failure, not a busy lock.
-    EXPECT_EQ(foundation::tryUpdateDictionaryFile("/no/such/folder/x.plist", foundation::PropertyListFormat::Xml, change),
+    EXPECT_EQ(foundation::updateDictionaryFile("/no/such/folder/x.plist", foundation::PropertyListFormat::Xml, change, foundation::LockWait::Try),
               foundation::DictionaryUpdate::Failed);
 }
 
