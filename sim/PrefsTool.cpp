@@ -165,17 +165,14 @@ int list(const Request& request) {
         if (request.options.changedOnly && std::string_view(status) == "default") return;
         std::cout << key << "\t" << dumpValue(value).write(false) << "\t" << status << "\n";
     };
-    for (const root::CatalogueKey& entry : root::catalogueKeys()) {
-        objc::Object* fallback = defaults ? defaults->get(entry.key) : nullptr;
-        objc::Object* value = user.values->get(entry.key);
+    for (const root::DefaultSetting& setting : root::defaultSettings()) {
+        objc::Object* fallback = defaults ? defaults->get(setting.key) : nullptr;
+        objc::Object* value = user.values->get(setting.key);
         bool isDefault = !value || dumpValue(value).write(false) == dumpValue(fallback).write(false);
-        print(entry.key, value ? value : fallback, isDefault ? "default" : "changed");
+        print(setting.key, value ? value : fallback, isDefault ? "default" : "changed");
     }
-    for (const auto& [key, value] : user.values->entries()) {
-        bool inCatalogue = std::any_of(root::catalogueKeys().begin(), root::catalogueKeys().end(),
-                                       [&key = key](const root::CatalogueKey& entry) { return entry.key == key; });
-        if (!inCatalogue) print(key, value.get(), "not in the catalogue");
-    }
+    for (const auto& [key, value] : user.values->entries())
+        if (!root::findSetting(key)) print(key, value.get(), "not in the catalogue");
     return 0;
 }
 

@@ -13,17 +13,11 @@ namespace sim {
 
 namespace {
 
-using root::SettingKind;
-
-std::optional<SettingKind> kindOf(const std::string& key) {
-    for (const root::CatalogueKey& entry : root::catalogueKeys())
-        if (entry.key == key) return entry.kind;
-    return std::nullopt;
-}
+using root::SettingType;
 
 std::string unknownKey(const std::string& key) {
     std::vector<std::string> names;
-    for (const root::CatalogueKey& entry : root::catalogueKeys()) names.push_back(entry.key);
+    for (const root::DefaultSetting& setting : root::defaultSettings()) names.push_back(setting.key);
     std::string warning = key + " is not a setting of the catalogue";
     if (std::optional<std::string> nearest = nearestName(key, names)) warning += "; did you mean " + *nearest + "?";
     return warning;
@@ -43,24 +37,25 @@ std::string described(const simhost::SettingValue& value) {
 
 // What the key takes, when the value is not of it. Booleans and numbers
 // are both numbers to the module's readers, so either fits the other.
-std::optional<std::string> unfit(SettingKind kind, const simhost::SettingValue& value) {
+std::optional<std::string> unfit(SettingType type, const simhost::SettingValue& value) {
     bool text = std::holds_alternative<std::string>(value);
-    switch (kind) {
-    case SettingKind::Bool:
+    switch (type) {
+    case SettingType::Bool:
         if (text) return "true or false";
         break;
-    case SettingKind::Int:
+    case SettingType::Int:
         if (text) return "a whole number";
         if (const double* number = std::get_if<double>(&value); number && *number != std::trunc(*number))
             return "a whole number";
         break;
-    case SettingKind::Number:
+    case SettingType::Float:
+    case SettingType::Double:
         if (text) return "a number";
         break;
-    case SettingKind::String:
+    case SettingType::String:
         if (!text) return "text (write it in quotes)";
         break;
-    case SettingKind::Colour:
+    case SettingType::Color:
         if (!text || !isColourText(std::get<std::string>(value))) return "a colour \"#RRGGBB\" or \"#RRGGBB:ALPHA\"";
         break;
     }
@@ -70,10 +65,10 @@ std::optional<std::string> unfit(SettingKind kind, const simhost::SettingValue& 
 } // namespace
 
 std::vector<std::string> settingWarnings(const std::string& key, const simhost::SettingValue* value) {
-    std::optional<SettingKind> kind = kindOf(key);
-    if (!kind) return {unknownKey(key)};
+    const root::DefaultSetting* setting = root::findSetting(key);
+    if (!setting) return {unknownKey(key)};
     if (!value) return {};
-    if (std::optional<std::string> takes = unfit(*kind, *value))
+    if (std::optional<std::string> takes = unfit(setting->type, *value))
         return {key + " takes " + *takes + ", not " + described(*value)};
     return {};
 }

@@ -143,26 +143,6 @@ const char* unitText(Unit unit) {
     return nullptr;
 }
 
-const std::vector<CatalogueKey>& catalogueKeys() {
-    static const std::vector<CatalogueKey> keys = [] {
-        auto kindOf = [](SettingType type) {
-            switch (type) {
-            case SettingType::Bool: return SettingKind::Bool;
-            case SettingType::Int: return SettingKind::Int;
-            case SettingType::Float:
-            case SettingType::Double: return SettingKind::Number;
-            case SettingType::String: return SettingKind::String;
-            case SettingType::Color: return SettingKind::Colour;
-            }
-            return SettingKind::String;
-        };
-        std::vector<CatalogueKey> out;
-        for (const DefaultSetting& setting : defaultSettings()) out.push_back({setting.key, kindOf(setting.type)});
-        return out;
-    }();
-    return keys;
-}
-
 bool writeDefaultsPlist(const std::filesystem::path& file) {
     NSDictionary::Entries entries;
     for (const DefaultSetting& setting : defaultSettings()) entries.emplace(setting.key, plistValue(setting.value));

@@ -79,15 +79,6 @@ const char* typeName(SettingType type);
 // a plain number.
 const char* unitText(Unit unit);
 
-// The catalogue as the command line checks a key against it: each key
-// and the kind of value it takes, in the order of defaultSettings().
-enum class SettingKind { Bool, Int, Number, String, Colour };
-struct CatalogueKey {
-    std::string key;
-    SettingKind kind;
-};
-const std::vector<CatalogueKey>& catalogueKeys();
-
 // Writes the defaults as an XML property list dictionary through the
 // platform's serializer; false when the file cannot be written.
 bool writeDefaultsPlist(const std::filesystem::path& file);
